@@ -1,0 +1,60 @@
+# Helpers shared by every module folder.
+
+if(KILN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+# kiln_add_modules(<glob>...): add_subdirectory for every matching folder holding a CMakeLists.txt.
+function(kiln_add_modules)
+  foreach(pattern ${ARGN})
+    file(GLOB dirs LIST_DIRECTORIES true RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/${pattern})
+    list(SORT dirs)
+    foreach(dir ${dirs})
+      if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${dir} AND EXISTS ${PROJECT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+        get_property(done GLOBAL PROPERTY KILN_ADDED_${dir})
+        if(NOT done)
+          set_property(GLOBAL PROPERTY KILN_ADDED_${dir} TRUE)
+          add_subdirectory(${PROJECT_SOURCE_DIR}/${dir} ${PROJECT_BINARY_DIR}/${dir})
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# kiln_module(<target> [DEPS <targets or libraries>...]): one static library of every .cpp in
+# the folder (recursively). Headers are included from the repository root: "engine/core/x.h".
+function(kiln_module name)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${M_DEPS})
+endfunction()
+
+# kiln_test(<target> [DEPS ...]): one GoogleTest executable of every .cpp in the folder,
+# registered with ctest. The test runs with the repository root as working directory and
+# KILN_SOURCE_DIR set, so fixtures are found by their path in the tree.
+function(kiln_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "KILN_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1")
+endfunction()
+
+# kiln_bench(<target> SOURCES ... [DEPS ...]): a Google Benchmark program run by scripts/bench.sh.
+function(kiln_bench name)
+  cmake_parse_arguments(B "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
+  target_compile_definitions(${name} PRIVATE KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY KILN_BENCHES ${name})
+endfunction()

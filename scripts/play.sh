@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the release build and plays the demo game: in a window when a display is present,
+# otherwise headless through the bundled autoplay script, writing screenshots and a log to out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build-release.sh
+mkdir -p out
+player=build/release/app/kiln_player
+if [ -n "${DISPLAY:-}" ] && [ "${KILN_HEADLESS:-0}" != 1 ]; then
+  exec "$player" --assets assets "$@"
+fi
+"$player" --assets assets --headless --autoplay assets/autoplay.json --screenshots out/screenshots --log out/play.log "$@"
+echo "Screenshots: $(pwd)/out/screenshots"
+echo "Log: $(pwd)/out/play.log"
