@@ -5,6 +5,10 @@ if(KILN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Modules are shared libraries so that the components they register by class name are always
+# loaded, even when nothing names them directly.
+add_link_options(-Wl,--no-as-needed)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 # kiln_add_modules(<glob>...): add_subdirectory for every matching folder holding a CMakeLists.txt.
 function(kiln_add_modules)
@@ -23,12 +27,12 @@ function(kiln_add_modules)
   endforeach()
 endfunction()
 
-# kiln_module(<target> [DEPS <targets or libraries>...]): one static library of every .cpp in
+# kiln_module(<target> [DEPS <targets or libraries>...]): one shared library of every .cpp in
 # the folder (recursively). Headers are included from the repository root: "engine/core/x.h".
 function(kiln_module name)
   cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
-  add_library(${name} STATIC ${sources})
+  add_library(${name} SHARED ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
