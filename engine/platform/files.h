@@ -1,0 +1,27 @@
+#pragma once
+// Small file helpers used across the engine. Paths are plain strings; every helper reports
+// failure by its return value and never throws.
+#include <string>
+
+namespace kiln {
+
+// Reads the whole file into `out` (bytes as they are). False if it cannot be opened or read.
+bool ReadFile(const std::string& path, std::string& out);
+
+// Writes `data` so that `path` holds either its old content or all of the new one, never a
+// part: a temporary file beside it is written, flushed to disk, renamed over `path`, and the
+// folder is flushed so the rename itself survives a power cut. Creates missing folders.
+bool WriteFileAtomic(const std::string& path, const std::string& data);
+
+bool FileExists(const std::string& path);
+
+// Creates the folder and its missing parents. True if it exists afterwards.
+bool EnsureDirectory(const std::string& path);
+
+// Joins two path parts with exactly one '/' between them. An empty part yields the other.
+std::string JoinPath(const std::string& a, const std::string& b);
+
+// The folder part of a path ("a/b/c.txt" -> "a/b"; "c.txt" -> "").
+std::string ParentPath(const std::string& path);
+
+}  // namespace kiln
