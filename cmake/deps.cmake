@@ -12,9 +12,11 @@ find_package(benchmark REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 
-# cpp-httplib is header-only; tests use it for loopback servers.
+# cpp-httplib: tests use it for loopback servers. Debian ships it compiled (libcpp-httplib) with
+# its feature macros in the pkg-config flags, which must match the header's view of the classes.
+pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 add_library(kiln_httplib INTERFACE)
-target_link_libraries(kiln_httplib INTERFACE Threads::Threads)
+target_link_libraries(kiln_httplib INTERFACE PkgConfig::HTTPLIB Threads::Threads)
 
 if(NOT TARGET SDL2::SDL2)
   add_library(SDL2::SDL2 INTERFACE IMPORTED)

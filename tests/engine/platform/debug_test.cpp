@@ -1,0 +1,98 @@
+#include "engine/platform/debug.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/platform/files.h"
+#include "engine/platform/tasks.h"
+#include "log_capture.h"
+#include "temp_dir.h"
+
+namespace kiln {
+namespace {
+
+TEST(Debug, HookSeesMessagesFromAWorkerThreadUntilRemoved) {
+  Debug::SetEcho(false);
+  std::mutex mutex;
+  std::vector<std::pair<LogType, std::string>> seen;
+  std::thread::id hookThread;
+  int id = Debug::AddLogHook([&](LogType type, const std::string& text) {
+    std::lock_guard lock(mutex);
+    seen.emplace_back(type, text);
+    hookThread = std::this_thread::get_id();
+  });
+
+  std::thread::id workerThread;
+  Tasks::Run([&] {
+    workerThread = std::this_thread::get_id();
+    Debug::LogWarning("from a worker");
+  })->Wait();
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].first, LogType::Warning);
+    EXPECT_EQ(seen[0].second, "from a worker");
+    EXPECT_EQ(hookThread, workerThread);  // hooks run on the logging thread
+  }
+
+  Debug::RemoveLogHook(id);
+  Tasks::Run([] { Debug::LogError("after removal"); })->Wait();
+  Debug::Log("after removal");
+  EXPECT_EQ(seen.size(), 1u);
+  Debug::SetEcho(true);
+}
+
+TEST(Debug, HookThatLogsOrRemovesItselfDoesNotDeadlock) {
+  test::LogCapture outer;
+  int calls = 0;
+  int id = 0;
+  id = Debug::AddLogHook([&](LogType, const std::string& text) {
+    ++calls;
+    Debug::Log("nested: " + text);  // written out, not handed to hooks again
+    Debug::RemoveLogHook(id);
+  });
+  Debug::Log("first");
+  Debug::Log("second");
+  EXPECT_EQ(calls, 1);
+  auto lines = outer.lines();
+  ASSERT_EQ(lines.size(), 2u);  // the nested line is not seen by hooks
+  EXPECT_EQ(lines[0].second, "first");
+  EXPECT_EQ(lines[1].second, "second");
+}
+
+TEST(Debug, ConcurrentLoggingReachesHooksAndTheFileWhole) {
+  test::TempDir dir;
+  Debug::SetLogFile(dir / "logs/game.log");
+  std::atomic<int> count{0};
+  {
+    test::LogCapture quiet;
+    int id = Debug::AddLogHook([&](LogType, const std::string&) { ++count; });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+      threads.emplace_back([t] {
+        for (int i = 0; i < 100; ++i) Debug::Log("thread " + std::to_string(t) + " line " + std::to_string(i));
+      });
+    for (auto& th : threads) th.join();
+    Debug::RemoveLogHook(id);
+  }
+  Debug::SetLogFile("");
+  EXPECT_EQ(count.load(), 800);
+
+  std::string text;
+  ASSERT_TRUE(ReadFile(dir / "logs/game.log", text));
+  size_t lines = 0, pos = 0;
+  while ((pos = text.find('\n', pos)) != std::string::npos) ++lines, ++pos;
+  EXPECT_EQ(lines, 800u);
+  EXPECT_EQ(text.rfind("[info] thread ", 0), 0u);
+}
+
+TEST(Debug, Prefixes) {
+  EXPECT_STREQ(Debug::Prefix(LogType::Log), "[info] ");
+  EXPECT_STREQ(Debug::Prefix(LogType::Warning), "[warning] ");
+  EXPECT_STREQ(Debug::Prefix(LogType::Error), "[error] ");
+}
+
+}  // namespace
+}  // namespace kiln

@@ -1,0 +1,207 @@
+#include "engine/platform/player_prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
+#include "log_capture.h"
+#include "temp_dir.h"
+
+namespace kiln {
+namespace {
+
+class PlayerPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    file = dir / "prefs/player_prefs.json";
+    PlayerPrefs::SetStorePath(file);
+  }
+  void TearDown() override { PlayerPrefs::SetStorePath(dir / "unused.json"); }
+
+  test::TempDir dir;
+  std::string file;
+};
+
+TEST_F(PlayerPrefsTest, ValuesKeepTheirTypeAcrossARestart) {
+  PlayerPrefs::SetInt("coins", 42);
+  PlayerPrefs::SetFloat("volume", 0.75f);
+  PlayerPrefs::SetFloat("whole", 2.0f);  // must come back as a float, not an int
+  PlayerPrefs::SetString("name", "Mia \"the\" brave\n\xc3\xa9");
+  PlayerPrefs::SetFloat("nan", NAN);
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 42);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("volume"), 0.75f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("whole", -1), 2.0f);
+  EXPECT_EQ(PlayerPrefs::GetInt("whole", -1), -1);
+  EXPECT_EQ(PlayerPrefs::GetString("name"), "Mia \"the\" brave\n\xc3\xa9");
+  EXPECT_TRUE(std::isnan(PlayerPrefs::GetFloat("nan")));
+  // Another type, or no key at all, gives the default.
+  EXPECT_EQ(PlayerPrefs::GetString("coins", "none"), "none");
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("coins", 9.5f), 9.5f);
+  EXPECT_EQ(PlayerPrefs::GetInt("missing", 7), 7);
+  EXPECT_EQ(PlayerPrefs::GetAllKeys(), (std::vector<std::string>{"coins", "name", "nan", "volume", "whole"}));
+}
+
+TEST_F(PlayerPrefsTest, UnsavedChangesAreGoneAfterARestartAndDeletesPersist) {
+  PlayerPrefs::SetInt("kept", 1);
+  PlayerPrefs::SetInt("dropped", 2);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("unsaved", 3);
+  PlayerPrefs::DeleteKey("dropped");
+  PlayerPrefs::Reload();
+  EXPECT_TRUE(PlayerPrefs::HasKey("dropped"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("unsaved"));
+
+  PlayerPrefs::DeleteKey("dropped");
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetAllKeys(), std::vector<std::string>{"kept"});
+
+  PlayerPrefs::DeleteAll();
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  EXPECT_TRUE(PlayerPrefs::GetAllKeys().empty());
+}
+
+TEST_F(PlayerPrefsTest, PausingOrQuittingSavesUnsavedValues) {
+  Application::ResetForTests();
+  PlayerPrefs::SetInt("level", 5);
+  Application::RaisePause(true);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 5);
+
+  PlayerPrefs::SetInt("level", 6);
+  Application::Quit();
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("level"), 6);
+  Application::ResetForTests();
+}
+
+// A damaged file never crashes the game: it loads as empty (or as the last good copy) with one
+// error line, and the next save repairs it.
+TEST_F(PlayerPrefsTest, DamagedFileLoadsEmptyWithOneLogLine) {
+  const std::string damaged[] = {
+      "",                                     // truncated to nothing
+      "{\"format\":1,\"ints\":{\"coins\":4",  // cut off mid-write
+      std::string("\x00\x13\xff\xfe garbage", 13),
+      "[1,2,3]",
+      "null",
+  };
+  for (const std::string& content : damaged) {
+    SCOPED_TRACE(testing::PrintToString(content));
+    std::filesystem::remove(file + ".bak");
+    ASSERT_TRUE(WriteFileAtomic(file, content));
+    test::LogCapture log;
+    PlayerPrefs::Reload();
+    EXPECT_TRUE(PlayerPrefs::GetAllKeys().empty());
+    EXPECT_EQ(PlayerPrefs::GetInt("coins", -1), -1);
+    EXPECT_EQ(log.Count(LogType::Error), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+  }
+}
+
+TEST_F(PlayerPrefsTest, DamagedFileFallsBackToTheLastGoodCopy) {
+  PlayerPrefs::SetInt("coins", 10);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::SetInt("coins", 11);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  ASSERT_TRUE(WriteFileAtomic(file, "{\"ints\":{\"coi"));
+
+  test::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 11);
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+
+  // The restored values are written back, so the file itself is whole again.
+  ASSERT_TRUE(PlayerPrefs::SaveIfChanged());
+  std::string text;
+  ASSERT_TRUE(ReadFile(file, text));
+  EXPECT_NE(text.find("\"coins\": 11"), std::string::npos);
+}
+
+TEST_F(PlayerPrefsTest, WrongTypedEntriesAreSkippedNotFatal) {
+  ASSERT_TRUE(WriteFileAtomic(file, R"({"ints":{"a":1,"b":"x","c":1.5,"d":99999999999},"floats":{"f":2.5,"g":[1]},"strings":7})"));
+  test::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetAllKeys(), (std::vector<std::string>{"a", "f"}));
+  EXPECT_EQ(log.Count(LogType::Warning), 1);
+}
+
+// A save killed at any moment leaves either the previous content or the new one, whole.
+TEST_F(PlayerPrefsTest, SaveKilledMidWayNeverLosesTheLastGoodContent) {
+  PlayerPrefs::SetInt("generation", 0);
+  PlayerPrefs::SetString("blob", std::string(200000, 'a'));
+  ASSERT_TRUE(PlayerPrefs::Save());
+
+  for (int round = 0; round < 4; ++round) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1;; ++i) {
+        PlayerPrefs::SetInt("generation", i);
+        PlayerPrefs::SetString("blob", std::string(200000, static_cast<char>('a' + i % 26)));
+        PlayerPrefs::Save();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * round));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    test::LogCapture log;
+    PlayerPrefs::Reload();
+    EXPECT_TRUE(log.lines().empty());
+    int generation = PlayerPrefs::GetInt("generation", -1);
+    ASSERT_GE(generation, 0);
+    EXPECT_EQ(PlayerPrefs::GetString("blob"), std::string(200000, static_cast<char>('a' + generation % 26)));
+  }
+}
+
+TEST_F(PlayerPrefsTest, SaveThatCannotWriteReportsAndKeepsValues) {
+  ASSERT_TRUE(WriteFileAtomic(dir / "blocker", "a file where a folder should be"));
+  PlayerPrefs::SetStorePath(dir / "blocker/player_prefs.json");
+  PlayerPrefs::SetInt("coins", 3);
+  test::LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::Save());
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+}
+
+TEST_F(PlayerPrefsTest, ManyThreadsWritingAndSaving) {
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([t] {
+      for (int i = 0; i < 50; ++i) {
+        PlayerPrefs::SetInt("t" + std::to_string(t), i);
+        if (i % 10 == 0) PlayerPrefs::Save();
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  ASSERT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Reload();
+  for (int t = 0; t < 6; ++t) EXPECT_EQ(PlayerPrefs::GetInt("t" + std::to_string(t)), 49);
+}
+
+TEST(PlayerPrefsDefaultPath, LivesInThePersistentDataFolder) {
+  test::TempDir dir;
+  Application::SetPersistentDataPath(dir / "data");
+  PlayerPrefs::SetStorePath("");
+  EXPECT_EQ(PlayerPrefs::storePath(), dir / "data/player_prefs.json");
+  PlayerPrefs::SetInt("x", 1);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  EXPECT_TRUE(FileExists(dir / "data/player_prefs.json"));
+  Application::ResetForTests();
+  PlayerPrefs::SetStorePath(dir / "unused.json");
+}
+
+}  // namespace
+}  // namespace kiln
