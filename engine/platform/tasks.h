@@ -80,11 +80,13 @@ class Task<void> : public TaskState {
 };
 
 struct Tasks {
+  // Runs f on a worker. A result returned by reference is copied into the task.
   template <class F>
-  static auto Run(F f) -> std::shared_ptr<Task<std::invoke_result_t<F&>>> {
-    using R = std::invoke_result_t<F&>;
+  static auto Run(F f) -> std::shared_ptr<Task<std::remove_cvref_t<std::invoke_result_t<F&>>>> {
+    using R = std::remove_cvref_t<std::invoke_result_t<F&>>;
     auto task = std::make_shared<Task<R>>();
-    Enqueue([task, f = std::move(f)]() mutable { task->Execute(f); });
+    auto fn = std::make_shared<F>(std::move(f));  // std::function needs a copyable job
+    Enqueue([task, fn] { task->Execute(*fn); });
     return task;
   }
   static int WorkerCount();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <memory>
 #include <stdexcept>
 
 #include "log_capture.h"
@@ -25,6 +26,12 @@ TEST(Tasks, ResultsOfEveryKind) {
     EXPECT_EQ(t->Error(), "");
   }
   EXPECT_GE(Tasks::WorkerCount(), 2);
+
+  // Move-only work and results.
+  auto owned = std::make_unique<int>(5);
+  auto moved = Tasks::Run([owned = std::move(owned)] { return std::make_unique<int>(*owned + 1); });
+  moved->Wait();
+  EXPECT_FALSE(moved->IsFaulted());
 }
 
 TEST(Tasks, ExceptionIsRecordedAndRethrownByResult) {
