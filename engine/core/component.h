@@ -1,0 +1,128 @@
+// Component: a part attached to a game object. Behaviour adds the enabled flag and the
+// lifecycle callbacks that the world calls.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/data/field_table.h"
+#include "engine/data/json.h"
+#include "engine/data/registry.h"
+
+namespace kiln {
+
+class GameObject;
+class Transform;
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return gameObject_; }
+  Transform* transform() const;
+  const std::string& name() const;
+  const std::string& tag() const;
+  bool CompareTag(const std::string& t) const;
+
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  std::vector<T*> GetComponents() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+
+  // Class name under which the component is registered and written to scene files.
+  virtual const char* className() const { return "Component"; }
+  // Field table access, provided by KILN_COMPONENT.
+  virtual void ReadFields(const Json& j, FieldContext& ctx) {}
+  virtual Json WriteFields(FieldContext& ctx) const { return Json::object(); }
+  virtual bool HasField(const std::string& name) const { return false; }
+  virtual std::shared_ptr<Component> CreateSame() const { return nullptr; }
+
+  template <class T>
+  static void Fields(FieldTable<T>&) {}
+
+ protected:
+  friend class GameObject;
+  friend class World;
+  friend class WorldImpl;
+  GameObject* gameObject_ = nullptr;
+};
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void set_enabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  const char* className() const override { return "Behaviour"; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+  virtual void OnApplicationPause(bool paused) {}
+  virtual void OnApplicationFocus(bool focused) {}
+  virtual void OnApplicationQuit() {}
+
+ protected:
+  // Called when the behaviour stops running because its object went inactive or it is being
+  // destroyed (not when only `enabled` turns false). Routines stop here.
+  virtual void OnStopRunning() {}
+
+ private:
+  friend class World;
+  friend class WorldImpl;
+  friend class GameObject;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool startQueued_ = false;
+  bool running_ = false;  // OnEnable called and OnDisable not yet
+};
+
+}  // namespace kiln
+
+// Declares the class-name, field-table and copy hooks of a component class. Put it first in
+// the class body; it leaves the access at private.
+#define KILN_COMPONENT(Self, BaseT)                                                               \
+ public:                                                                                          \
+  using Base = BaseT;                                                                             \
+  static constexpr const char* StaticClassName() { return #Self; }                               \
+  const char* className() const override { return #Self; }                                       \
+  void ReadFields(const ::kiln::Json& j, ::kiln::FieldContext& ctx) override {                  \
+    ::kiln::TableOf<Self>().Read(j, *this, ctx);                                                 \
+  }                                                                                               \
+  ::kiln::Json WriteFields(::kiln::FieldContext& ctx) const override {                          \
+    return ::kiln::TableOf<Self>().Write(*this, ctx);                                            \
+  }                                                                                               \
+  bool HasField(const std::string& n) const override { return ::kiln::TableOf<Self>().Has(n); } \
+  std::shared_ptr<::kiln::Component> CreateSame() const override {                              \
+    if constexpr (std::is_abstract_v<Self>) {                                                     \
+      return nullptr;                                                                             \
+    } else {                                                                                      \
+      return std::make_shared<Self>();                                                            \
+    }                                                                                             \
+  }                                                                                               \
+                                                                                                  \
+ private:
+
+// Registers a component class under its class name so scene files can create it. Use once, in
+// the class's .cpp file, outside any namespace or inside one: KILN_REGISTER(Vellum::PlayObj).
+#define KILN_CONCAT_INNER(a, b) a##b
+#define KILN_CONCAT(a, b) KILN_CONCAT_INNER(a, b)
+#define KILN_REGISTER(...)                                                                       \
+  namespace {                                                                                     \
+  [[maybe_unused]] const bool KILN_CONCAT(kiln_registered_, __COUNTER__) =                        \
+      ::kiln::Registry<::kiln::Component>::Instance().Add<__VA_ARGS__>(                           \
+          __VA_ARGS__::StaticClassName());                                                        \
+  }

@@ -1,0 +1,567 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/platform/debug.h"
+
+namespace kiln {
+
+namespace {
+
+struct DelayedDestroy {
+  double due;
+  std::weak_ptr<Object> target;
+};
+
+struct State {
+  std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
+  std::unique_ptr<Scene> dontDestroy;
+  std::unique_ptr<Scene> prefabs;
+  Scene* active = nullptr;
+  int nextHandle = 1;
+
+  std::vector<std::shared_ptr<GameObject>> objects;  // ownership of every object
+  std::unordered_map<int64_t, Object*> byId;
+
+  std::vector<std::shared_ptr<Behaviour>> started;  // receive updates
+  std::vector<std::shared_ptr<Behaviour>> pendingStart;
+  std::vector<std::shared_ptr<Object>> destroyQueue;
+  std::vector<DelayedDestroy> delayed;
+  std::vector<std::shared_ptr<Component>> graveyard;  // removed components, freed at compaction
+  bool needsCompaction = false;
+
+  int creatingDepth = 0;
+  std::vector<Scene*> creationScenes;
+  std::vector<GameObject*> batch;
+  double scaledNow = 0;
+};
+
+State& S() {
+  static State* s = new State();  // never destroyed: objects may outlive static teardown order
+  return *s;
+}
+
+// Runs one callback; an exception is logged and does not stop the frame.
+template <class F>
+void Call(Component* c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(what) + " of " + c->className() + " on \"" + c->name() + "\" threw: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(what) + " of " + c->className() + " on \"" + c->name() + "\" threw");
+  }
+}
+
+std::shared_ptr<Behaviour> Shared(Behaviour* b) {
+  return std::static_pointer_cast<Behaviour>(b->shared_from_this());
+}
+
+}  // namespace
+
+class WorldImpl {
+ public:
+  static void StartRunning(Behaviour* b) {
+    if (b->running_ || !b->enabled_ || b->destroyed_) return;
+    b->running_ = true;
+    Call(b, "OnEnable", [&] { b->OnEnable(); });
+    if (!b->started_ && !b->startQueued_ && b->running_ && !b->destroyed_) {
+      b->startQueued_ = true;
+      S().pendingStart.push_back(Shared(b));
+    }
+  }
+
+  static void StopRunning(Behaviour* b, bool callDisable) {
+    if (!b->running_) return;
+    b->running_ = false;
+    if (callDisable) Call(b, "OnDisable", [&] { b->OnDisable(); });
+    Call(b, "OnStopRunning", [&] { b->OnStopRunning(); });
+  }
+
+  // Wakes one component of an object active in the hierarchy: Awake once, then OnEnable.
+  static void WakeComponent(GameObject* go, Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b || b->destroyed_) return;
+    if (!b->awoken_) {
+      b->awoken_ = true;
+      Call(b, "Awake", [&] { b->Awake(); });
+    }
+    if (b->destroyed_ || !go->activeInHierarchy_) return;
+    StartRunning(b);
+  }
+
+  static void WakeComponents(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      if (go->destroyed_ || !go->activeInHierarchy_) return;
+      std::shared_ptr<Component> keep = go->components_[i];
+      WakeComponent(go, keep.get());
+    }
+  }
+
+  static void SleepComponents(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      std::shared_ptr<Component> keep = go->components_[i];
+      if (auto* b = dynamic_cast<Behaviour*>(keep.get())) StopRunning(b, true);
+    }
+  }
+
+  // Brings the object's active-in-hierarchy flag in line with its parent and its own flag,
+  // running the callbacks of every object of the subtree whose state changes.
+  static void UpdateActive(GameObject* go, bool parentActive) {
+    if (go->removed_ || go->destroyed_) return;
+    bool now = parentActive && go->activeSelf_;
+    bool was = go->activeInHierarchy_;
+    if (now == was) return;
+    go->activeInHierarchy_ = now;
+    if (now)
+      WakeComponents(go);
+    else
+      SleepComponents(go);
+    std::vector<Transform*> kids = go->transform_->children_;
+    for (Transform* k : kids) {
+      if (k->gameObject_ && k->parent_ == go->transform_) UpdateActive(k->gameObject_, go->activeInHierarchy_);
+    }
+  }
+
+  static bool ParentActive(GameObject* go) {
+    Transform* p = go->transform_->parent_;
+    return p ? p->gameObject_->activeInHierarchy_ : true;
+  }
+
+  static void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* k : go->transform_->children_)
+      if (k->gameObject_) CollectSubtree(k->gameObject_, out);
+  }
+
+  static void MarkDestroyed(GameObject* go) {
+    go->destroyed_ = true;
+    for (auto& c : go->components_) c->destroyed_ = true;
+    for (Transform* k : go->transform_->children_)
+      if (k->gameObject_) MarkDestroyed(k->gameObject_);
+  }
+
+  // Removes a game object and its subtree now: OnDisable, OnDestroy, out of the hierarchy.
+  // Memory is released at the next compaction, so callers inside a callback stay safe.
+  static void DestroyObjectNow(GameObject* go) {
+    if (go->removed_) return;
+    std::vector<GameObject*> all;
+    CollectSubtree(go, all);
+    // Keep every object alive while the callbacks run.
+    std::vector<std::shared_ptr<Object>> keep;
+    for (GameObject* o : all) keep.push_back(o->shared_from_this());
+    MarkDestroyed(go);
+    for (GameObject* o : all) {
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) StopRunning(b, true);
+      o->activeInHierarchy_ = false;
+    }
+    for (GameObject* o : all)
+      for (size_t i = 0; i < o->components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get()))
+          if (b->awoken_) Call(b, "OnDestroy", [&] { b->OnDestroy(); });
+    // Out of the hierarchy.
+    Transform* t = go->transform_;
+    if (t->parent_) {
+      auto& v = t->parent_->children_;
+      v.erase(std::remove(v.begin(), v.end(), t), v.end());
+      t->parent_->MarkDirty();
+    } else if (go->scene_) {
+      auto& v = go->scene_->roots_;
+      v.erase(std::remove(v.begin(), v.end(), t), v.end());
+    }
+    for (GameObject* o : all) {
+      o->removed_ = true;
+      o->transform_->parent_ = nullptr;
+      o->transform_->children_.clear();
+      o->scene_ = nullptr;
+    }
+    t->parent_ = nullptr;
+    S().needsCompaction = true;
+  }
+
+  static void DestroyComponentNow(Component* c) {
+    GameObject* go = c->gameObject_;
+    std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
+    c->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+      StopRunning(b, true);
+      if (b->awoken_) Call(b, "OnDestroy", [&] { b->OnDestroy(); });
+    }
+    if (go) {
+      auto& v = go->components_;
+      auto it = std::find(v.begin(), v.end(), keep);
+      if (it != v.end()) v.erase(it);
+    }
+    S().graveyard.push_back(keep);
+    S().needsCompaction = true;
+  }
+
+  template <class F>
+    static void ForEachRunning(F&& f, const char* what) {
+    auto& list = S().started;
+    size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+      Behaviour* b = list[i].get();
+      if (!b->running_) continue;
+      try {
+        f(b);
+      } catch (const std::exception& e) {
+        Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw: " + e.what());
+      } catch (...) {
+        Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw");
+      }
+    }
+  }
+
+  static void SetScene(GameObject* go, Scene* s) {
+    go->scene_ = s;
+    for (Transform* k : go->transform_->children_)
+      if (k->gameObject_) SetScene(k->gameObject_, s);
+  }
+};
+
+Scene* World::CreateScene(const std::string& name) {
+  auto s = std::make_unique<Scene>();
+  s->name = name;
+  s->handle_ = S().nextHandle++;
+  Scene* raw = s.get();
+  S().scenes.push_back(std::move(s));
+  if (!S().active) S().active = raw;
+  return raw;
+}
+
+Scene* World::ActiveScene() {
+  if (!S().active) S().active = CreateScene("Untitled");
+  return S().active;
+}
+
+void World::SetActiveScene(Scene* s) {
+  if (s) S().active = s;
+}
+
+Scene* World::DontDestroyScene() {
+  if (!S().dontDestroy) {
+    S().dontDestroy = std::make_unique<Scene>();
+    S().dontDestroy->name = "DontDestroyOnLoad";
+    S().dontDestroy->handle_ = S().nextHandle++;
+  }
+  return S().dontDestroy.get();
+}
+
+Scene* World::PrefabScene() {
+  if (!S().prefabs) {
+    S().prefabs = std::make_unique<Scene>();
+    S().prefabs->name = "Prefabs";
+    S().prefabs->handle_ = S().nextHandle++;
+    S().prefabs->hidden_ = true;
+  }
+  return S().prefabs.get();
+}
+
+std::vector<Scene*> World::Scenes() {
+  std::vector<Scene*> out;
+  for (auto& s : S().scenes) out.push_back(s.get());
+  if (S().dontDestroy) out.push_back(S().dontDestroy.get());
+  return out;
+}
+
+void World::UnloadScene(Scene* s) {
+  if (!s) return;
+  std::vector<Transform*> roots = s->roots_;
+  for (Transform* r : roots)
+    if (r->gameObject_) WorldImpl::DestroyObjectNow(r->gameObject_);
+  s->loaded_ = false;
+  auto& v = S().scenes;
+  if (S().active == s) S().active = nullptr;
+  v.erase(std::remove_if(v.begin(), v.end(), [&](const std::unique_ptr<Scene>& p) { return p.get() == s; }), v.end());
+  if (!S().active && !v.empty()) S().active = v.front().get();
+}
+
+void World::BeginCreation(Scene* target) {
+  ++S().creatingDepth;
+  S().creationScenes.push_back(target ? target : ActiveScene());
+}
+
+bool World::creating() { return S().creatingDepth > 0; }
+
+Scene* World::CreationScene() {
+  return S().creationScenes.empty() ? ActiveScene() : S().creationScenes.back();
+}
+
+void World::EndCreation() {
+  if (S().creatingDepth == 0) return;
+  S().creationScenes.pop_back();
+  if (--S().creatingDepth > 0) return;
+  std::vector<GameObject*> batch;
+  batch.swap(S().batch);
+  std::unordered_set<GameObject*> inBatch(batch.begin(), batch.end());
+  std::vector<std::shared_ptr<Object>> keep;
+  for (GameObject* go : batch) keep.push_back(go->shared_from_this());
+  // Wake the roots of the created subtrees in creation order; each wakes its subtree.
+  std::vector<GameObject*> roots;
+  for (GameObject* go : batch) {
+    Transform* p = go->transform_->parent_;
+    if (!p || !inBatch.count(p->gameObject_)) roots.push_back(go);
+  }
+  for (GameObject* go : roots) {
+    if (go->removed_) continue;
+    WorldImpl::UpdateActive(go, WorldImpl::ParentActive(go));
+  }
+}
+
+GameObject* World::NewObject(const std::string& name) {
+  auto go = std::make_shared<GameObject>(name);
+  GameObject* raw = go.get();
+  S().objects.push_back(go);
+  auto t = std::make_shared<Transform>();
+  raw->AttachComponent(t);
+  Scene* scene = creating() ? CreationScene() : ActiveScene();
+  raw->scene_ = scene;
+  scene->roots_.push_back(raw->transform_);
+  if (creating()) {
+    raw->activeInHierarchy_ = false;
+    S().batch.push_back(raw);
+  } else {
+    raw->activeInHierarchy_ = raw->activeSelf_;
+  }
+  return raw;
+}
+
+void World::OnComponentAttached(GameObject* go, Component* c) {
+  if (go->activeInHierarchy_ && !go->destroyed_) WorldImpl::WakeComponent(go, c);
+}
+
+void World::OnActiveChanged(GameObject* go) {
+  if (go->removed_) return;
+  // Objects still being created are woken by EndCreation.
+  if (creating() && std::find(S().batch.begin(), S().batch.end(), go) != S().batch.end()) return;
+  WorldImpl::UpdateActive(go, WorldImpl::ParentActive(go));
+}
+
+void World::OnBehaviourEnabledChanged(Behaviour* b) {
+  GameObject* go = b->gameObject_;
+  if (!go || !go->activeInHierarchy_ || !b->awoken_) return;
+  if (b->enabled_)
+    WorldImpl::StartRunning(b);
+  else
+    WorldImpl::StopRunning(b, true);
+}
+
+void World::OnRootChanged(Transform* t, Scene* oldScene, Transform* oldParent) {
+  GameObject* go = t->gameObject_;
+  if (!go) return;
+  Scene* newScene = t->parent_ ? t->parent_->gameObject_->scene_ : oldScene;
+  if (!t->parent_ && newScene) newScene->roots_.push_back(t);
+  if (newScene != go->scene_) WorldImpl::SetScene(go, newScene);
+  if (!go->removed_ && !(creating() && std::find(S().batch.begin(), S().batch.end(), go) != S().batch.end()))
+    WorldImpl::UpdateActive(go, WorldImpl::ParentActive(go));
+}
+
+void World::RegisterObject(Object* o) { S().byId[o->GetInstanceID()] = o; }
+void World::UnregisterObject(Object* o) { S().byId.erase(o->GetInstanceID()); }
+
+Object* World::FindByInstanceId(int64_t id) {
+  auto it = S().byId.find(id);
+  if (it == S().byId.end() || it->second->destroyed()) return nullptr;
+  return it->second;
+}
+
+void World::Destroy(Object* o, double delaySeconds) {
+  if (!o || o->destroyed()) return;
+  if (delaySeconds > 0) {
+    S().delayed.push_back({S().scaledNow + delaySeconds, o->weak_from_this()});
+    return;
+  }
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    WorldImpl::MarkDestroyed(go);
+  } else if (dynamic_cast<Transform*>(o)) {
+    Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its game object instead");
+    return;
+  } else {
+    o->destroyed_ = true;
+  }
+  S().destroyQueue.push_back(o->shared_from_this());
+}
+
+void World::DestroyImmediate(Object* o) {
+  if (!o) return;
+  if (auto* go = dynamic_cast<GameObject*>(o)) {
+    WorldImpl::DestroyObjectNow(go);
+  } else if (dynamic_cast<Transform*>(o)) {
+    Debug::LogError("DestroyImmediate: a Transform cannot be destroyed; destroy its game object instead");
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    if (c->gameObject_ && std::find_if(c->gameObject_->components_.begin(), c->gameObject_->components_.end(),
+                                       [&](const auto& p) { return p.get() == c; }) == c->gameObject_->components_.end())
+      return;
+    WorldImpl::DestroyComponentNow(c);
+  }
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+  if (!go || go->destroyed()) return;
+  Transform* root = go->transform_->root();
+  if (root != go->transform_)
+    Debug::LogWarning("DontDestroyOnLoad only works for root objects; keeping the root of \"" + go->name + "\"");
+  MoveToScene(root->gameObject_, DontDestroyScene());
+}
+
+void World::MoveToScene(GameObject* go, Scene* s) {
+  if (!go || !s || go->transform_->parent_ || go->scene_ == s) return;
+  if (go->scene_) {
+    auto& v = go->scene_->roots_;
+    v.erase(std::remove(v.begin(), v.end(), go->transform_), v.end());
+  }
+  s->roots_.push_back(go->transform_);
+  WorldImpl::SetScene(go, s);
+}
+
+void World::RunStarts() {
+  // Starts queued while starting run in the same pass (objects created in Start).
+  for (int round = 0; round < 64 && !S().pendingStart.empty(); ++round) {
+    std::vector<std::shared_ptr<Behaviour>> pending;
+    pending.swap(S().pendingStart);
+    for (auto& b : pending) {
+      b->startQueued_ = false;
+      if (b->destroyed_ || !b->running_ || b->started_) continue;
+      b->started_ = true;
+      Call(b.get(), "Start", [&] { b->Start(); });
+      S().started.push_back(b);
+    }
+  }
+}
+
+void World::RunFixedUpdate() {
+  RunStarts();
+  WorldImpl::ForEachRunning([](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+}
+
+void World::RunUpdate() {
+  RunStarts();
+  WorldImpl::ForEachRunning([](Behaviour* b) { b->Update(); }, "Update");
+}
+
+void World::RunLateUpdate() {
+  WorldImpl::ForEachRunning([](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
+}
+
+void World::SetScaledTime(double now) { S().scaledNow = now; }
+
+void World::ProcessDestroyQueue(double scaledNow) {
+  State& s = S();
+  s.scaledNow = scaledNow;
+  if (!s.delayed.empty()) {
+    std::vector<DelayedDestroy> due;
+    auto it = std::stable_partition(s.delayed.begin(), s.delayed.end(), [&](const DelayedDestroy& d) { return d.due > scaledNow; });
+    due.assign(it, s.delayed.end());
+    s.delayed.erase(it, s.delayed.end());
+    for (auto& d : due)
+      if (auto o = d.target.lock()) Destroy(o.get());
+  }
+  for (int round = 0; round < 64 && !s.destroyQueue.empty(); ++round) {
+    std::vector<std::shared_ptr<Object>> queue;
+    queue.swap(s.destroyQueue);
+    for (auto& o : queue) {
+      if (auto* go = dynamic_cast<GameObject*>(o.get())) {
+        WorldImpl::DestroyObjectNow(go);
+      } else if (auto* c = dynamic_cast<Component*>(o.get())) {
+        GameObject* owner = c->gameObject_;
+        if (owner && !owner->removed_) WorldImpl::DestroyComponentNow(c);
+      }
+    }
+  }
+  if (!s.needsCompaction) return;
+  s.needsCompaction = false;
+  s.started.erase(std::remove_if(s.started.begin(), s.started.end(), [](const auto& b) { return b->destroyed_; }), s.started.end());
+  s.pendingStart.erase(std::remove_if(s.pendingStart.begin(), s.pendingStart.end(), [](const auto& b) { return b->destroyed_; }), s.pendingStart.end());
+  s.graveyard.clear();
+  std::vector<std::shared_ptr<GameObject>> dead;
+  auto keepEnd = std::stable_partition(s.objects.begin(), s.objects.end(), [](const auto& go) { return !go->removed_; });
+  dead.assign(std::make_move_iterator(keepEnd), std::make_move_iterator(s.objects.end()));
+  s.objects.erase(keepEnd, s.objects.end());
+  dead.clear();  // frees the objects and their components
+}
+
+static void Broadcast(const std::function<void(Behaviour*)>& f, const char* what) {
+  std::vector<std::shared_ptr<Behaviour>> all;
+  World::ForEachObject([&](GameObject* go) {
+    if (!go->activeInHierarchy()) return true;
+    for (auto& c : go->components())
+      if (auto b = std::dynamic_pointer_cast<Behaviour>(c))
+        if (b->isActiveAndEnabled()) all.push_back(b);
+    return true;
+  });
+  for (auto& b : all) {
+    if (b->destroyed()) continue;
+    try {
+      f(b.get());
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string(what) + " of " + b->className() + " threw: " + e.what());
+    }
+  }
+}
+
+void World::BroadcastApplicationPause(bool paused) {
+  Broadcast([&](Behaviour* b) { b->OnApplicationPause(paused); }, "OnApplicationPause");
+}
+void World::BroadcastApplicationFocus(bool focused) {
+  Broadcast([&](Behaviour* b) { b->OnApplicationFocus(focused); }, "OnApplicationFocus");
+}
+void World::BroadcastApplicationQuit() {
+  Broadcast([&](Behaviour* b) { b->OnApplicationQuit(); }, "OnApplicationQuit");
+}
+
+static bool VisitTree(Transform* t, const std::function<bool(GameObject*)>& visit) {
+  GameObject* go = t->gameObject();
+  if (!go || !visit(go)) return false;
+  std::vector<Transform*> kids = t->children();
+  for (Transform* k : kids)
+    if (!VisitTree(k, visit)) return false;
+  return true;
+}
+
+void World::ForEachObject(const std::function<bool(GameObject*)>& visit) {
+  for (Scene* s : Scenes()) {
+    if (s->hidden_) continue;
+    std::vector<Transform*> roots = s->roots_;
+    for (Transform* r : roots)
+      if (!VisitTree(r, visit)) return;
+  }
+}
+
+size_t World::ObjectCount() {
+  size_t n = 0;
+  for (auto& go : S().objects)
+    if (!go->removed_) ++n;
+  return n;
+}
+
+void World::Reset() {
+  State& s = S();
+  std::vector<Scene*> all = Scenes();
+  if (s.prefabs) all.push_back(s.prefabs.get());
+  for (Scene* sc : all) {
+    std::vector<Transform*> roots = sc->roots_;
+    for (Transform* r : roots)
+      if (r->gameObject_) WorldImpl::DestroyObjectNow(r->gameObject_);
+  }
+  s.destroyQueue.clear();
+  s.delayed.clear();
+  s.needsCompaction = true;
+  ProcessDestroyQueue(0);
+  s.objects.clear();
+  s.started.clear();
+  s.pendingStart.clear();
+  s.scenes.clear();
+  s.dontDestroy.reset();
+  s.prefabs.reset();
+  s.active = nullptr;
+  s.batch.clear();
+  s.creationScenes.clear();
+  s.creatingDepth = 0;
+  s.scaledNow = 0;
+}
+
+}  // namespace kiln
