@@ -1,0 +1,93 @@
+#include "engine/render/font.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include <stb_truetype.h>
+
+#include "engine/platform/debug.h"
+
+namespace kiln {
+
+struct Font::Impl {
+  stbtt_fontinfo info{};
+};
+
+Font::~Font() = default;
+
+const char* Font::DefaultPath(bool bold) {
+  return bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+              : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+}
+
+std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
+  std::shared_ptr<Font> f(new Font());
+  std::string base = path.substr(path.find_last_of('/') + 1);
+  f->name = base.substr(0, base.find_last_of('.'));
+  f->impl_ = std::make_unique<Impl>();
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Debug::LogError("Font: cannot open '" + path + "'; texts in it will not show");
+    return f;
+  }
+  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {
+    Debug::LogError("Font: '" + path + "' is not a TrueType font; texts in it will not show");
+    f->data_.clear();
+    return f;
+  }
+  stbtt_GetFontVMetrics(&f->impl_->info, &f->ascent_, &f->descent_, &f->lineGap_);
+  f->valid_ = true;
+  return f;
+}
+
+std::shared_ptr<Font> Font::Default(bool bold) {
+  static std::shared_ptr<Font> regular = LoadFromFile(DefaultPath(false));
+  static std::shared_ptr<Font> boldFont = LoadFromFile(DefaultPath(true));
+  return bold ? boldFont : regular;
+}
+
+float Font::Scale(int px) const {
+  if (!valid_) return 0;
+  return stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(std::clamp(px, 1, 1024)));
+}
+
+float Font::Ascent(int px) const { return ascent_ * Scale(px); }
+float Font::Descent(int px) const { return -descent_ * Scale(px); }
+float Font::LineHeight(int px) const { return (ascent_ - descent_ + lineGap_) * Scale(px); }
+
+float Font::Kerning(uint32_t a, uint32_t b, int px) const {
+  if (!valid_) return 0;
+  return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * Scale(px);
+}
+
+const Glyph& Font::GetGlyph(uint32_t cp, int px) {
+  px = std::clamp(px, 1, 1024);
+  uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  Glyph g;
+  if (valid_) {
+    float scale = Scale(px);
+    int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
+    g.advance = adv * scale;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+    g.width = std::max(0, x1 - x0);
+    g.height = std::max(0, y1 - y0);
+    g.left = x0;
+    g.top = -y0;
+    if (g.width > 0 && g.height > 0) {
+      g.coverage.assign(static_cast<size_t>(g.width) * g.height, 0);
+      stbtt_MakeGlyphBitmap(&impl_->info, g.coverage.data(), g.width, g.height, g.width, scale, scale, index);
+    }
+  }
+  return cache_.emplace(key, std::move(g)).first->second;
+}
+
+}  // namespace kiln

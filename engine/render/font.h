@@ -1,0 +1,52 @@
+// Font: a TrueType font read through stb_truetype, with a cache of rasterised glyphs per pixel
+// size. DejaVu Sans (regular and bold) is the default font.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace kiln {
+
+struct Glyph {
+  int width = 0, height = 0;  // coverage bitmap size
+  int left = 0;               // bitmap's left edge from the pen position, pixels
+  int top = 0;                // bitmap's top edge above the baseline, pixels
+  float advance = 0;          // pen advance, pixels
+  std::vector<uint8_t> coverage;  // rows from the TOP, width * height bytes
+};
+
+class Font {
+ public:
+  // Reads a .ttf file; on failure the font is empty (draws nothing) and one line is logged.
+  static std::shared_ptr<Font> LoadFromFile(const std::string& path);
+  // DejaVu Sans or DejaVu Sans Bold, loaded once.
+  static std::shared_ptr<Font> Default(bool bold = false);
+  static const char* DefaultPath(bool bold);
+
+  ~Font();
+  bool valid() const { return valid_; }
+  std::string name;
+
+  // Glyph of a code point at a size (the em size in pixels, 1..1024). Missing glyphs give the
+  // font's missing-glyph box.
+  const Glyph& GetGlyph(uint32_t codepoint, int pixelSize);
+  float Kerning(uint32_t left, uint32_t right, int pixelSize) const;
+  float Ascent(int pixelSize) const;    // above the baseline, positive
+  float Descent(int pixelSize) const;   // below the baseline, positive
+  float LineHeight(int pixelSize) const;
+
+ private:
+  Font() = default;
+  float Scale(int pixelSize) const;
+  struct Impl;
+  std::vector<uint8_t> data_;
+  std::unique_ptr<Impl> impl_;
+  bool valid_ = false;
+  int ascent_ = 0, descent_ = 0, lineGap_ = 0;
+  std::unordered_map<uint64_t, Glyph> cache_;
+};
+
+}  // namespace kiln
