@@ -1,0 +1,125 @@
+#include "engine/input/scripted_input.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/input/input.h"
+#include "engine/platform/debug.h"
+
+namespace kiln {
+
+std::function<Vector2(Vector2)>& ScriptedInput::worldToScreen() {
+  static std::function<Vector2(Vector2)> fn;
+  return fn;
+}
+
+bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
+  entries_.clear();
+  next_ = 0;
+  const nlohmann::ordered_json* list = &script;
+  if (script.is_object() && script.contains("events")) list = &script["events"];
+  if (!list->is_array()) {
+    Debug::LogWarning("Scripted input: expected a list of events");
+    return false;
+  }
+  int index = 0;
+  for (const auto& j : *list) {
+    auto skip = [&](const std::string& why) {
+      Debug::LogWarning("Scripted input: entry " + std::to_string(index) + " skipped: " + why);
+    };
+    ++index;
+    if (!j.is_object()) { skip("not an object"); continue; }
+    Entry e;
+    if (j.contains("t") && j["t"].is_number()) e.time = j["t"].get<double>();
+    else if (j.contains("frame") && j["frame"].is_number_integer()) e.frame = j["frame"].get<int>();
+    else { skip("no \"t\" or \"frame\""); continue; }
+    e.type = j.value("type", std::string());
+    bool pointer = e.type == "down" || e.type == "move" || e.type == "up" || e.type == "tap";
+    bool key = e.type == "key_down" || e.type == "key_up";
+    if (!pointer && !key) { skip("unknown type \"" + e.type + "\""); continue; }
+    if (pointer) {
+      if (j.contains("world") && j["world"].is_array() && j["world"].size() >= 2 &&
+          j["world"][0].is_number() && j["world"][1].is_number()) {
+        e.world = true;
+        e.point = {j["world"][0].get<float>(), j["world"][1].get<float>()};
+      } else if (j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
+        e.point = {j["x"].get<float>(), j["y"].get<float>()};
+      } else {
+        skip("no position"); continue;
+      }
+      if (j.contains("finger") && j["finger"].is_number_integer()) e.finger = j["finger"].get<int>();
+      if (j.contains("button") && j["button"].is_number_integer()) e.button = j["button"].get<int>();
+    } else {
+      std::string name = j.value("key", std::string());
+      e.key = KeyCodeFromName(name);
+      if (e.key == KeyCode::None) { skip("unknown key \"" + name + "\""); continue; }
+    }
+    entries_.push_back(e);
+  }
+  return true;
+}
+
+bool ScriptedInput::LoadText(const std::string& text) {
+  auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    Debug::LogWarning("Scripted input: not valid JSON");
+    entries_.clear();
+    next_ = 0;
+    return false;
+  }
+  return Load(j);
+}
+
+bool ScriptedInput::LoadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    Debug::LogWarning("Scripted input: cannot read " + path);
+    entries_.clear();
+    next_ = 0;
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return LoadText(ss.str());
+}
+
+void ScriptedInput::Poll(double time, int frame) {
+  while (next_ < entries_.size()) {
+    const Entry& e = entries_[next_];
+    bool due = e.time >= 0 ? e.time <= time + 1e-9 : e.frame <= frame;
+    if (!due) break;
+    Fire(e);
+    ++next_;
+  }
+}
+
+void ScriptedInput::Fire(const Entry& e) const {
+  if (e.key != KeyCode::None) {
+    Input::QueueEvent(RawInputEvent::Key(e.type == "key_down" ? RawInputType::KeyDown : RawInputType::KeyUp, e.key));
+    return;
+  }
+  Vector2 p = e.point;
+  if (e.world && worldToScreen()) p = worldToScreen()(p);
+  auto make = [&](RawInputType type) {
+    RawInputEvent ev;
+    ev.type = type;
+    ev.position = p;
+    if (e.finger >= 0) {
+      ev.source = PointerSource::Touch;
+      ev.id = e.finger;
+    } else {
+      ev.source = PointerSource::Mouse;
+      ev.id = type == RawInputType::PointerMove ? 0 : e.button;
+    }
+    return ev;
+  };
+  if (e.type == "down") Input::QueueEvent(make(RawInputType::PointerDown));
+  else if (e.type == "move") Input::QueueEvent(make(RawInputType::PointerMove));
+  else if (e.type == "up") Input::QueueEvent(make(RawInputType::PointerUp));
+  else if (e.type == "tap") {
+    Input::QueueEvent(make(RawInputType::PointerDown));
+    Input::QueueEvent(make(RawInputType::PointerUp));
+  }
+}
+
+}  // namespace kiln

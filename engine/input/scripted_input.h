@@ -1,0 +1,55 @@
+// Scripted input: a JSON list of timed pointer and key events that drives tests and the
+// headless player. Each entry is
+//   {"t": seconds | "frame": n, "type": "down"|"move"|"up"|"tap"|"key_down"|"key_up",
+//    "x": px, "y": px | "world": [x, y], "key": "Escape", "finger": n, "button": b}
+// Screen pixels have their origin bottom-left. "world" points are turned into screen points
+// when the event fires, through worldToScreen (the main camera once the player sets it).
+// Without "finger" a pointer event is the mouse (button 0 unless "button" says otherwise),
+// which also counts as touch 0. "tap" is a down and an up; the up reaches the next frame.
+// The whole list may also sit under "events" in an object.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/raw_input_event.h"
+
+namespace kiln {
+
+class ScriptedInput {
+ public:
+  // Replaces the script. Bad entries are skipped with one log line each; false when the JSON
+  // is not a list (or an object with an "events" list).
+  bool Load(const nlohmann::ordered_json& script);
+  bool LoadText(const std::string& text);
+  bool LoadFile(const std::string& path);
+
+  // Queues (Input::QueueEvent) every event that is due at this engine time or frame, in list
+  // order: an entry waits until its time has come and so do the entries after it.
+  void Poll(double time, int frame);
+  bool finished() const { return next_ >= entries_.size(); }
+  size_t size() const { return entries_.size(); }
+
+  // World point → screen pixels, used for "world" entries. Unset: the world point is used as is.
+  static std::function<Vector2(Vector2)>& worldToScreen();
+
+ private:
+  struct Entry {
+    double time = -1;  // seconds, or -1 when keyed by frame
+    int frame = -1;
+    std::string type;
+    bool world = false;
+    Vector2 point;
+    KeyCode key = KeyCode::None;
+    int finger = -1;
+    int button = 0;
+  };
+  void Fire(const Entry& e) const;
+  std::vector<Entry> entries_;
+  size_t next_ = 0;
+};
+
+}  // namespace kiln
