@@ -1,0 +1,206 @@
+#include "engine/input/input.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/scripted_input.h"
+#include "engine/input/sdl_input.h"
+
+namespace kiln {
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Input::ResetForTests(); }
+  void TearDown() override { Input::ResetForTests(); }
+};
+
+TEST_F(InputTest, MouseButtonIsDownHeldAndUpOnSeparateFrames) {
+  Input::QueueEvent(RawInputEvent::MouseDown({10, 20}));
+  Input::QueueEvent(RawInputEvent::MouseUp({12, 20}));  // same frame: reaches the next one
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 10);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition().x, 12);
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(7));  // out of range reads false
+}
+
+TEST_F(InputTest, MouseCountsAsOneTouchWithPhases) {
+  Input::QueueEvent(RawInputEvent::MouseDown({100, 100}));
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+  Input::QueueEvent(RawInputEvent::MouseMove({110, 95}));
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(10, -5));
+  Input::QueueEvent(RawInputEvent::MouseUp({110, 95}));
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::HasFingerTouches());
+
+  Input::SetMouseCountsAsTouch(false);
+  Input::QueueEvent(RawInputEvent::MouseDown({1, 1}));
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+TEST_F(InputTest, FingersDriveTouchesAndThePrimaryDrivesTheMouse) {
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerDown, 0, {5, 5}));
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerDown, 1, {50, 50}));
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 2);
+  EXPECT_TRUE(Input::HasFingerTouches());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::mousePosition().x, 5);
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerUp, 1, {50, 50}));
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetMouseButton(0));  // the second finger does not release the mouse
+  EXPECT_EQ(Input::GetTouch(1).phase, TouchPhase::Ended);
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerCancel, 0, {5, 5}));
+  Input::BeginFrame();
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+}
+
+TEST_F(InputTest, MultiTouchOffReportsOnlyTheFirstFinger) {
+  Input::SetMultiTouchEnabled(false);
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerDown, 0, {5, 5}));
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerDown, 1, {50, 50}));
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerMove, 1, {60, 50}));
+  Input::BeginFrame();
+  ASSERT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  Input::QueueEvent(RawInputEvent::Finger(RawInputType::PointerUp, 1, {60, 50}));
+  Input::BeginFrame();
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(InputTest, KeysDownHeldUp) {
+  Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyDown, KeyCode::Escape));
+  Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyUp, KeyCode::Escape));
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
+  Input::BeginFrame();
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+TEST(KeyCodeTest, Names) {
+  EXPECT_EQ(KeyCodeFromName("escape"), KeyCode::Escape);
+  EXPECT_EQ(KeyCodeFromName("Back"), KeyCode::Escape);
+  EXPECT_EQ(KeyCodeFromName("Space"), KeyCode::Space);
+  EXPECT_EQ(KeyCodeFromName("a"), KeyCode::A);
+  EXPECT_EQ(KeyCodeFromName("7"), KeyCode::Alpha7);
+  EXPECT_EQ(KeyCodeFromName("nope"), KeyCode::None);
+  EXPECT_EQ(KeyCodeName(KeyCode::UpArrow), "UpArrow");
+}
+
+TEST_F(InputTest, ScriptedEventsFireByTimeAndFrameInOrder) {
+  ScriptedInput script;
+  ASSERT_TRUE(script.LoadText(R"([
+    {"t": 0.1, "type": "down", "x": 10, "y": 20},
+    {"t": 0.15, "type": "move", "x": 30, "y": 20},
+    {"frame": 3, "type": "up", "x": 30, "y": 20},
+    {"t": 0.3, "type": "bogus"},
+    {"t": 0.3, "type": "key_down", "key": "Space"},
+    {"t": 0.3, "type": "tap", "world": [1, 2]}
+  ])"));
+  EXPECT_EQ(script.size(), 5u);  // the bogus entry is skipped
+  ScriptedInput::worldToScreen() = [](Vector2 w) { return Vector2{w.x * 100, w.y * 100}; };
+  int downs = 0, ups = 0;
+  for (int frame = 1; frame <= 20; ++frame) {
+    script.Poll(frame * 0.05, frame);
+    Input::BeginFrame();
+    downs += Input::GetMouseButtonDown(0);
+    ups += Input::GetMouseButtonUp(0);
+    if (frame == 2) {
+      EXPECT_TRUE(Input::GetMouseButtonDown(0));
+      EXPECT_EQ(Input::mousePosition().x, 10);
+    }
+    if (frame == 3) {
+      // The move (0.15 s) and the frame-3 up arrive together, in list order.
+      EXPECT_EQ(Input::mousePosition().x, 30);
+      EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    }
+    if (frame == 7) {
+      EXPECT_TRUE(Input::GetMouseButtonUp(0));  // the tap's up, one frame after its down
+    }
+    if (frame == 6) {
+      EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
+      EXPECT_TRUE(Input::GetMouseButtonDown(0));
+      EXPECT_EQ(Input::mousePosition().x, 100);
+      EXPECT_EQ(Input::mousePosition().y, 200);
+    }
+  }
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(downs, 2);
+  EXPECT_EQ(ups, 2);
+  ScriptedInput::worldToScreen() = nullptr;
+}
+
+TEST_F(InputTest, ScriptedBadInputIsRejectedWithoutCrash) {
+  ScriptedInput script;
+  EXPECT_FALSE(script.LoadText("{not json"));
+  EXPECT_FALSE(script.LoadText(R"({"a": 1})"));
+  EXPECT_TRUE(script.LoadText(R"({"events": [{"t": 0, "type": "down"}, 5, {"type": "up", "x": 1, "y": 1}]})"));
+  EXPECT_EQ(script.size(), 0u);
+  EXPECT_FALSE(script.LoadFile("/nonexistent/script.json"));
+}
+
+TEST_F(InputTest, SdlEventsFlipYAndScaleToTheScreen) {
+  SdlInput::ResetForTests();
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 100;
+  e.button.y = 0;
+  std::vector<RawInputEvent> out;
+  SdlInput::Translate(e, 512, 384, 1024, 768, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].type, RawInputType::PointerDown);
+  EXPECT_EQ(out[0].position, Vector2(200, 768));
+  // Mouse events synthesised from touches are dropped.
+  e.button.which = SDL_TOUCH_MOUSEID;
+  out.clear();
+  SdlInput::Translate(e, 512, 384, 1024, 768, out);
+  EXPECT_TRUE(out.empty());
+  // Fingers get small ids, the lowest free one first.
+  SDL_Event f{};
+  f.type = SDL_FINGERDOWN;
+  f.tfinger.fingerId = 987654;
+  f.tfinger.x = 0.5f;
+  f.tfinger.y = 0.25f;
+  SdlInput::Translate(f, 512, 384, 1024, 768, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].source, PointerSource::Touch);
+  EXPECT_EQ(out[0].id, 0);
+  EXPECT_EQ(out[0].position, Vector2(512, 576));
+  SDL_Event k{};
+  k.type = SDL_KEYDOWN;
+  k.key.keysym.sym = SDLK_AC_BACK;
+  out.clear();
+  SdlInput::Translate(k, 512, 384, 1024, 768, out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].key, KeyCode::Escape);
+}
+
+}  // namespace
+}  // namespace kiln
