@@ -8,6 +8,7 @@
 #include "core/math_utils.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/routine/time.h"
 
 namespace Quorvik {
 namespace {
@@ -115,7 +116,7 @@ std::string SystemUtils::GetSystemLanguageISOCode(const std::string& language) {
 }
 
 DateTime SystemUtils::Now() {
-  return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  return std::chrono::time_point_cast<std::chrono::milliseconds>(kiln::Time::Now());
 }
 
 DateTime SystemUtils::DateTimeParse(const std::string& date_string) { return DateTimeParse(date_string, Now()); }

@@ -41,6 +41,7 @@ struct SystemUtils {
   static DateTime GetValidatedDate(DateTime date, DateTime default_date);
   static DateTime GetValidatedDate(DateTime date, DateTime default_date, DateTime now);
 
+  // The engine's wall clock (fixed in tests and headless runs).
   static DateTime Now();
 
   static std::string ConvertDoubleNullableToString(std::optional<double> value);  // "" or round-trip text

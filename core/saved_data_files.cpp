@@ -1,0 +1,277 @@
+#include "core/saved_data_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <random>
+
+#include "core/saved_data.h"
+#include "core/system_utils.h"
+#include "engine/platform/application.h"
+#include "engine/platform/debug.h"
+#include "engine/platform/files.h"
+#include "engine/platform/player_prefs.h"
+#include "engine/platform/tasks.h"
+#include "engine/platform/web_request.h"
+
+namespace Quorvik {
+namespace {
+
+struct PendingSave {
+  std::string text;
+  std::string folder;
+  bool flush_preferences = false;
+};
+
+// The write queue: the head is the save being written; the rest wait their turn.
+struct WriteQueue {
+  std::mutex lock;
+  std::condition_variable drained;
+  std::deque<std::shared_ptr<PendingSave>> pending_saves;
+};
+
+WriteQueue& Queue() {
+  static WriteQueue* queue = new WriteQueue;  // outlives static destruction: a worker may finish late
+  return *queue;
+}
+
+std::atomic<double> last_file_write_seconds{0};
+std::atomic<double> last_preferences_flush_seconds{0};
+
+std::mutex& ServerLock() {
+  static std::mutex m;
+  return m;
+}
+std::string& Server() {
+  static std::string server;
+  return server;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void SyncDirectory(const std::string& folder) {
+  int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// backup becomes the current main file, in one atomic step: a hard link (or, where the file
+// system has none, a copy) under a scratch name is renamed over the old backup.
+bool KeepAsBackup(const std::string& main, const std::string& backup) {
+  std::string scratch = backup + ".link";
+  ::unlink(scratch.c_str());
+  if (::link(main.c_str(), scratch.c_str()) == 0) {
+    if (::rename(scratch.c_str(), backup.c_str()) == 0) return true;
+    ::unlink(scratch.c_str());
+    return false;
+  }
+  std::string old;
+  return kiln::ReadFile(main, old) && kiln::WriteFileAtomic(backup, old);
+}
+
+// One save: temp is written and flushed, validated, and then renamed over main, so that a
+// complete main file exists at every moment; the former main is kept as backup.
+void WriteSave(PendingSave& save) {
+  auto start = std::chrono::steady_clock::now();
+  const std::string main = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE);
+  const std::string temp = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_TEMP);
+  const std::string backup = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_BACKUP);
+  SavedDataFiles::AddPadding(save.text);
+  bool written = false;
+  if (!kiln::WriteFileAtomic(temp, save.text)) {
+    std::string message = "SavedData::SaveToFile: could not write " + temp;
+    kiln::Debug::LogError(message);
+    SavedDataFiles::SendError(message);
+  } else if (SavedDataFiles::IsJsonFileValid(temp)) {
+    if (kiln::FileExists(main)) {
+      if (!KeepAsBackup(main, backup))
+        kiln::Debug::LogWarning("SavedData::SaveToFile: could not keep " + main + " as backup");
+      written = ::rename(temp.c_str(), main.c_str()) == 0;
+      if (written) SyncDirectory(save.folder);
+    } else {
+      written = kiln::WriteFileAtomic(main, save.text);  // first save: temp stays beside main
+    }
+    if (!written) {
+      std::string message = "SavedData::SaveToFile: could not replace " + main;
+      kiln::Debug::LogError(message);
+      SavedDataFiles::SendError(message);
+    }
+  }
+  last_file_write_seconds = SecondsSince(start);
+  if (save.flush_preferences) {
+    auto flush = std::chrono::steady_clock::now();
+    kiln::PlayerPrefs::Save();
+    last_preferences_flush_seconds = SecondsSince(flush);
+  }
+}
+
+// Runs on a worker: writes the head of the queue, removes it, and goes on while more wait.
+void DrainQueue() {
+  WriteQueue& q = Queue();
+  while (true) {
+    std::shared_ptr<PendingSave> save;
+    {
+      std::lock_guard lock(q.lock);
+      save = q.pending_saves.front();
+    }
+    try {
+      WriteSave(*save);
+    } catch (const std::exception& e) {
+      kiln::Debug::LogError(std::string("SavedData::SaveToFile: ") + e.what());
+    } catch (...) {
+      kiln::Debug::LogError("SavedData::SaveToFile: unknown failure");
+    }
+    std::lock_guard lock(q.lock);
+    q.pending_saves.pop_front();
+    if (q.pending_saves.empty()) {
+      q.drained.notify_all();
+      return;
+    }
+  }
+}
+
+std::string EscapeQueryValue(const std::string& value) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : value) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void SavedDataFiles::SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences) {
+  auto save = std::make_shared<PendingSave>();
+  save->text = std::move(text);
+  save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
+  save->flush_preferences = flush_preferences;
+  WriteQueue& q = Queue();
+  bool start;
+  {
+    std::lock_guard lock(q.lock);
+    start = q.pending_saves.empty();
+    q.pending_saves.push_back(std::move(save));
+  }
+  if (start) kiln::Tasks::Enqueue(DrainQueue);
+}
+
+bool SavedDataFiles::WaitForPendingSaves(double seconds) {
+  WriteQueue& q = Queue();
+  std::unique_lock lock(q.lock);
+  return q.drained.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return q.pending_saves.empty(); });
+}
+
+size_t SavedDataFiles::PendingSaveCount() {
+  std::lock_guard lock(Queue().lock);
+  return Queue().pending_saves.size();
+}
+
+bool SavedDataFiles::IsJsonFileValid(const std::string& path) {
+  std::string text;
+  if (!kiln::FileExists(path) || !kiln::ReadFile(path, text)) {
+    std::string message = "SavedData::IsJsonFileValid: saved data doesn't exists";
+    SendError(message);
+    kiln::Debug::LogError(message);
+    return false;
+  }
+  SavedDataParserPairs record;
+  std::string error;
+  if (ParseStore(text, record, error)) return true;
+  std::string message = "SavedData::IsJsonFileValid: " + error;
+  SendError(message);
+  kiln::Debug::LogError(message);
+  return false;
+}
+
+std::optional<SavedDataParserPairs> SavedDataFiles::ReadSavedData(const std::string& path) {
+  if (!kiln::FileExists(path)) return std::nullopt;
+  std::string text, error;
+  SavedDataParserPairs record;
+  if (!kiln::ReadFile(path, text)) {
+    error = "the file cannot be read";
+  } else if (ParseStore(text, record, error)) {
+    return record;
+  }
+  std::string message = "SavedData::GetSavedData: Failed To read " + path + " " + error;
+  SendError(message);
+  kiln::Debug::LogError(message);
+  return std::nullopt;
+}
+
+SavedDataParserPairs SavedDataFiles::GetSavedData() { return GetSavedData(kiln::Application::persistentDataPath()); }
+
+SavedDataParserPairs SavedDataFiles::GetSavedData(const std::string& folder) {
+  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+    if (auto record = ReadSavedData(kiln::JoinPath(folder, name))) return *record;
+  }
+  return {};
+}
+
+bool SavedDataFiles::AnyStoreFileExists(const std::string& folder) {
+  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP})
+    if (kiln::FileExists(kiln::JoinPath(folder, name))) return true;
+  return false;
+}
+
+void SavedDataFiles::SendError(const std::string& message) {
+  int sent = SavedData::error_counter.load();
+  do {
+    if (sent >= ERROR_LIMIT) return;
+  } while (!SavedData::error_counter.compare_exchange_weak(sent, sent + 1));
+  std::string server = ErrorReportServer();
+  if (server.empty()) {
+    kiln::Debug::LogWarning("SavedData::SendError: no report server set; not sent: " + message);
+    return;
+  }
+  std::string url = server + "/v3/insert/temp_event?title=test&bundle_id=" + EscapeQueryValue(SystemUtils::GetBundleID()) +
+                    "&param1=saved_data_error_v2&param2=error_message&event_data=" + EscapeQueryValue(message);
+  auto request = kiln::WebRequest::Get(url);
+  request->timeout = 30;
+  kiln::Http::SendAndForget(request);
+}
+
+void SavedDataFiles::SetErrorReportServer(const std::string& base_url) {
+  std::lock_guard lock(ServerLock());
+  Server() = base_url;
+  while (!Server().empty() && Server().back() == '/') Server().pop_back();
+}
+
+std::string SavedDataFiles::ErrorReportServer() {
+  std::lock_guard lock(ServerLock());
+  return Server();
+}
+
+bool SavedDataFiles::SaveToFileInEditor(std::string text, const std::string& path_to_save) {
+  AddPadding(text);
+  std::random_device device;
+  std::mt19937_64 random(device());
+  char id[40];
+  std::snprintf(id, sizeof id, "%016llx%016llx", static_cast<unsigned long long>(random()),
+                static_cast<unsigned long long>(random()));
+  std::string scratch = std::string(id) + ".json";
+  bool saved = false;
+  if (kiln::WriteFileAtomic(scratch, text) && IsJsonFileValid(scratch)) saved = kiln::WriteFileAtomic(path_to_save, text);
+  std::remove(scratch.c_str());
+  return saved;
+}
+
+double SavedDataFiles::LastFileWriteSeconds() { return last_file_write_seconds.load(); }
+double SavedDataFiles::LastPreferencesFlushSeconds() { return last_preferences_flush_seconds.load(); }
+
+}  // namespace Quorvik

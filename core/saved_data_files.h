@@ -1,0 +1,85 @@
+#pragma once
+// The file side of SavedData: the text of saved_data.json, the write queue that puts a save on
+// disk on a worker (one at a time, in order), the temporary and backup files that keep a
+// complete store on disk through a crash at any moment, the read order main / temp / backup,
+// and the error reports a damaged file causes.
+#include <atomic>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/saved_data_pairs.h"
+
+namespace Quorvik {
+
+// The record of the file, read by field name.
+struct SavedDataParserPair {
+  std::string k;
+  std::string v;
+};
+
+struct SavedDataParserPairs {
+  std::vector<SavedDataParserPair> pairs;
+  // Key to value; a key listed twice keeps its last value.
+  SavedDataPairs ToDictionary() const;
+};
+
+class SavedDataFiles {
+ public:
+  static constexpr const char* SAVED_DATA_FILE = "saved_data.json";
+  static constexpr const char* SAVED_DATA_FILE_TEMP = "saved_data_temp.json";
+  static constexpr const char* SAVED_DATA_FILE_BACKUP = "saved_data_backup.json";
+  static constexpr int ERROR_LIMIT = 5;
+  static constexpr size_t PADDED_LENGTH = 100000;  // UTF-16 units
+
+  // The file text without padding: every key and value as a JSON string with full escaping.
+  // Text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes (and a log
+  // line) so that one bad value never makes the whole file unreadable.
+  static std::string GenerateJSON(const SavedDataPairs& pairs);
+  // Pads a text shorter than 100000 UTF-16 units with a newline and spaces to exactly 100000.
+  static void AddPadding(std::string& text);
+  static size_t Utf16Length(const std::string& utf8);
+
+  // Queues one write of `text` under <data folder>/<sub_folder>/ and returns at once. With
+  // flush_preferences the preferences store is written to disk after the file, on the same
+  // worker, so the mirror never costs the main thread a disk write.
+  static void SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences = false);
+  // Waits until every queued write has finished or `seconds` have passed; true when done.
+  static bool WaitForPendingSaves(double seconds);
+  static size_t PendingSaveCount();
+
+  // Parses the file as a store record; false (with a report and a log line) when it is missing
+  // or is not one.
+  static bool IsJsonFileValid(const std::string& path);
+  // The record, or none: nothing when the file is missing, a report and a log line when it
+  // cannot be parsed.
+  static std::optional<SavedDataParserPairs> ReadSavedData(const std::string& path);
+  // The first record among main, temp and backup in the folder (default: the data folder);
+  // an empty record when none can be read.
+  static SavedDataParserPairs GetSavedData();
+  static SavedDataParserPairs GetSavedData(const std::string& folder);
+  // True when main, temp or backup exists in the folder.
+  static bool AnyStoreFileExists(const std::string& folder);
+
+  // The whole text parsed as a store record; false with the parser's error text otherwise.
+  static bool ParseStore(const std::string& text, SavedDataParserPairs& out, std::string& error);
+
+  // Reports a damaged store to the maker's API server: at most ERROR_LIMIT per run (counted in
+  // SavedData::error_counter), fire and forget, from any thread.
+  static void SendError(const std::string& message);
+  // Base address of the report server ("http://host:port"); reports are only logged while
+  // none is set.
+  static void SetErrorReportServer(const std::string& base_url);
+  static std::string ErrorReportServer();
+
+  // Synchronous variant for tooling: pads, writes a scratch file "<random id>.json" in the
+  // working folder, and when it is valid writes the text to path_to_save. The scratch file is
+  // always removed. True when path_to_save was written.
+  static bool SaveToFileInEditor(std::string text, const std::string& path_to_save);
+
+  // Seconds the last finished write spent on the file and on the preferences flush (worker).
+  static double LastFileWriteSeconds();
+  static double LastPreferencesFlushSeconds();
+};
+
+}  // namespace Quorvik
