@@ -37,13 +37,13 @@ function(kiln_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
-# kiln_test(<target> [DEPS ...]): one GoogleTest executable of every .cpp in the folder,
+# kiln_test(<target> [DEPS ...] [SOURCES extra.cpp ...]): one GoogleTest executable of every .cpp in the folder,
 # registered with ctest. The test runs with the repository root as working directory and
 # KILN_SOURCE_DIR set, so fixtures are found by their path in the tree.
 function(kiln_test name)
-  cmake_parse_arguments(T "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${sources})
+  add_executable(${name} ${sources} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})

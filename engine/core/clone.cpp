@@ -50,8 +50,10 @@ GameObject* Instantiate(GameObject* original, Transform* parent, bool worldPosit
   CloneContext ctx;
   ctx.where = "Instantiate(" + original->name + ")";
   std::vector<GameObject*> copies(nodes.size());
-  Scene* target = parent && parent->gameObject() ? parent->gameObject()->scene() : World::ActiveScene();
-  if (target == World::PrefabScene()) target = World::ActiveScene();
+  // Copies go to the parent's scene, else to the scene being loaded, else to the active scene.
+  Scene* target = parent && parent->gameObject() ? parent->gameObject()->scene()
+                  : World::creating()            ? World::CreationScene()
+                                                 : World::ActiveScene();
 
   World::BeginCreation(target);
   for (size_t i = 0; i < nodes.size(); ++i) {

@@ -77,8 +77,11 @@ class WorldImpl {
     if (!b->running_) return;
     b->running_ = false;
     if (callDisable) Call(b, "OnDisable", [&] { b->OnDisable(); });
-    Call(b, "OnStopRunning", [&] { b->OnStopRunning(); });
   }
+
+  // The object went inactive or the behaviour is destroyed: its routines end, even when the
+  // behaviour itself was only disabled before.
+  static void StopRoutines(Behaviour* b) { Call(b, "OnStopRunning", [&] { b->OnStopRunning(); }); }
 
   // Wakes one component of an object active in the hierarchy: Awake once, then OnEnable.
   static void WakeComponent(GameObject* go, Component* c) {
@@ -103,7 +106,10 @@ class WorldImpl {
   static void SleepComponents(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
       std::shared_ptr<Component> keep = go->components_[i];
-      if (auto* b = dynamic_cast<Behaviour*>(keep.get())) StopRunning(b, true);
+      if (auto* b = dynamic_cast<Behaviour*>(keep.get())) {
+        StopRunning(b, true);
+        StopRoutines(b);
+      }
     }
   }
 
@@ -155,7 +161,10 @@ class WorldImpl {
     MarkDestroyed(go);
     for (GameObject* o : all) {
       for (size_t i = 0; i < o->components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) StopRunning(b, true);
+        if (auto* b = dynamic_cast<Behaviour*>(o->components_[i].get())) {
+          StopRunning(b, true);
+          StopRoutines(b);
+        }
       o->activeInHierarchy_ = false;
     }
     for (GameObject* o : all)
@@ -188,6 +197,7 @@ class WorldImpl {
     c->destroyed_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       StopRunning(b, true);
+      StopRoutines(b);
       if (b->awoken_) Call(b, "OnDestroy", [&] { b->OnDestroy(); });
     }
     if (go) {
@@ -205,7 +215,7 @@ class WorldImpl {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = list[i].get();
-      if (!b->running_) continue;
+      if (!b->running_ || b->destroyed_) continue;  // Destroy stops updates at once
       try {
         f(b);
       } catch (const std::exception& e) {
@@ -515,7 +525,8 @@ void World::BroadcastApplicationQuit() {
 
 static bool VisitTree(Transform* t, const std::function<bool(GameObject*)>& visit) {
   GameObject* go = t->gameObject();
-  if (!go || !visit(go)) return false;
+  if (!go || go->destroyed()) return true;  // destroyed this frame: no longer found
+  if (!visit(go)) return false;
   std::vector<Transform*> kids = t->children();
   for (Transform* k : kids)
     if (!VisitTree(k, visit)) return false;

@@ -1,0 +1,255 @@
+#include "engine/scene/scene_manager.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/platform/debug.h"
+#include "engine/platform/files.h"
+#include "engine/platform/tasks.h"
+#include "engine/scene/scene_file.h"
+
+namespace kiln {
+
+struct PendingLoad {
+  int buildIndex = -1;
+  LoadSceneMode mode = LoadSceneMode::Single;
+  std::shared_ptr<AsyncOperation> op;  // null for a plain LoadScene
+  std::shared_ptr<Task<std::string>> read;
+  bool readFailed = false;
+  Json data;
+  bool parsed = false;
+};
+
+struct SceneLoads {
+  std::vector<std::string> build;
+  std::vector<PendingLoad> pending;
+  std::map<int, std::function<void(Scene*, LoadSceneMode)>> listeners;
+  int nextListener = 1;
+
+  static SceneLoads& Get() {
+    static SceneLoads* s = new SceneLoads();
+    return *s;
+  }
+  static void SetProgress(AsyncOperation& op, float p) { op.progress_ = p; }
+  static void Finish(AsyncOperation& op) {
+    op.progress_ = 1.0f;
+    op.done_ = true;
+    if (op.completed) op.completed(op);
+  }
+};
+
+static std::string NameOfPath(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  size_t dot = file.find_last_of('.');
+  return dot == std::string::npos ? file : file.substr(0, dot);
+}
+
+void SceneManager::SetBuildList(std::vector<std::string> paths) { SceneLoads::Get().build = std::move(paths); }
+
+bool SceneManager::LoadBuildList(const std::string& path) {
+  std::string text;
+  if (!ReadFile(JoinPath(Application::dataPath(), path), text)) {
+    Debug::LogError("SceneManager: build list \"" + path + "\" not found");
+    return false;
+  }
+  Json j = Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+    Debug::LogError("SceneManager: build list \"" + path + "\" must be {\"scenes\": [paths]}");
+    return false;
+  }
+  std::vector<std::string> paths;
+  for (const auto& s : j["scenes"])
+    if (s.is_string()) paths.push_back(s.get<std::string>());
+  SetBuildList(std::move(paths));
+  return true;
+}
+
+int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(SceneLoads::Get().build.size()); }
+
+std::string SceneManager::GetScenePathByBuildIndex(int index) {
+  auto& b = SceneLoads::Get().build;
+  return index >= 0 && index < static_cast<int>(b.size()) ? b[index] : std::string();
+}
+
+std::string SceneManager::GetSceneNameByBuildIndex(int index) {
+  std::string p = GetScenePathByBuildIndex(index);
+  return p.empty() ? p : NameOfPath(p);
+}
+
+int SceneManager::GetBuildIndexByName(const std::string& name) {
+  auto& b = SceneLoads::Get().build;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (NameOfPath(b[i]) == name || b[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+Scene* SceneManager::GetActiveScene() { return World::ActiveScene(); }
+
+bool SceneManager::SetActiveScene(Scene* s) {
+  if (!s || !s->isLoaded()) return false;
+  World::SetActiveScene(s);
+  return true;
+}
+
+int SceneManager::sceneCount() {
+  int n = 0;
+  for (Scene* s : World::Scenes())
+    if (s != World::DontDestroyScene()) ++n;
+  return n;
+}
+
+Scene* SceneManager::GetSceneAt(int i) {
+  int n = 0;
+  for (Scene* s : World::Scenes()) {
+    if (s == World::DontDestroyScene()) continue;
+    if (n++ == i) return s;
+  }
+  return nullptr;
+}
+
+static bool Enqueue(int index, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, const std::string& what) {
+  if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) {
+    Debug::LogError("SceneManager: scene " + what + " is not in the build list; the current scene stays");
+    return false;
+  }
+  PendingLoad p;
+  p.buildIndex = index;
+  p.mode = mode;
+  p.op = std::move(op);
+  SceneLoads::Get().pending.push_back(std::move(p));
+  return true;
+}
+
+bool SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
+  return Enqueue(GetBuildIndexByName(name), mode, nullptr, "\"" + name + "\"");
+}
+
+bool SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
+  return Enqueue(buildIndex, mode, nullptr, std::to_string(buildIndex));
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  return Enqueue(GetBuildIndexByName(name), mode, op, "\"" + name + "\"") ? op : nullptr;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
+  auto op = std::make_shared<AsyncOperation>();
+  return Enqueue(buildIndex, mode, op, std::to_string(buildIndex)) ? op : nullptr;
+}
+
+Scene* SceneManager::LoadSceneFromJson(const Json& data, const std::string& name, int buildIndex, LoadSceneMode mode) {
+  std::vector<Scene*> old;
+  if (mode == LoadSceneMode::Single)
+    for (Scene* s : World::Scenes())
+      if (s != World::DontDestroyScene()) old.push_back(s);
+  Scene* scene = World::CreateScene(name);
+  scene->name = name;
+  scene->path = GetScenePathByBuildIndex(buildIndex);
+  scene->buildIndex = buildIndex;
+  World::BeginCreation(scene);
+  SceneFile::Instantiate(data, scene->path.empty() ? name : scene->path);
+  // The old scenes go before the new one wakes, as a scene change does.
+  for (Scene* s : old) World::UnloadScene(s);
+  if (mode == LoadSceneMode::Single) World::SetActiveScene(scene);
+  World::EndCreation();
+  auto listeners = SceneLoads::Get().listeners;
+  for (auto& [id, f] : listeners) {
+    try {
+      f(scene, mode);
+    } catch (const std::exception& e) {
+      Debug::LogError(std::string("sceneLoaded listener threw: ") + e.what());
+    }
+  }
+  return scene;
+}
+
+Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
+  std::string path = GetScenePathByBuildIndex(buildIndex);
+  if (path.empty()) {
+    Debug::LogError("SceneManager: scene " + std::to_string(buildIndex) + " is not in the build list; the current scene stays");
+    return nullptr;
+  }
+  Json data;
+  if (!SceneFile::Read(path, data)) return nullptr;
+  return LoadSceneFromJson(data, NameOfPath(path), buildIndex, mode);
+}
+
+void SceneManager::Process() {
+  auto& loads = SceneLoads::Get();
+  // One load completes per frame, in request order.
+  while (!loads.pending.empty()) {
+    PendingLoad& p = loads.pending.front();
+    std::string path = GetScenePathByBuildIndex(p.buildIndex);
+    if (!p.op) {
+      Json data;
+      PendingLoad done = std::move(loads.pending.front());
+      loads.pending.erase(loads.pending.begin());
+      if (SceneFile::Read(path, data)) LoadSceneFromJson(data, NameOfPath(path), done.buildIndex, done.mode);
+      return;
+    }
+    if (!p.read && !p.parsed) {
+      std::string full = JoinPath(Application::dataPath(), path);
+      p.read = Tasks::Run([full]() -> std::string {
+        std::string text;
+        if (!ReadFile(full, text)) throw std::runtime_error("not found");
+        return text;
+      });
+      SceneLoads::SetProgress(*p.op, 0.1f);
+      return;
+    }
+    if (p.read && !p.read->IsCompleted()) return;
+    if (p.read) {
+      auto task = std::move(p.read);
+      p.read.reset();
+      if (task->IsFaulted()) {
+        Debug::LogError("Scene file \"" + path + "\" not found; the current scene stays");
+        p.readFailed = true;
+      } else {
+        p.data = Json::parse(task->Result(), nullptr, false);
+        if (p.data.is_discarded()) {
+          Debug::LogError("Scene file \"" + path + "\" is not valid JSON; the current scene stays");
+          p.readFailed = true;
+        }
+      }
+      p.parsed = true;
+      SceneLoads::SetProgress(*p.op, 0.9f);
+      if (p.readFailed) {
+        auto op = p.op;
+        loads.pending.erase(loads.pending.begin());
+        op->done_ = true;
+        return;
+      }
+      return;  // activation at the earliest in the next frame
+    }
+    if (!p.op->allowSceneActivation) return;
+    PendingLoad done = std::move(loads.pending.front());
+    loads.pending.erase(loads.pending.begin());
+    LoadSceneFromJson(done.data, NameOfPath(path), done.buildIndex, done.mode);
+    SceneLoads::Finish(*done.op);
+    return;
+  }
+}
+
+bool SceneManager::loading() { return !SceneLoads::Get().pending.empty(); }
+
+int SceneManager::AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> f) {
+  auto& l = SceneLoads::Get();
+  l.listeners[l.nextListener] = std::move(f);
+  return l.nextListener++;
+}
+
+void SceneManager::RemoveSceneLoaded(int id) { SceneLoads::Get().listeners.erase(id); }
+
+void SceneManager::Reset() {
+  auto& l = SceneLoads::Get();
+  for (auto& p : l.pending)
+    if (p.read) p.read->Wait();
+  l.pending.clear();
+  l.listeners.clear();
+}
+
+}  // namespace kiln

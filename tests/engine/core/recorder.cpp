@@ -1,0 +1,3 @@
+#include "tests/engine/core/recorder.h"
+
+KILN_REGISTER(kiln::test::Recorder)
