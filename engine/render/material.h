@@ -7,6 +7,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/data/field_context.h"
+#include "engine/data/json.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
@@ -17,6 +19,12 @@ class Material {
   explicit Material(std::string shaderName = "Sprites/Default");
   Material(const Material&) = default;
   Material& operator=(const Material&) = default;
+
+  // Scene-file forms: a shader name ("Sprites/Default"), or an object {"shader": name,
+  // "colors": {"_Color": [r, g, b, a]}, "floats": {"_Fill": 1}, "textures": {"_MainTex": path},
+  // "renderQueue": 3000}. Every material read from a file is a new instance.
+  static std::shared_ptr<Material> FromAssetJson(const Json& j, FieldContext& ctx);
+  Json ToAssetJson() const;
 
   std::string name;
   int renderQueue = 3000;

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/data/field_io.h"
 #include "engine/platform/debug.h"
+#include "engine/render/texture_assets.h"
 
 namespace kiln {
 
@@ -35,6 +37,42 @@ std::shared_ptr<Sprite> Sprite::Create(std::shared_ptr<Texture2D> texture, Rect 
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float ppu) {
   auto tex = Texture2D::LoadFromFile(path);
   return Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), {0.5f, 0.5f}, ppu);
+}
+
+std::shared_ptr<Sprite> Sprite::FromAssetJson(const Json& j, FieldContext& ctx) {
+  std::string path;
+  if (j.is_string()) {
+    path = j.get<std::string>();
+  } else if (j.is_object() && j.contains("texture") && j["texture"].is_string()) {
+    path = j["texture"].get<std::string>();
+  } else {
+    ctx.Warn("a sprite is a path or an object with \"texture\"");
+    return Create(nullptr, Rect());
+  }
+  auto tex = TextureAssets::Load(path);
+  Rect rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height()));
+  Vector2 pivot{0.5f, 0.5f};
+  float ppu = 100.0f;
+  if (j.is_object()) {
+    if (j.contains("rect")) { FieldScope s(ctx, "rect"); FieldIO<Rect>::Read(j["rect"], rect, ctx); }
+    if (j.contains("pivot")) { FieldScope s(ctx, "pivot"); FieldIO<Vector2>::Read(j["pivot"], pivot, ctx); }
+    if (j.contains("pixelsPerUnit")) { FieldScope s(ctx, "pixelsPerUnit"); FieldIO<float>::Read(j["pixelsPerUnit"], ppu, ctx); }
+  }
+  auto sprite = Create(tex, rect, pivot, ppu);
+  sprite->assetPath = path;
+  if (j.is_object() && j.contains("name") && j["name"].is_string()) sprite->name = j["name"].get<std::string>();
+  return sprite;
+}
+
+Json Sprite::ToAssetJson() const {
+  bool whole = texture_ && rect_ == Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
+  if (whole && pivot_ == Vector2(0.5f, 0.5f) && pixelsPerUnit_ == 100.0f && !assetPath.empty()) return assetPath;
+  Json j = Json::object();
+  j["texture"] = assetPath;
+  j["rect"] = Json::array({rect_.x, rect_.y, rect_.width, rect_.height});
+  j["pivot"] = Json::array({pivot_.x, pivot_.y});
+  j["pixelsPerUnit"] = pixelsPerUnit_;
+  return j;
 }
 
 Bounds Sprite::bounds() const {

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/core/math.h"
+#include "engine/data/field_context.h"
+#include "engine/data/json.h"
 #include "engine/render/texture2d.h"
 
 namespace kiln {
@@ -20,6 +22,10 @@ class Sprite {
                                         float pixelsPerUnit = 100.0f);
   // Whole-texture sprite of a PNG file (placeholder when missing or corrupt).
   static std::shared_ptr<Sprite> LoadFromFile(const std::string& path, float pixelsPerUnit = 100.0f);
+
+  // Scene-file forms (see above). Bad values log a line and give a placeholder sprite.
+  static std::shared_ptr<Sprite> FromAssetJson(const Json& j, FieldContext& ctx);
+  Json ToAssetJson() const;
 
   std::string name;
   // Asset path the sprite was loaded from (relative to the data folder), empty when made in code.

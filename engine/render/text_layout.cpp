@@ -52,9 +52,9 @@ bool NamedColor(const std::string& n, Color32& out) {
 }
 
 // Splits text into styled characters, reading rich tags when enabled.
-std::vector<StyledChar> Parse(const std::string& text, bool rich, bool boldBase) {
+std::vector<StyledChar> Parse(const std::string& text, bool rich, bool boldBase, Color32 base = {255, 255, 255, 255}) {
   std::vector<StyledChar> out;
-  std::vector<Color32> colors{Color32{255, 255, 255, 255}};
+  std::vector<Color32> colors{base};
   int boldDepth = 0;
   size_t i = 0;
   while (i < text.size()) {
@@ -123,7 +123,7 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s) {
   std::shared_ptr<Font> bold = s.boldFont ? s.boldFont : (s.font && !boldBase ? s.font : Font::Default(true));
   if (boldBase && s.font) bold = s.font;  // an explicit font drawn "bold" keeps that font
   int px = std::clamp(s.fontSize, 1, 1024);
-  std::vector<StyledChar> chars = Parse(text, s.richText, boldBase);
+  std::vector<StyledChar> chars = Parse(text, s.richText, boldBase, s.color);
   auto fontOf = [&](const StyledChar& c) -> Font& { return c.bold ? *bold : *regular; };
   auto advanceOf = [&](size_t i) {
     float a = fontOf(chars[i]).GetGlyph(chars[i].cp, px).advance;

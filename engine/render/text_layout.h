@@ -30,6 +30,7 @@ struct TextSettings {
   VerticalWrapMode verticalOverflow = VerticalWrapMode::Truncate;
   float lineSpacing = 1.0f;
   bool richText = true;
+  Color32 color{255, 255, 255, 255};  // colour of characters outside colour tags
   // Box size in pixels; 0 in a dimension means "as large as the text" (no wrap, no truncation).
   float boxWidth = 0, boxHeight = 0;
 };
@@ -37,7 +38,7 @@ struct TextSettings {
 struct PlacedGlyph {
   const Glyph* glyph = nullptr;
   float x = 0, y = 0;     // bitmap's bottom-left corner in box pixels (origin bottom-left)
-  Color32 color{255, 255, 255, 255};  // white unless a colour tag says otherwise
+  Color32 color{255, 255, 255, 255};  // settings colour unless a colour tag says otherwise
 };
 
 struct TextLayoutResult {

@@ -1,0 +1,40 @@
+// Mesh: triangles with per-vertex positions, texture coordinates and colours, changed freely at
+// run time. Missing uv or colour entries count as (0, 0) and white.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/data/field_context.h"
+#include "engine/data/json.h"
+
+namespace kiln {
+
+class Mesh {
+ public:
+  std::string name;
+  std::vector<Vector3> vertices;
+  std::vector<Vector2> uv;
+  std::vector<Color> colors;
+  std::vector<int> triangles;  // index triples
+
+  Bounds bounds() const { return bounds_; }
+  void RecalculateBounds();
+  void Clear();
+  int vertexCount() const { return static_cast<int>(vertices.size()); }
+
+  // A unit quad centred on the origin (uv 0..1), the usual mesh of a textured plane.
+  static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
+
+  // Scene-file forms: "quad", or {"vertices": [[x, y, z] ...], "uv": [[u, v] ...],
+  // "colors": [[r, g, b, a] ...], "triangles": [i, ...]}.
+  static std::shared_ptr<Mesh> FromAssetJson(const Json& j, FieldContext& ctx);
+  Json ToAssetJson() const;
+
+ private:
+  Bounds bounds_;
+};
+
+}  // namespace kiln

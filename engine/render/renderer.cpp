@@ -1,0 +1,68 @@
+#include "engine/render/renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/render/sorting_layer.h"
+
+namespace kiln {
+
+namespace {
+std::vector<Renderer*>& List() {
+  static std::vector<Renderer*> list;
+  return list;
+}
+uint64_t& Serial() {
+  static uint64_t s = 0;
+  return s;
+}
+}  // namespace
+
+const std::vector<Renderer*>& Renderer::All() { return List(); }
+
+void Renderer::OnEnable() {
+  if (listed_) return;
+  listed_ = true;
+  serial_ = ++Serial();
+  List().push_back(this);
+}
+
+void Renderer::OnDisable() {
+  if (!listed_) return;
+  listed_ = false;
+  auto& l = List();
+  l.erase(std::remove(l.begin(), l.end(), this), l.end());
+}
+
+void Renderer::OnDestroy() { OnDisable(); }
+
+Material* Renderer::material() {
+  if (!ownMaterial_) {
+    sharedMaterial = std::make_shared<Material>(sharedMaterial ? *sharedMaterial : *Material::defaultMaterial());
+    ownMaterial_ = true;
+  }
+  return sharedMaterial.get();
+}
+
+int Renderer::sortingLayerID() const { return SortingLayer::NameToID(sortingLayerName); }
+void Renderer::set_sortingLayerID(int id) { sortingLayerName = SortingLayer::IDToName(id); }
+
+Bounds Renderer::bounds() const {
+  Bounds b;
+  if (transform()) b.center = transform()->position();
+  return b;
+}
+
+DrawParams Renderer::BaseParams(Color tint) const {
+  const Material& m = drawMaterial();
+  DrawParams p;
+  p.shader = m.shader();
+  p.material = &m;
+  p.color = m.HasProperty("_Color") ? tint * m.GetColor("_Color") : tint;
+  p.maskInteraction = maskInteraction;
+  return p;
+}
+
+}  // namespace kiln
+
+KILN_REGISTER(kiln::Renderer)
