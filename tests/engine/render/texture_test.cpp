@@ -112,6 +112,7 @@ TEST(Texture2D, ResizeInterpolatesAKnownPattern) {
 }
 
 TEST(RenderTexture, ReadPixelsUsesTheActiveTargetWithBottomLeftOrigin) {
+  RenderTexture::ReleaseAllTemporary();
   auto rt = RenderTexture::GetTemporary(8, 6);
   rt->Clear(Color32{0, 0, 0, 255});
   Texture2D src(1, 1);
