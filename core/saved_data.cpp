@@ -179,6 +179,7 @@ void SavedData::Init() {
     kiln::PlayerPrefs::SetString(PREF_DATA_PATH, current_folder);
   }
 
+  SavedDataFiles::RemoveScratchFiles(current_folder);
   bool any_file = SavedDataFiles::AnyStoreFileExists(folder);
   if (any_file) {
     SavedDataPairs read = SavedDataFiles::GetSavedData(folder).ToDictionary();

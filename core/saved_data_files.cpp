@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -227,6 +228,18 @@ bool SavedDataFiles::AnyStoreFileExists(const std::string& folder) {
   for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP})
     if (kiln::FileExists(kiln::JoinPath(folder, name))) return true;
   return false;
+}
+
+void SavedDataFiles::RemoveScratchFiles(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string name = entry.path().filename().string();
+    for (const char* file : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
+      std::string base = file;
+      bool scratch = name.rfind(base + ".tmp.", 0) == 0 || name == base + ".link";
+      if (scratch && std::filesystem::remove(entry.path(), ec)) kiln::Debug::Log("SavedData: removed " + name + ", left by an interrupted write");
+    }
+  }
 }
 
 void SavedDataFiles::SendError(const std::string& message) {

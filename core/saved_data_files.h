@@ -61,6 +61,10 @@ class SavedDataFiles {
   // True when main, temp or backup exists in the folder.
   static bool AnyStoreFileExists(const std::string& folder);
 
+  // Removes what writes cut short by a crash left in the folder: the scratch files of the
+  // atomic writes of the three store files. Only ever called while no write is queued.
+  static void RemoveScratchFiles(const std::string& folder);
+
   // The whole text parsed as a store record; false with the parser's error text otherwise.
   static bool ParseStore(const std::string& text, SavedDataParserPairs& out, std::string& error);
 

@@ -301,3 +301,12 @@ TEST_F(SavedDataFilesTest, EditorSaveWritesOnlyValidTextAndRemovesItsScratchFile
   EXPECT_FALSE(kiln::FileExists(other));
   EXPECT_EQ(scratch_files(), before);
 }
+
+TEST_F(SavedDataFilesTest, StartUpRemovesScratchFilesOfInterruptedWrites) {
+  std::vector<std::string> stale = {"saved_data.json.tmp.123.0", "saved_data_temp.json.tmp.9.4", "saved_data_backup.json.link"};
+  for (const std::string& name : stale) kiln::WriteFileAtomic(data + "/" + name, "partial");
+  kiln::WriteFileAtomic(data + "/player_notes.json.tmp.1.1", "not ours");
+  SavedData::Init();
+  for (const std::string& name : stale) EXPECT_FALSE(kiln::FileExists(data + "/" + name)) << name;
+  EXPECT_TRUE(kiln::FileExists(data + "/player_notes.json.tmp.1.1"));
+}
