@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -43,6 +44,10 @@ class Component : public Object {
   virtual Json WriteFields(FieldContext& ctx) const { return Json::object(); }
   virtual bool HasField(const std::string& name) const { return false; }
   virtual std::shared_ptr<Component> CreateSame() const { return nullptr; }
+  // Which per-frame callbacks a behaviour class overrides (UpdateCallbacksOf); the world calls
+  // only those. Classes declared without KILN_COMPONENT get every callback.
+  enum : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllUpdates = 7 };
+  virtual unsigned updateCallbacks() const { return kAllUpdates; }
 
   template <class T>
   static void Fields(FieldTable<T>&) {}
@@ -74,6 +79,7 @@ class Behaviour : public Component {
   virtual void OnApplicationFocus(bool focused) {}
   virtual void OnApplicationQuit() {}
 
+
  protected:
   // Called when the behaviour stops running because its object went inactive or it is being
   // destroyed (not when only `enabled` turns false). Routines stop here.
@@ -89,6 +95,21 @@ class Behaviour : public Component {
   bool startQueued_ = false;
   bool running_ = false;  // OnEnable called and OnDisable not yet
 };
+
+// The per-frame callbacks a behaviour class overrides somewhere below Behaviour, found from the
+// type of its member function pointers at compile time.
+template <class T>
+constexpr unsigned UpdateCallbacksOf() {
+  if constexpr (std::is_base_of_v<Behaviour, T>) {
+    unsigned f = 0;
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) f |= Behaviour::kFixedUpdate;
+    if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) f |= Behaviour::kUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) f |= Behaviour::kLateUpdate;
+    return f;
+  } else {
+    return 0;
+  }
+}
 
 }  // namespace kiln
 
@@ -106,6 +127,10 @@ class Behaviour : public Component {
     return ::kiln::TableOf<Self>().Write(*this, ctx);                                            \
   }                                                                                               \
   bool HasField(const std::string& n) const override { return ::kiln::TableOf<Self>().Has(n); } \
+  unsigned updateCallbacks() const override {                                                    \
+    /* a subclass declared without the macro may override anything */                            \
+    return typeid(*this) == typeid(Self) ? ::kiln::UpdateCallbacksOf<Self>() : kAllUpdates;      \
+  }                                                                                               \
   std::shared_ptr<::kiln::Component> CreateSame() const override {                              \
     if constexpr (std::is_abstract_v<Self>) {                                                     \
       return nullptr;                                                                             \

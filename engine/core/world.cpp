@@ -25,7 +25,8 @@ struct State {
   std::vector<std::shared_ptr<GameObject>> objects;  // ownership of every object
   std::unordered_map<int64_t, Object*> byId;
 
-  std::vector<std::shared_ptr<Behaviour>> started;  // receive updates
+  // Started behaviours by the per-frame callbacks their class overrides.
+  std::vector<std::shared_ptr<Behaviour>> fixedList, updateList, lateList;
   std::vector<std::shared_ptr<Behaviour>> pendingStart;
   std::vector<std::shared_ptr<Object>> destroyQueue;
   std::vector<DelayedDestroy> delayed;
@@ -210,8 +211,7 @@ class WorldImpl {
   }
 
   template <class F>
-    static void ForEachRunning(F&& f, const char* what) {
-    auto& list = S().started;
+    static void ForEachRunning(std::vector<std::shared_ptr<Behaviour>>& list, F&& f, const char* what) {
     size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
       Behaviour* b = list[i].get();
@@ -438,23 +438,26 @@ void World::RunStarts() {
       if (b->destroyed_ || !b->running_ || b->started_) continue;
       b->started_ = true;
       Call(b.get(), "Start", [&] { b->Start(); });
-      S().started.push_back(b);
+      unsigned f = b->updateCallbacks();
+      if (f & Component::kFixedUpdate) S().fixedList.push_back(b);
+      if (f & Component::kUpdate) S().updateList.push_back(b);
+      if (f & Component::kLateUpdate) S().lateList.push_back(b);
     }
   }
 }
 
 void World::RunFixedUpdate() {
   RunStarts();
-  WorldImpl::ForEachRunning([](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+  WorldImpl::ForEachRunning(S().fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
 }
 
 void World::RunUpdate() {
   RunStarts();
-  WorldImpl::ForEachRunning([](Behaviour* b) { b->Update(); }, "Update");
+  WorldImpl::ForEachRunning(S().updateList, [](Behaviour* b) { b->Update(); }, "Update");
 }
 
 void World::RunLateUpdate() {
-  WorldImpl::ForEachRunning([](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
+  WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
 }
 
 void World::SetScaledTime(double now) { S().scaledNow = now; }
@@ -484,7 +487,8 @@ void World::ProcessDestroyQueue(double scaledNow) {
   }
   if (!s.needsCompaction) return;
   s.needsCompaction = false;
-  s.started.erase(std::remove_if(s.started.begin(), s.started.end(), [](const auto& b) { return b->destroyed_; }), s.started.end());
+  for (auto* list : {&s.fixedList, &s.updateList, &s.lateList})
+    list->erase(std::remove_if(list->begin(), list->end(), [](const auto& b) { return b->destroyed_; }), list->end());
   s.pendingStart.erase(std::remove_if(s.pendingStart.begin(), s.pendingStart.end(), [](const auto& b) { return b->destroyed_; }), s.pendingStart.end());
   s.graveyard.clear();
   std::vector<std::shared_ptr<GameObject>> dead;
@@ -563,7 +567,9 @@ void World::Reset() {
   s.needsCompaction = true;
   ProcessDestroyQueue(0);
   s.objects.clear();
-  s.started.clear();
+  s.fixedList.clear();
+  s.updateList.clear();
+  s.lateList.clear();
   s.pendingStart.clear();
   s.scenes.clear();
   s.dontDestroy.reset();

@@ -1,0 +1,46 @@
+// Player: the desktop runner of the game. It opens the window (or runs headless), loads the
+// build list's first scene and plays frames: scripted input, the engine frame, the picture,
+// screenshots, and a clean quit.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/player_options.h"
+
+namespace kiln {
+
+class Window;
+class RenderTexture;
+class ScriptedInput;
+
+class Player {
+ public:
+  explicit Player(PlayerOptions options);
+  ~Player();
+  // Plays until quit, the frame limit or the end of the autoplay script; the exit code.
+  int Run();
+
+ private:
+  bool Setup();
+  void StepFrame();
+  void TakeScreenshots();
+  bool SavePicture(const std::string& path);
+  bool Done() const;
+  void Shutdown();
+
+  PlayerOptions options_;
+  std::unique_ptr<Window> window_;
+  std::shared_ptr<RenderTexture> screen_;
+  std::unique_ptr<ScriptedInput> script_;
+  int frame_ = 0;
+  int scriptEndFrame_ = -1;
+  int lastSceneHandle_ = 0;
+  int sceneChangedAt_ = -1;
+  int sceneShots_ = 0;
+  std::string lastSceneName_;
+  bool quit_ = false;
+  int hooks_[2] = {0, 0};
+};
+
+}  // namespace kiln
