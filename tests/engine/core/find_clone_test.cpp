@@ -120,3 +120,20 @@ TEST_F(FindCloneTest, ReparentingUnderInactiveParentDeactivates) {
 
 }  // namespace
 }  // namespace kiln::test
+
+#include "engine/core/layer_mask.h"
+
+namespace kiln::test {
+namespace {
+
+TEST(LayerMaskTest, NamesAndMasks) {
+  EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
+  EXPECT_EQ(LayerMask::NameToLayer("nothing"), -1);
+  LayerMask::SetLayerName(8, "Tools");
+  EXPECT_EQ(LayerMask::GetMask({"Default", "Tools", "nothing"}), (1 << 0) | (1 << 8));
+  EXPECT_TRUE(LayerMask::Contains(LayerMask::kEverything, 31));
+  EXPECT_FALSE(LayerMask::Contains(LayerMask::kDefaultRaycastLayers, 2));
+}
+
+}  // namespace
+}  // namespace kiln::test
