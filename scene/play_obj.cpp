@@ -1,0 +1,146 @@
+#include "scene/play_obj.h"
+
+#include <cmath>
+
+#include "engine/core/world.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+
+namespace Vellum {
+
+namespace {
+
+// Critically damped approach of `current` to `target` (the common smooth-damp).
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
+  smoothTime = std::max(0.0001f, smoothTime);
+  float omega = 2.0f / smoothTime;
+  float x = omega * dt;
+  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+  float change = current - target;
+  float temp = (velocity + omega * change) * dt;
+  velocity = (velocity - omega * temp) * e;
+  float out = target + (change + temp) * e;
+  if ((target - current > 0.0f) == (out > target)) {
+    out = target;
+    velocity = dt > 0 ? (out - target) / dt : 0;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool PlayObj::hasAnimator() {
+  if (m_hasAnimator && m_animationController) return true;
+  kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<AnimationSlots>());
+  m_animationController.reset(c);
+  m_hasAnimator = c != nullptr;
+  return m_hasAnimator;
+}
+
+bool PlayObj::hasParticleController() {
+  if (m_hasParticleController && m_particleController) return true;
+  kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<ParticleSlots>());
+  m_particleController.reset(c);
+  m_hasParticleController = c != nullptr;
+  return m_hasParticleController;
+}
+
+AnimationSlots* PlayObj::scriptedAnimator() const { return dynamic_cast<AnimationSlots*>(m_animationController.get()); }
+ParticleSlots* PlayObj::particleController() const { return dynamic_cast<ParticleSlots*>(m_particleController.get()); }
+CustomAnimationHook* PlayObj::customAnimationHook() const { return dynamic_cast<CustomAnimationHook*>(customAnimation.get()); }
+
+void PlayObj::InitSpringCurve() {
+  springCurve = kiln::AnimationCurve({{0.0f, 0.0f}, {0.5f, 1.05f}, {0.8f, 0.85f}, {1.0f, 1.0f}});
+}
+
+void PlayObj::Awake() {
+  InitSpringCurve();
+  m_spriteRenderer.reset(GetComponent<kiln::SpriteRenderer>());
+  m_meshRenderer.reset(GetComponent<kiln::MeshRenderer>());
+  if (kiln::GameObject* lock = sceneLock.get()) sceneLockSprite.reset(lock->GetComponent<kiln::SpriteRenderer>());
+  transform_.reset(transform());
+  customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
+}
+
+void PlayObj::Start() {
+  if (visible) {
+    PlaySound(startSound, false, false);
+    PlaySound(idleSound, false, idleSound.loop);
+  }
+  kiln::Transform* t = transform();
+  m_position = t->position();
+  m_scale = t->localScale();
+  m_eulerAngles = t->eulerAngles();
+  SetAlignment(alignment);
+  if (name().find("btn") != std::string::npos) {
+    isButton = true;
+    if (kiln::Camera* cam = kiln::Camera::main()) {
+      kiln::Vector3 local = cam->transform()->InverseTransformPoint(m_position);
+      m_position.x = local.x;
+      m_position.y = local.y;
+    }
+    ApplyTransformValues();
+  }
+  TriggerEvent(START);
+  TriggerEvent(IDLE);
+  if (tapThrough) EnableColliders(false);
+  if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
+}
+
+void PlayObj::Update() { ApplyTransformValues(); }
+
+void PlayObj::LateUpdate() { UpdatePressSpring(); }
+
+void PlayObj::ApplyTransformValues() {
+  kiln::Transform* t = transform();
+  if (!t) return;
+  if (hasAnimator()) {
+    AnimationDelta d = scriptedAnimator()->Animate();
+    if (!disablePositionOverrideByAnimation) t->set_position(m_position + d.position);
+    t->set_localScale({m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
+                       m_scale.z + d.scale.z * m_scale.z});
+    t->set_eulerAngles({m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation});
+    if (isGUIElement) t->set_localPosition(m_position + d.position);
+  } else {
+    t->set_position(m_position);
+    t->set_localScale(m_scale);
+    t->set_eulerAngles(m_eulerAngles);
+    if (isGUIElement) t->set_localPosition({m_position.x, m_position.y, 1});
+  }
+}
+
+void PlayObj::UpdatePressSpring() {
+  if (!isTouching && animationTime <= 0 && clickScale == 0 && lastScale == 0) return;
+  float dt = kiln::Time::deltaTime();
+  animationTime += (isTouching ? dt : -dt) * animationSpeed;
+  animationTime = kiln::Mathf::Clamp01(animationTime);
+  float s = isTouching ? springCurve.Evaluate(animationTime) : 1 - springCurve.Evaluate(1 - animationTime);
+  kiln::Transform* t = transform();
+  kiln::Vector3 sc = t->localScale();
+  sc = {sc.x - 0.5f * lastScale, sc.y - 0.5f * lastScale, sc.z - 0.5f * lastScale};
+  clickScale = SmoothDamp(clickScale, s * amplitude, scaleVelocity, 0.02f, dt);
+  if (std::fabs(clickScale) < 1e-6f && !isTouching && animationTime <= 0) clickScale = 0;
+  sc = {sc.x + clickScale, sc.y + clickScale, sc.z + clickScale};
+  t->set_localScale(sc);
+  lastScale = clickScale;
+}
+
+void PlayObj::SetVisible(bool value) {
+  visible = value;
+  if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->set_enabled(value);
+  else if (kiln::MeshRenderer* mr = m_meshRenderer.get()) mr->set_enabled(value);
+  gameObject()->SetActive(value);
+}
+
+void PlayObj::EnableColliders(bool enable) {
+  // Every 2D collider of the object, found by its class name so this module needs no physics.
+  for (const auto& c : gameObject()->components()) {
+    std::string cls = c->className();
+    if (cls.size() >= 10 && cls.compare(cls.size() - 10, 10, "Collider2D") == 0)
+      if (auto* b = dynamic_cast<kiln::Behaviour*>(c.get())) b->set_enabled(enable);
+  }
+}
+
+}  // namespace Vellum
+
+KILN_REGISTER(Vellum::PlayObj)

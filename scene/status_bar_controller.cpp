@@ -1,0 +1,49 @@
+#include "scene/status_bar_controller.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/math_utils.h"
+#include "core/saved_data.h"
+#include "engine/routine/time.h"
+
+namespace Vellum {
+
+using Quorvik::SavedData;
+
+namespace {
+std::string Invariant(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
+  return buf;
+}
+}  // namespace
+
+float StatusBarController::GetStatValue(const std::string& statId) {
+  if (!SavedData::HasKey(statId)) return 0.5f;
+  return Quorvik::MathUtils::ParseFloat(SavedData::GetString(statId), 0.0f);
+}
+
+void StatusBarController::SetStatValue(const std::string& statId, float value) {
+  std::string text = Invariant(value);
+  SavedData::SetString(statId, text);
+  SavedData::SetString(statId + "_history_" + text, "");
+}
+
+void StatusBarController::SetInitialStatusValue(const std::string& statId, float initialValue) {
+  if (!SavedData::HasKey(statId)) SetStatValue(statId, initialValue);
+}
+
+int StatusBarController::CurrentTimestamp() {
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count());
+}
+
+void StatusBarController::SetStatTimestamp(const std::string& statId) {
+  SavedData::SetInt("last_active_" + statId, CurrentTimestamp());
+}
+
+int StatusBarController::GetStatTimestamp(const std::string& statId) {
+  return SavedData::GetInt("last_active_" + statId, CurrentTimestamp());
+}
+
+}  // namespace Vellum
