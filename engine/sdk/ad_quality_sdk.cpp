@@ -1,0 +1,76 @@
+#include "engine/sdk/ad_quality_sdk.h"
+
+#include <thread>
+
+#include "engine/platform/debug.h"
+
+namespace kiln {
+
+const char* AdQualityInitErrorName(AdQualityInitError error) {
+  switch (error) {
+    case AdQualityInitError::NONE: return "NONE";
+    case AdQualityInitError::AD_QUALITY_ALREADY_INITIALIZED: return "AD_QUALITY_ALREADY_INITIALIZED";
+    case AdQualityInitError::EXCEPTION_ON_INIT: return "EXCEPTION_ON_INIT";
+    case AdQualityInitError::ILLEGAL_APP_KEY: return "ILLEGAL_APP_KEY";
+  }
+  return "NONE";
+}
+
+namespace {
+std::mutex current_mutex;
+std::shared_ptr<AdQualitySdk>& CurrentSlot() {
+  static std::shared_ptr<AdQualitySdk> slot;
+  return slot;
+}
+}  // namespace
+
+std::shared_ptr<AdQualitySdk> AdQualitySdk::Current() {
+  std::lock_guard lock(current_mutex);
+  if (!CurrentSlot()) CurrentSlot() = std::make_shared<SimulatedAdQualitySdk>();
+  return CurrentSlot();
+}
+
+void AdQualitySdk::Set(std::shared_ptr<AdQualitySdk> sdk) {
+  std::lock_guard lock(current_mutex);
+  CurrentSlot() = std::move(sdk);
+}
+
+void SimulatedAdQualitySdk::Initialize(const std::string& app_key, const AdQualityConfig& config) {
+  auto listener = config.listener;
+  if (!listener) return;
+  bool key_ok = !app_key.empty();
+  auto delay = delay_;
+  std::thread([listener, key_ok, delay] {
+    std::this_thread::sleep_for(delay);
+    if (key_ok)
+      listener->adQualitySdkInitSuccess();
+    else
+      listener->adQualitySdkInitFailed(AdQualityInitError::ILLEGAL_APP_KEY, "app key is empty");
+  }).detach();
+}
+
+void RecordingAdQualitySdk::SetUserConsent(bool consent) {
+  std::lock_guard lock(mutex_);
+  consents_.push_back(consent);
+}
+
+void RecordingAdQualitySdk::Initialize(const std::string& app_key, const AdQualityConfig& config) {
+  std::lock_guard lock(mutex_);
+  starts_.push_back({app_key, config.user_id, config.test_mode});
+  listener_ = config.listener;
+}
+
+std::vector<RecordingAdQualitySdk::Start> RecordingAdQualitySdk::starts() const {
+  std::lock_guard lock(mutex_);
+  return starts_;
+}
+std::vector<bool> RecordingAdQualitySdk::consents() const {
+  std::lock_guard lock(mutex_);
+  return consents_;
+}
+std::shared_ptr<AdQualityInitListener> RecordingAdQualitySdk::listener() const {
+  std::lock_guard lock(mutex_);
+  return listener_;
+}
+
+}  // namespace kiln
