@@ -1,0 +1,732 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/geometry2d.h"
+#include "engine/physics/physics_callbacks.h"
+#include "engine/physics/polygon_collider2d.h"
+
+namespace kiln {
+namespace {
+
+PhysicsWorld*& Instance() {
+  static PhysicsWorld* w = nullptr;
+  return w;
+}
+
+Collider2D* FromFixture(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+float AngleOf(const Transform* t) {
+  Vector3 r = t->rotation() * Vector3::right();
+  return std::atan2(r.y, r.x);
+}
+
+// The collider's local-to-world matrix in the frame of a body pose: rel = [a00 a10 a01 a11 tx ty].
+void Relative(const Transform* t, const b2Transform& body, float rel[6]) {
+  const Matrix4x4& m = t->localToWorldMatrix();
+  float c = body.q.c, s = body.q.s;  // R^T = [c s; -s c]
+  auto rx = [&](float x, float y) { return c * x + s * y; };
+  auto ry = [&](float x, float y) { return -s * x + c * y; };
+  rel[0] = rx(m.m[0][0], m.m[0][1]);
+  rel[1] = ry(m.m[0][0], m.m[0][1]);
+  rel[2] = rx(m.m[1][0], m.m[1][1]);
+  rel[3] = ry(m.m[1][0], m.m[1][1]);
+  float dx = m.m[3][0] - body.p.x, dy = m.m[3][1] - body.p.y;
+  rel[4] = rx(dx, dy);
+  rel[5] = ry(dx, dy);
+}
+
+b2Vec2 Apply(const float r[6], Vector2 p) { return {r[0] * p.x + r[2] * p.y + r[4], r[1] * p.x + r[3] * p.y + r[5]}; }
+
+bool Differs(const float a[6], const float b[6]) {
+  for (int i = 0; i < 6; ++i)
+    if (std::fabs(a[i] - b[i]) > 1e-5f) return true;
+  return false;
+}
+
+float ZOf(const Collider2D* c) { return c->transform() ? c->transform()->position().z : 0.0f; }
+
+}  // namespace
+
+class PhysicsWorld::Filter : public b2ContactFilter {
+ public:
+  explicit Filter(PhysicsWorld* w) : w_(w) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return w_->ShouldCollide(FromFixture(a), FromFixture(b)); }
+
+ private:
+  PhysicsWorld* w_;
+};
+
+PhysicsWorld& PhysicsWorld::Get() {
+  if (!Instance()) Instance() = new PhysicsWorld();  // lives to the end of the process
+  return *Instance();
+}
+
+PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2{0, -9.81f})), filter_(std::make_unique<Filter>(this)) {
+  world_->SetContactFilter(filter_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Reset() {
+  PhysicsWorld& w = Get();
+  // Components stay registered; their Box2D objects go with the old world.
+  for (Collider2D* c : w.colliders_) {
+    c->fixtures_.clear();
+    c->ownBody_ = nullptr;
+    c->fixtureBody_ = nullptr;
+    c->shapeDirty_ = true;
+  }
+  for (Rigidbody2D* rb : w.bodies_) rb->body_ = nullptr;
+  w.pairs_.clear();
+  w.world_ = std::make_unique<b2World>(b2Vec2{0, -9.81f});
+  w.world_->SetContactFilter(w.filter_.get());
+  w.gravity = {0, -9.81f};
+  w.queriesHitTriggers = true;
+  w.queriesStartInColliders = true;
+  std::fill(std::begin(w.ignoredLayers), std::end(w.ignoredLayers), 0u);
+  w.ignoredPairs.clear();
+}
+
+void PhysicsWorld::Register(Collider2D* c) {
+  if (c->registered_) return;
+  c->registered_ = true;
+  c->shapeDirty_ = true;
+  c->order_ = nextOrder_++;
+  colliders_.push_back(c);
+}
+
+void PhysicsWorld::Unregister(Collider2D* c) {
+  if (!c->registered_) return;
+  DestroyFixtures(c);
+  c->registered_ = false;
+  c->bodyOwner_ = nullptr;
+  colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+}
+
+void PhysicsWorld::Register(Rigidbody2D* rb) {
+  if (rb->registered_) return;
+  rb->registered_ = true;
+  bodies_.push_back(rb);
+  for (Collider2D* c : colliders_) c->shapeDirty_ = true;
+}
+
+void PhysicsWorld::Unregister(Rigidbody2D* rb) {
+  if (!rb->registered_) return;
+  DestroyBody(rb);
+  rb->registered_ = false;
+  bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+  for (Collider2D* c : colliders_) c->shapeDirty_ = true;
+}
+
+void PhysicsWorld::MarkBodyDirty(Rigidbody2D* rb) {
+  if (!rb->simulated_) DestroyBody(rb);
+  for (Collider2D* c : colliders_) c->shapeDirty_ = true;
+}
+
+void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
+  if (rb->body_ || !rb->simulated_ || !rb->registered_ || !rb->transform()) return;
+  Transform* t = rb->transform();
+  Vector3 p = t->position();
+  b2BodyDef def;
+  def.type = rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+             : rb->bodyType_ == RigidbodyType2D::Static  ? b2_staticBody
+                                                         : b2_dynamicBody;
+  def.position = {p.x, p.y};
+  def.angle = AngleOf(t);
+  def.linearVelocity = {rb->velocity_.x, rb->velocity_.y};
+  def.angularVelocity = rb->angularVelocity_ * Mathf::Deg2Rad;
+  def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
+  rb->body_ = world_->CreateBody(&def);
+  rb->ApplySettings();
+  rb->syncedVersion_ = t->version();
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
+  if (!rb->body_) return;
+  for (Collider2D* c : colliders_) {
+    if (c->fixtureBody_ == rb->body_) {
+      c->fixtures_.clear();
+      c->fixtureBody_ = nullptr;
+      c->shapeDirty_ = true;
+    }
+  }
+  // Keep what the body was doing, should it come back.
+  b2Vec2 v = rb->body_->GetLinearVelocity();
+  rb->velocity_ = {v.x, v.y};
+  rb->angularVelocity_ = rb->body_->GetAngularVelocity() * Mathf::Rad2Deg;
+  world_->DestroyBody(rb->body_);
+  rb->body_ = nullptr;
+}
+
+void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+  if (c->ownBody_) {
+    world_->DestroyBody(c->ownBody_);  // takes its fixtures with it
+    c->ownBody_ = nullptr;
+  } else if (c->fixtureBody_) {
+    for (b2Fixture* f : c->fixtures_) c->fixtureBody_->DestroyFixture(f);
+    if (c->bodyOwner_ && c->bodyOwner_->body_ == c->fixtureBody_) c->bodyOwner_->ApplySettings();
+  }
+  c->fixtures_.clear();
+  c->fixtureBody_ = nullptr;
+  c->shapeDirty_ = true;
+}
+
+void PhysicsWorld::Sync() {
+  if (stepping_) return;
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->simulated_) continue;
+    if (!rb->body_) {
+      EnsureBody(rb);
+      continue;
+    }
+    Transform* t = rb->transform();
+    if (t && t->version() != rb->syncedVersion_) {
+      Vector3 p = t->position();
+      rb->body_->SetTransform({p.x, p.y}, AngleOf(t));
+      rb->body_->SetAwake(true);
+      rb->syncedVersion_ = t->version();
+    }
+  }
+  for (Collider2D* c : colliders_) SyncCollider(c);
+}
+
+void PhysicsWorld::SyncCollider(Collider2D* c) {
+  Transform* t = c->transform();
+  if (!t) return;
+  uint64_t v = t->version();
+  if (!c->shapeDirty_ && v == c->syncedVersion_) return;
+  Rigidbody2D* rb = c->attachedRigidbody();
+  float rel[6];
+  if (rb) {
+    if (c->ownBody_) DestroyFixtures(c);
+    if (!rb->registered_ || !rb->simulated_ || !rb->body_) {
+      // A body that is not simulated takes its colliders out of the world.
+      if (c->fixtureBody_) DestroyFixtures(c);
+    } else {
+      Relative(t, rb->body_->GetTransform(), rel);
+      if (c->shapeDirty_ || c->fixtureBody_ != rb->body_ || Differs(rel, c->relative_)) {
+        if (c->fixtureBody_) DestroyFixtures(c);
+        std::copy(rel, rel + 6, c->relative_);
+        c->bodyOwner_ = rb;
+        BuildFixtures(c);
+        if (!c->fixtures_.empty()) c->fixtureBody_ = rb->body_;
+        rb->ApplySettings();
+      }
+    }
+  } else {
+    if (c->fixtureBody_ && c->fixtureBody_ != c->ownBody_) DestroyFixtures(c);
+    Vector3 p = t->position();
+    float angle = AngleOf(t);
+    if (!c->ownBody_) {
+      b2BodyDef def;
+      def.type = b2_staticBody;
+      def.position = {p.x, p.y};
+      def.angle = angle;
+      c->ownBody_ = world_->CreateBody(&def);
+    } else {
+      const b2Transform& xf = c->ownBody_->GetTransform();
+      if (xf.p.x != p.x || xf.p.y != p.y || std::fabs(c->ownBody_->GetAngle() - angle) > 1e-7f)
+        c->ownBody_->SetTransform({p.x, p.y}, angle);
+    }
+    Relative(t, c->ownBody_->GetTransform(), rel);
+    if (c->shapeDirty_ || c->fixtureBody_ != c->ownBody_ || Differs(rel, c->relative_)) {
+      for (b2Fixture* f : c->fixtures_) c->ownBody_->DestroyFixture(f);
+      c->fixtures_.clear();
+      std::copy(rel, rel + 6, c->relative_);
+      c->fixtureBody_ = nullptr;
+      BuildFixtures(c);
+      c->fixtureBody_ = c->ownBody_;
+    }
+  }
+  c->bodyOwner_ = rb;
+  c->syncedVersion_ = v;
+  c->shapeDirty_ = false;
+}
+
+// Makes the fixtures of `c` on its body (own static body, or its rigidbody's) from its local
+// shapes mapped through c->relative_. Degenerate pieces are left out.
+void PhysicsWorld::BuildFixtures(Collider2D* c) {
+  b2Body* body = c->ownBody_ ? c->ownBody_ : (c->bodyOwner_ ? c->bodyOwner_->body_ : nullptr);
+  if (!body) return;
+  const float* r = c->relative_;
+  float scale = std::max(std::hypot(r[0], r[1]), std::hypot(r[2], r[3]));
+  b2FixtureDef def;
+  def.density = c->density_ > 0 ? c->density_ : 0.0001f;
+  def.friction = c->friction_;
+  def.restitution = c->bounciness_;
+  def.isSensor = c->isTrigger_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  auto add = [&](const b2Shape& shape) {
+    def.shape = &shape;
+    c->fixtures_.push_back(body->CreateFixture(&def));
+  };
+  for (const ColliderShape& s : c->LocalShapes()) {
+    if (s.circle) {
+      float radius = s.radius * scale;
+      if (!(radius > 1e-4f) || !std::isfinite(radius)) continue;
+      b2CircleShape circle;
+      circle.m_p = Apply(r, s.center);
+      circle.m_radius = radius;
+      add(circle);
+      continue;
+    }
+    std::vector<Vector2> pts;
+    pts.reserve(s.points.size());
+    for (Vector2 p : s.points) {
+      b2Vec2 q = Apply(r, p);
+      if (!std::isfinite(q.x) || !std::isfinite(q.y)) { pts.clear(); break; }
+      pts.push_back({q.x, q.y});
+    }
+    auto hull = ConvexHull(pts);
+    // Box2D welds points closer than half a slop; keep only hulls it will accept.
+    const float weld = 0.5f * b2_linearSlop;
+    std::vector<Vector2> kept;
+    for (Vector2 p : hull) {
+      bool near = false;
+      for (Vector2 k : kept)
+        if ((p - k).sqrMagnitude() < weld * weld) { near = true; break; }
+      if (!near) kept.push_back(p);
+    }
+    if (kept.size() < 3 || std::fabs(SignedArea2(kept)) < 1e-7f) {
+      // Too small to be a polygon: a small circle keeps it touchable.
+      if (kept.empty()) continue;
+      Vector2 lo = kept[0], hi = kept[0];
+      for (Vector2 p : kept) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+      }
+      float radius = std::max((hi - lo).magnitude() * 0.5f, 1e-3f);
+      b2CircleShape circle;
+      circle.m_p = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f};
+      circle.m_radius = radius;
+      add(circle);
+      continue;
+    }
+    // Convex pieces of at most eight vertices.
+    auto emit = [&](const std::vector<Vector2>& poly) {
+      b2Vec2 v[b2_maxPolygonVertices];
+      for (size_t i = 0; i < poly.size(); ++i) v[i] = {poly[i].x, poly[i].y};
+      b2PolygonShape shape;
+      shape.Set(v, int32(poly.size()));
+      add(shape);
+    };
+    if (kept.size() <= size_t(b2_maxPolygonVertices)) {
+      emit(kept);
+    } else {
+      for (size_t i = 1; i + 1 < kept.size(); i += 6) {
+        std::vector<Vector2> fan = {kept[0]};
+        for (size_t j = i; j < std::min(kept.size(), i + 7); ++j) fan.push_back(kept[j]);
+        if (fan.size() >= 3) emit(fan);
+      }
+    }
+  }
+}
+
+bool PhysicsWorld::ShouldCollide(const Collider2D* a, const Collider2D* b) const {
+  if (!a || !b || a == b) return false;
+  GameObject* ga = a->gameObject();
+  GameObject* gb = b->gameObject();
+  if (ga && gb) {
+    int la = ga->layer & 31, lb = gb->layer & 31;
+    if (ignoredLayers[la] & (1u << lb)) return false;
+  }
+  if (!ignoredPairs.empty()) {
+    int64_t x = a->GetInstanceID(), y = b->GetInstanceID();
+    if (ignoredPairs.count({std::min(x, y), std::max(x, y)})) return false;
+  }
+  return true;
+}
+
+Collider2D* PhysicsWorld::Reported(Collider2D* c) {
+  if (!c || !c->usedByComposite_) return c;
+  CompositeCollider2D* comp = c->composite();
+  return comp ? comp : c;
+}
+
+bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float maxDepth) {
+  GameObject* go = c->gameObject();
+  if (!go || !(mask & (1 << (go->layer & 31)))) return false;
+  float z = ZOf(c);
+  return z >= minDepth && z <= maxDepth;
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (stepping_ || !(dt > 0) || !std::isfinite(dt)) return;
+  Sync();
+  world_->SetGravity({gravity.x, gravity.y});
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (!b) continue;
+    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
+      b2Vec2 p = rb->hasMovePosition_ ? b2Vec2{rb->movePosition_.x, rb->movePosition_.y} : b->GetPosition();
+      float a = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
+      b->SetTransform(p, a);
+      b->SetAwake(true);
+      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    }
+    rb->stepAngle_ = b->GetAngle();
+    b2Vec2 p = b->GetPosition();
+    rb->frozenPosition_ = {p.x, p.y};
+  }
+  stepping_ = true;
+  world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
+  stepping_ = false;
+  WriteBack();
+  std::map<PairKey, Pair> now;
+  GatherPairs(now);
+  Dispatch(now);
+}
+
+void PhysicsWorld::WriteBack() {
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    rb->writeBefore_ = rb->writeAfter_ = 0;
+    if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    int frozen = int(rb->constraints_);
+    if (frozen & 3) {
+      b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
+      if (frozen & 1) { p.x = rb->frozenPosition_.x; v.x = 0; }
+      if (frozen & 2) { p.y = rb->frozenPosition_.y; v.y = 0; }
+      b->SetTransform(p, b->GetAngle());
+      b->SetLinearVelocity(v);
+    }
+    Transform* t = rb->transform();
+    if (!t) continue;
+    rb->writeBefore_ = t->version();
+    Vector3 cur = t->position();
+    b2Vec2 p = b->GetPosition();
+    if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
+    float turn = b->GetAngle() - rb->stepAngle_;
+    if (std::fabs(turn) > 1e-7f) t->set_rotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->rotation());
+    rb->syncedVersion_ = rb->writeAfter_ = t->version();
+  }
+  // Colliders on a body's own transform did not move against it.
+  for (Collider2D* c : colliders_) {
+    Rigidbody2D* rb = c->bodyOwner_;
+    if (rb && rb->writeAfter_ && c->transform() == rb->transform() && c->syncedVersion_ == rb->writeBefore_)
+      c->syncedVersion_ = rb->writeAfter_;
+  }
+}
+
+Collision2D PhysicsWorld::MakeCollision(Collider2D* self, Collider2D* other, b2Contact* contact, bool selfIsA) {
+  Collision2D col;
+  col.collider = other;
+  col.otherCollider = self;
+  col.rigidbody = other->attachedRigidbody();
+  col.otherRigidbody = self->attachedRigidbody();
+  Vector2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vector2{};
+  Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
+  col.relativeVelocity = vs - vo;
+  if (contact) {
+    b2WorldManifold wm;
+    contact->GetWorldManifold(&wm);
+    int n = contact->GetManifold()->pointCount;
+    // Box2D's normal points from A to B; ours points from the other collider to this one.
+    Vector2 normal = selfIsA ? Vector2{-wm.normal.x, -wm.normal.y} : Vector2{wm.normal.x, wm.normal.y};
+    for (int i = 0; i < n; ++i) {
+      ContactPoint2D cp;
+      cp.point = {wm.points[i].x, wm.points[i].y};
+      cp.normal = normal;
+      cp.separation = wm.separations[i];
+      cp.collider = other;
+      cp.otherCollider = self;
+      col.contacts.push_back(cp);
+    }
+  }
+  return col;
+}
+
+void PhysicsWorld::GatherPairs(std::map<PairKey, Pair>& now) {
+  auto add = [&](Collider2D* x, Collider2D* y, bool trigger, b2Contact* contact, bool xIsA) {
+    Collider2D* rx = Reported(x);
+    Collider2D* ry = Reported(y);
+    if (rx == ry) return;
+    bool swap = rx->GetInstanceID() > ry->GetInstanceID();
+    Collider2D* a = swap ? ry : rx;
+    Collider2D* b = swap ? rx : ry;
+    PairKey key{a->GetInstanceID(), b->GetInstanceID()};
+    auto it = now.find(key);
+    if (it != now.end()) {
+      it->second.trigger = it->second.trigger && trigger;
+      return;
+    }
+    Pair p;
+    p.a = a;
+    p.b = b;
+    p.trigger = trigger;
+    if (!trigger) {
+      // Contact points as seen from each side; A and B of the Box2D contact are x and y.
+      bool aIsContactA = swap ? !xIsA : xIsA;
+      p.collisionA = MakeCollision(a, b, contact, aIsContactA);
+      p.collisionB = MakeCollision(b, a, contact, !aIsContactA);
+    }
+    now.emplace(key, std::move(p));
+  };
+  for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+    if (!k->IsTouching()) continue;
+    b2Fixture* fa = k->GetFixtureA();
+    b2Fixture* fb = k->GetFixtureB();
+    add(FromFixture(fa), FromFixture(fb), fa->IsSensor() || fb->IsSensor(), k, true);
+  }
+  // Pairs without a dynamic body: Box2D has no contact for them.
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  } query;
+  for (Collider2D* c : colliders_) {
+    if (c->fixtures_.empty() || !c->fixtureBody_) continue;
+    b2Body* body = c->fixtureBody_;
+    if (body->GetType() == b2_dynamicBody) continue;
+    bool full = c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_ && body->GetType() == b2_kinematicBody;
+    if (!c->isTrigger_ && !full) continue;
+    for (b2Fixture* f : c->fixtures_) {
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        query.found.clear();
+        world_->QueryAABB(&query, f->GetAABB(child));
+        for (b2Fixture* g : query.found) {
+          Collider2D* o = FromFixture(g);
+          if (!o || o == c || g->GetBody() == body || g->GetBody()->GetType() == b2_dynamicBody) continue;
+          bool trigger = c->isTrigger_ || o->isTrigger_;
+          if (!trigger && !full) continue;
+          if (!ShouldCollide(c, o)) continue;
+          bool hit = false;
+          for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !hit; ++gc)
+            hit = b2TestOverlap(f->GetShape(), child, g->GetShape(), gc, body->GetTransform(), g->GetBody()->GetTransform());
+          if (hit) add(c, o, trigger, nullptr, true);
+        }
+      }
+    }
+  }
+}
+
+void PhysicsWorld::Dispatch(std::map<PairKey, Pair>& now) {
+  enum Kind { Enter, Stay, Exit };
+  struct Event {
+    Kind kind;
+    bool trigger;
+    Ref<Collider2D> self, other;
+    Collision2D collision;
+  };
+  std::vector<Event> events;
+  auto both = [&](Kind kind, const Pair& p) {
+    events.push_back({kind, p.trigger, p.a, p.b, p.collisionA});
+    events.push_back({kind, p.trigger, p.b, p.a, p.collisionB});
+  };
+  for (auto& [key, p] : now) {
+    auto it = pairs_.find(key);
+    if (it == pairs_.end() || it->second.trigger != p.trigger) {
+      if (it != pairs_.end()) both(Exit, it->second);
+      both(Enter, p);
+    } else {
+      both(Stay, p);
+    }
+  }
+  for (auto& [key, p] : pairs_)
+    if (!now.count(key)) both(Exit, p);
+  pairs_ = std::move(now);
+
+  for (Event& e : events) {
+    Collider2D* self = e.self.get();
+    Collider2D* other = e.other.get();
+    if (!self || !other || !self->gameObject()) continue;
+    // Receivers: the collider's object, and the body's object when that is another one.
+    std::vector<Ref<Component>> receivers;
+    auto collect = [&](GameObject* go) {
+      for (const auto& comp : go->components())
+        if (!comp->destroyed() && dynamic_cast<IPhysicsCallbacks*>(comp.get())) receivers.emplace_back(comp.get());
+    };
+    collect(self->gameObject());
+    Rigidbody2D* rb = self->attachedRigidbody();
+    if (rb && rb->gameObject() != self->gameObject()) collect(rb->gameObject());
+    for (auto& r : receivers) {
+      Component* comp = r.get();
+      self = e.self.get();
+      other = e.other.get();
+      if (!comp || !self || !other) break;
+      auto* cb = dynamic_cast<IPhysicsCallbacks*>(comp);
+      if (e.trigger) {
+        if (e.kind == Enter) cb->OnTriggerEnter2D(other);
+        else if (e.kind == Stay) cb->OnTriggerStay2D(other);
+        else cb->OnTriggerExit2D(other);
+      } else {
+        Collision2D col = e.collision;
+        col.collider = other;
+        col.otherCollider = self;
+        if (e.kind == Exit) {
+          col.contacts.clear();
+          col.rigidbody = other->attachedRigidbody();
+          col.otherRigidbody = self->attachedRigidbody();
+        }
+        if (e.kind == Enter) cb->OnCollisionEnter2D(col);
+        else if (e.kind == Stay) cb->OnCollisionStay2D(col);
+        else cb->OnCollisionExit2D(col);
+      }
+    }
+  }
+}
+
+std::vector<PhysicsWorld::Hit> PhysicsWorld::RayCastAll(Vector2 origin, Vector2 direction, float distance, int mask,
+                                                       float minDepth, float maxDepth) {
+  Sync();
+  std::vector<Hit> raw;
+  float len = direction.magnitude();
+  Vector2 d = len > 1e-8f ? direction / len : Vector2{};
+  float dist = std::isfinite(distance) ? std::max(0.0f, distance) : 1e6f;
+  dist = std::min(dist, 1e6f);
+  auto usable = [&](b2Fixture* f) { return queriesHitTriggers || !f->IsSensor(); };
+  if (len > 1e-8f && dist > 0) {
+    struct Cast : b2RayCastCallback {
+      std::vector<Hit>* out;
+      std::function<bool(b2Fixture*)> ok;
+      float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fraction) override {
+        if (ok(f)) out->push_back({FromFixture(f), fraction, 0, {p.x, p.y}, {n.x, n.y}});
+        return 1;  // keep going: every hit is wanted
+      }
+    } cast;
+    cast.out = &raw;
+    cast.ok = usable;
+    b2Vec2 p1{origin.x, origin.y};
+    b2Vec2 p2{origin.x + d.x * dist, origin.y + d.y * dist};
+    world_->RayCast(&cast, p1, p2);
+  }
+  if (queriesStartInColliders || len <= 1e-8f) {
+    struct Query : b2QueryCallback {
+      std::vector<b2Fixture*> found;
+      bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+      }
+    } query;
+    b2AABB box;
+    box.lowerBound = {origin.x - 1e-4f, origin.y - 1e-4f};
+    box.upperBound = {origin.x + 1e-4f, origin.y + 1e-4f};
+    world_->QueryAABB(&query, box);
+    for (b2Fixture* f : query.found)
+      if (usable(f) && f->TestPoint({origin.x, origin.y})) raw.push_back({FromFixture(f), 0, 0, origin, -d});
+  }
+  // One hit per collider (the nearest), filtered, nearest first.
+  std::map<Collider2D*, Hit> best;
+  for (Hit& h : raw) {
+    Collider2D* c = Reported(h.collider);
+    if (!c || !Passes(c, mask, minDepth, maxDepth)) continue;
+    h.collider = c;
+    auto it = best.find(c);
+    if (it == best.end() || h.fraction < it->second.fraction) best[c] = h;
+  }
+  std::vector<Hit> hits;
+  for (auto& [c, h] : best) {
+    h.distance = h.fraction * dist;
+    hits.push_back(h);
+  }
+  std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    if (a.fraction != b.fraction) return a.fraction < b.fraction;
+    float za = ZOf(a.collider), zb = ZOf(b.collider);
+    if (za != zb) return za < zb;
+    return a.collider->order_ < b.collider->order_;
+  });
+  return hits;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& xf, int mask, float minDepth,
+                                                    float maxDepth, bool exactPoint, Vector2 point) {
+  Sync();
+  struct Query : b2QueryCallback {
+    std::vector<b2Fixture*> found;
+    bool ReportFixture(b2Fixture* f) override {
+      found.push_back(f);
+      return true;
+    }
+  } query;
+  b2AABB box;
+  shape.ComputeAABB(&box, xf, 0);
+  world_->QueryAABB(&query, box);
+  std::vector<Collider2D*> out;
+  for (b2Fixture* f : query.found) {
+    if (!queriesHitTriggers && f->IsSensor()) continue;
+    bool hit = false;
+    if (exactPoint) {
+      hit = f->TestPoint({point.x, point.y});
+    } else {
+      for (int32 child = 0; child < f->GetShape()->GetChildCount() && !hit; ++child)
+        hit = b2TestOverlap(&shape, 0, f->GetShape(), child, xf, f->GetBody()->GetTransform());
+    }
+    if (!hit) continue;
+    Collider2D* c = Reported(FromFixture(f));
+    if (!c || !Passes(c, mask, minDepth, maxDepth)) continue;
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) {
+    float za = ZOf(a), zb = ZOf(b);
+    if (za != zb) return za < zb;
+    return a->order_ < b->order_;
+  });
+  return out;
+}
+
+bool PhysicsWorld::IsTouching(const Collider2D* a, const Collider2D* b) const {
+  if (!a || !b) return false;
+  Collider2D* ra = Reported(const_cast<Collider2D*>(a));
+  Collider2D* rb = Reported(const_cast<Collider2D*>(b));
+  int64_t x = ra->GetInstanceID(), y = rb->GetInstanceID();
+  return pairs_.count({std::min(x, y), std::max(x, y)}) > 0;
+}
+
+bool PhysicsWorld::IsTouchingLayers(const Collider2D* c, int mask) const {
+  if (!c) return false;
+  Collider2D* rc = Reported(const_cast<Collider2D*>(c));
+  for (const auto& [key, p] : pairs_) {
+    Collider2D* a = p.a.get();
+    Collider2D* b = p.b.get();
+    if (!a || !b) continue;
+    Collider2D* other = a == rc ? b : (b == rc ? a : nullptr);
+    if (other && other->gameObject() && (mask & (1 << (other->gameObject()->layer & 31)))) return true;
+  }
+  return false;
+}
+
+Vector2 PhysicsWorld::ClosestPoint(Vector2 p, const Collider2D* c) {
+  Sync();
+  if (!c) return p;
+  std::vector<const Collider2D*> parts = {c};
+  if (auto* comp = dynamic_cast<const CompositeCollider2D*>(c)) {
+    parts.clear();
+    for (Collider2D* part : comp->parts()) parts.push_back(part);
+  }
+  float bestDist = INFINITY;
+  Vector2 best = p;
+  for (const Collider2D* part : parts) {
+    for (b2Fixture* f : part->fixtures_) {
+      const b2Shape* shape = f->GetShape();
+      for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+        b2CircleShape point;
+        point.m_radius = 0;
+        b2DistanceInput in;
+        in.proxyA.Set(shape, child);
+        in.proxyB.Set(&point, 0);
+        in.transformA = f->GetBody()->GetTransform();
+        in.transformB.Set({p.x, p.y}, 0);
+        in.useRadii = shape->GetType() == b2Shape::e_circle;
+        b2SimplexCache cache;
+        cache.count = 0;
+        b2DistanceOutput out;
+        b2Distance(&out, &cache, &in);
+        if (out.distance <= 0 || f->TestPoint({p.x, p.y})) return p;
+        if (out.distance < bestDist) {
+          bestDist = out.distance;
+          best = {out.pointA.x, out.pointA.y};
+        }
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace kiln
