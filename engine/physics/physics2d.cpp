@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
 #include "engine/routine/time.h"
+#include "engine/scene/player_loop.h"
 
 namespace kiln {
 
@@ -156,4 +157,13 @@ void Physics2D::ResetForTests() {
 
 void PhysicsSystem::FixedStep() { Physics2D::Simulate(Time::fixedDeltaTime()); }
 
+}  // namespace kiln
+
+namespace kiln {
+namespace {
+
+// The physics stage of the player loop: one Box2D step after the FixedUpdate of every fixed step.
+const int kPhysicsHook = PlayerLoop::AddHook(PlayerLoop::Stage::FixedStep, "physics2d", [] { PhysicsSystem::FixedStep(); });
+
+}  // namespace
 }  // namespace kiln

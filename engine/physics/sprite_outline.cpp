@@ -1,20 +1,19 @@
 #include "engine/physics/sprite_outline.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/geometry2d.h"
+#include "engine/core/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 
 namespace kiln {
 
-std::function<std::shared_ptr<Sprite>(const GameObject*)>& SpriteOutline::spriteLookup() {
-  static std::function<std::shared_ptr<Sprite>(const GameObject*)> fn;
-  return fn;
-}
-
 std::shared_ptr<Sprite> SpriteOutline::SpriteOf(const GameObject* go) {
-  auto& fn = spriteLookup();
-  return fn && go ? fn(go) : nullptr;
+  if (!go) return nullptr;
+  auto* sr = go->GetComponent<SpriteRenderer>();
+  return sr ? sr->sprite : nullptr;
 }
 
 std::vector<Vector2> SpriteOutline::Fit(const Sprite& sprite, float alphaThreshold) {
