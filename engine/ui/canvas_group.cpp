@@ -1,0 +1,3 @@
+#include "engine/ui/canvas_group.h"
+
+KILN_REGISTER(kiln::CanvasGroup)
