@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/field_context.h"
+#include "engine/data/json.h"
+
 namespace kiln {
 
 class AudioClip {
@@ -33,6 +36,13 @@ class AudioClip {
   bool GetData(std::vector<float>& out, int offsetSamples) const;
   // Overwrites frames starting at offsetSamples (per channel); false when out of range.
   bool SetData(const std::vector<float>& in, int offsetSamples);
+
+  // A clip as a field of a scene record: a path relative to the data folder. Clips are
+  // shared by path while in use. A missing or corrupt file gives a silent clip and one log line.
+  static std::shared_ptr<AudioClip> FromAssetJson(const Json& j, FieldContext& ctx);
+  Json ToAssetJson() const;
+  static std::shared_ptr<AudioClip> LoadAsset(const std::string& path);
+  static void ClearAssetCache();
 
   // The asset path the clip came from ("" for generated clips), relative to the data folder
   // when it was loaded as an asset.

@@ -7,6 +7,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
+#include "engine/data/field_io.h"
 
 class b2Body;
 class b2Fixture;
