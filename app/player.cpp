@@ -11,6 +11,7 @@
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
+#include "engine/render/camera.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/window.h"
@@ -61,6 +62,13 @@ bool Player::Setup() {
 
   screen_ = std::make_shared<RenderTexture>(Screen::width(), Screen::height());
   RenderTexture::SetScreen(screen_);
+  // "world" points of the autoplay script are turned into screen points by the main camera.
+  ScriptedInput::worldToScreen() = [](Vector2 w) {
+    Camera* cam = Camera::main();
+    if (!cam) return w;
+    Vector3 s = cam->WorldToScreenPoint(Vector3(w.x, w.y, 0));
+    return Vector2(s.x, s.y);
+  };
 
   if (!options_.autoplay.empty()) {
     script_ = std::make_unique<ScriptedInput>();
