@@ -1,5 +1,6 @@
 #include "core/saved_data_files.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -65,6 +66,24 @@ void SyncDirectory(const std::string& folder) {
   ::close(fd);
 }
 
+// Writes the whole text and flushes it to the disk. The file may be torn by a crash; that is
+// what validation and the read order are for.
+bool WriteAndSync(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const char* p = text.data();
+  size_t left = text.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  bool ok = left == 0 && ::fsync(fd) == 0;
+  return ::close(fd) == 0 && ok;
+}
+
 // backup becomes the current main file, in one atomic step: a hard link (or, where the file
 // system has none, a copy) under a scratch name is renamed over the old backup.
 bool KeepAsBackup(const std::string& main, const std::string& backup) {
@@ -80,7 +99,8 @@ bool KeepAsBackup(const std::string& main, const std::string& backup) {
 }
 
 // One save: temp is written and flushed, validated, and then renamed over main, so that a
-// complete main file exists at every moment; the former main is kept as backup.
+// complete main file exists at every moment; the former main is kept as backup. Two flushes
+// to the disk per save: temp's content before the rename, and the folder after it.
 void WriteSave(PendingSave& save) {
   auto start = std::chrono::steady_clock::now();
   const std::string main = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE);
@@ -88,7 +108,7 @@ void WriteSave(PendingSave& save) {
   const std::string backup = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_BACKUP);
   SavedDataFiles::AddPadding(save.text);
   bool written = false;
-  if (!kiln::WriteFileAtomic(temp, save.text)) {
+  if (!kiln::EnsureDirectory(save.folder) || !WriteAndSync(temp, save.text)) {
     std::string message = "SavedData::SaveToFile: could not write " + temp;
     kiln::Debug::LogError(message);
     SavedDataFiles::SendError(message);
