@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/platform/debug.h"
+#include "engine/render/camera.h"
 
 namespace kiln {
 
@@ -12,6 +13,16 @@ std::function<Vector2(Vector2)>& ScriptedInput::worldToScreen() {
   static std::function<Vector2(Vector2)> fn;
   return fn;
 }
+
+namespace {
+std::shared_ptr<ScriptedInput>& Active() {
+  static std::shared_ptr<ScriptedInput> a;
+  return a;
+}
+}  // namespace
+
+std::shared_ptr<ScriptedInput> ScriptedInput::active() { return Active(); }
+void ScriptedInput::SetActive(std::shared_ptr<ScriptedInput> script) { Active() = std::move(script); }
 
 bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
   entries_.clear();
@@ -99,7 +110,14 @@ void ScriptedInput::Fire(const Entry& e) const {
     return;
   }
   Vector2 p = e.point;
-  if (e.world && worldToScreen()) p = worldToScreen()(p);
+  if (e.world) {
+    if (worldToScreen()) {
+      p = worldToScreen()(p);
+    } else if (Camera* cam = Camera::main()) {
+      Vector3 sp = cam->WorldToScreenPoint({p.x, p.y, 0});
+      p = {sp.x, sp.y};
+    }
+  }
   auto make = [&](RawInputType type) {
     RawInputEvent ev;
     ev.type = type;

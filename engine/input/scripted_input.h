@@ -10,6 +10,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,8 +34,14 @@ class ScriptedInput {
   bool finished() const { return next_ >= entries_.size(); }
   size_t size() const { return entries_.size(); }
 
-  // World point → screen pixels, used for "world" entries. Unset: the world point is used as is.
+  // World point -> screen pixels for "world" entries. Unset: through the main camera (the
+  // point as is when there is none).
   static std::function<Vector2(Vector2)>& worldToScreen();
+
+  // The script the player loop's input stage polls with the unscaled engine time and the
+  // frame count (unscaled, so taps still arrive while the game is paused by time scale).
+  static std::shared_ptr<ScriptedInput> active();
+  static void SetActive(std::shared_ptr<ScriptedInput> script);
 
  private:
   struct Entry {
