@@ -23,6 +23,18 @@ namespace {
 
 std::unique_ptr<SavedDataPairs> pairs;  // the store; created by Init
 int quit_listener = 0;
+int pause_listener = 0;
+
+// Quit writes everything and waits; going to the background writes pending changes, since a
+// paused app may be killed without another frame (and so without its autosave).
+void ListenToApplication() {
+  if (quit_listener) kiln::Application::RemoveListener(quit_listener);
+  if (pause_listener) kiln::Application::RemoveListener(pause_listener);
+  quit_listener = kiln::Application::AddQuitListener([] { SavedData::OnApplicationQuit(); });
+  pause_listener = kiln::Application::AddPauseListener([](bool paused) {
+    if (paused && SavedData::has_modifications) SavedData::Save();
+  });
+}
 
 // A preference read as text; none when the key is missing or holds no text.
 std::optional<std::string> Preference(const std::string& key) {
@@ -198,8 +210,7 @@ void SavedData::Init() {
   kiln::PlayerPrefs::SetString(PREF_HAS_BACKUP, "1");
   initialized = true;
 
-  if (quit_listener) kiln::Application::RemoveListener(quit_listener);
-  quit_listener = kiln::Application::AddQuitListener([] { SavedData::OnApplicationQuit(); });
+  ListenToApplication();
 }
 
 bool SavedData::HasKey(const std::string& key) {
@@ -290,7 +301,8 @@ void SavedData::Update() {
   total_play_time += dt;
   if (!has_modifications) return;
   time_since_first_modification += dt;
-  if (autosave_enabled && autosave_timeout <= time_since_first_modification) Save();
+  // Before Init there is no store to write; the changes made then were not kept anyway.
+  if (autosave_enabled && pairs && autosave_timeout <= time_since_first_modification) Save();
 }
 
 void SavedData::Export(const std::string& sub_folder) {
@@ -301,7 +313,8 @@ void SavedData::ResetForTests() {
   SavedDataFiles::WaitForPendingSaves(PENDING_SAVES_WAIT_SECONDS);
   pairs.reset();
   if (quit_listener) kiln::Application::RemoveListener(quit_listener);
-  quit_listener = 0;
+  if (pause_listener) kiln::Application::RemoveListener(pause_listener);
+  quit_listener = pause_listener = 0;
   player_id.clear();
   first_run = false;
   session_num = 0;

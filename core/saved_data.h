@@ -68,7 +68,8 @@ class SavedData {
   static bool Save();
   static bool Save(const SavedDataPairs& pairs);
   // Saves the whole store and waits (at most PENDING_SAVES_WAIT_SECONDS) until it is on disk.
-  // Called when the application quits, so a clean quit never loses the last change.
+  // Init makes the store listen for the application's quit, which calls this, so a clean quit
+  // never loses the last change; pausing (going to the background) saves unsaved changes.
   static void OnApplicationQuit();
 
   static void SetModified();

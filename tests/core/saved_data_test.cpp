@@ -157,6 +157,11 @@ TEST_F(SavedDataTest, ALaterRunWithoutAPlayerIdDrawsANewOne) {
 TEST_F(SavedDataTest, ReadsFallBackToTheMirrorAndThenTheDefault) {
   SavedData::SetString("early", "x");  // before Init: nothing is kept
   EXPECT_EQ(SavedData::GetString("early", "none"), "none");
+  {
+    LogCapture log;
+    Frames(20);  // no autosave attempts (and no error lines) without a store
+    EXPECT_EQ(log.CountErrors(), 0);
+  }
   EXPECT_FALSE(SavedData::Save());  // no store yet: nothing may overwrite the files
   EXPECT_FALSE(kiln::FileExists(File(SavedData::SAVED_DATA_FILE)));
   kiln::PlayerPrefs::SetString("only_in_prefs", "17");
@@ -252,6 +257,20 @@ TEST_F(SavedDataTest, QuitWritesTheWholeStoreAndWaitsForIt) {
   // The mirror is on disk as well.
   kiln::PlayerPrefs::Reload();
   EXPECT_EQ(kiln::PlayerPrefs::GetString("last_change"), "kept");
+}
+
+TEST_F(SavedDataTest, GoingToTheBackgroundWritesUnsavedChanges) {
+  SavedData::Init();
+  Wait();
+  kiln::Application::RaisePause(true);  // nothing changed: no write
+  EXPECT_EQ(SavedDataFiles::PendingSaveCount(), 0u);
+  EXPECT_FALSE(kiln::FileExists(File(SavedData::SAVED_DATA_FILE_BACKUP)));
+  SavedData::SetString("coins", "31");
+  kiln::Application::RaisePause(true);
+  EXPECT_FALSE(SavedData::has_modifications);
+  Wait();
+  EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "coins"), "31");
+  kiln::Application::RaisePause(false);
 }
 
 TEST_F(SavedDataTest, SaveOfAGivenMapTakesItsPlayerValues) {
