@@ -56,13 +56,13 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::OnPointerDown(PointerEventData& e) {
-  if (e.button != PointerEventData::InputButton::Left) return;
+  if (e.button != PointerButton::Left) return;
   pointerDown_ = true;
   ApplyTint();
 }
 
 void Selectable::OnPointerUp(PointerEventData& e) {
-  if (e.button != PointerEventData::InputButton::Left) return;
+  if (e.button != PointerButton::Left) return;
   pointerDown_ = false;
   ApplyTint();
 }
@@ -83,7 +83,7 @@ void Button::Press() {
 }
 
 void Button::OnPointerClick(PointerEventData& e) {
-  if (e.button != PointerEventData::InputButton::Left) return;
+  if (e.button != PointerButton::Left) return;
   Press();
 }
 

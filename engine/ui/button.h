@@ -7,7 +7,7 @@
 #include "engine/core/object_context.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_io.h"
-#include "engine/ui/event_handlers.h"
+#include "engine/input/event_handlers.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/ui_event.h"
 

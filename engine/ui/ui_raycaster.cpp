@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
+#include "engine/input/event_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
@@ -11,7 +12,7 @@ namespace kiln {
 
 namespace {
 struct Hit {
-  RaycastResult r;
+  UIRaycastHit r;
   int modeRank;   // 1 overlay, 0 camera or world
   int canvasIndex;
 };
@@ -46,7 +47,7 @@ void Collect(Transform* t, Canvas* canvas, Camera* cam, int modeRank, int canvas
 }
 }  // namespace
 
-std::vector<RaycastResult> UIRaycaster::RaycastAll(Vector2 sp) {
+std::vector<UIRaycastHit> UIRaycaster::RaycastAll(Vector2 sp) {
   Canvas::UpdateAllLayouts();
   std::vector<Hit> hits;
   auto canvases = Canvas::RootCanvases();
@@ -61,15 +62,40 @@ std::vector<RaycastResult> UIRaycaster::RaycastAll(Vector2 sp) {
     if (a.canvasIndex != b.canvasIndex) return a.canvasIndex > b.canvasIndex;
     return a.r.depth > b.r.depth;
   });
-  std::vector<RaycastResult> out;
+  std::vector<UIRaycastHit> out;
   out.reserve(hits.size());
   for (auto& h : hits) out.push_back(h.r);
   return out;
 }
 
-RaycastResult UIRaycaster::Raycast(Vector2 sp) {
+UIRaycastHit UIRaycaster::Raycast(Vector2 sp) {
   auto all = RaycastAll(sp);
-  return all.empty() ? RaycastResult{} : all.front();
+  return all.empty() ? UIRaycastHit{} : all.front();
 }
+
+void UIRaycaster::RaycastForEvents(Vector2 sp, std::vector<RaycastResult>& out) {
+  auto hits = RaycastAll(sp);
+  int n = static_cast<int>(hits.size());
+  for (int i = 0; i < n; ++i) {
+    const UIRaycastHit& h = hits[i];
+    RaycastResult r;
+    r.gameObject = h.gameObject;
+    r.ui = true;
+    r.sortingOrder = h.sortingOrder;
+    r.depth = n - i;  // higher is on top, over all canvases
+    r.worldPosition = h.worldPosition;
+    r.screenPosition = h.screenPosition;
+    out.push_back(r);
+  }
+}
+
+void UIRaycaster::Install() { EventSystem::SetUIRaycaster(&UIRaycaster::RaycastForEvents); }
+
+namespace {
+[[maybe_unused]] const bool kInstalled = [] {
+  UIRaycaster::Install();
+  return true;
+}();
+}  // namespace
 
 }  // namespace kiln

@@ -3,11 +3,13 @@
 // (later enabled on ties), then later in the canvas's drawing order (children above parents,
 // later siblings above earlier ones). Only active, enabled graphics with raycastTarget count,
 // and none under a CanvasGroup that does not block raycasts.
+// The UI module installs it as the event system's UI raycaster when it loads.
 #pragma once
 
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/input/pointer_event_data.h"
 
 namespace kiln {
 
@@ -16,7 +18,7 @@ class Camera;
 class GameObject;
 class Graphic;
 
-struct RaycastResult {
+struct UIRaycastHit {
   GameObject* gameObject = nullptr;  // valid for the current call only
   Graphic* graphic = nullptr;
   Canvas* canvas = nullptr;
@@ -28,9 +30,14 @@ struct RaycastResult {
 };
 
 struct UIRaycaster {
-  static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
-  // The top-most hit, or a result with a null gameObject.
-  static RaycastResult Raycast(Vector2 screenPoint);
+  static std::vector<UIRaycastHit> RaycastAll(Vector2 screenPoint);
+  // The top-most hit, or a hit with a null gameObject.
+  static UIRaycastHit Raycast(Vector2 screenPoint);
+  // The same hits as the event system's results (ui = true), top-most first.
+  static void RaycastForEvents(Vector2 screenPoint, std::vector<RaycastResult>& out);
+  // Makes RaycastForEvents the event system's UI raycaster (done when the module loads; call
+  // again after EventSystem::ResetForTests).
+  static void Install();
 };
 
 }  // namespace kiln

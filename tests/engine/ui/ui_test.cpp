@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/event_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/ui_raycaster.h"
@@ -31,6 +32,12 @@ TEST_F(UIBehaviour, RaycastAllListsTopMostFirst) {
   ASSERT_EQ(hits.size(), 2u);
   EXPECT_EQ(hits[0].gameObject->name, "later sibling");
   EXPECT_TRUE(UIRaycaster::RaycastAll({2, 2}).empty());
+
+  // The event system sees the same hits, marked as UI.
+  auto events = EventSystem::RaycastAll({64, 48});
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_TRUE(events[0].ui);
+  EXPECT_EQ(events[0].gameObject.get(), top->gameObject());
 
   // Not a target, inactive, or under a group that lets rays through: skipped.
   top->gameObject()->GetComponent<Image>()->raycastTarget = false;
@@ -73,8 +80,8 @@ TEST_F(UIBehaviour, ButtonClickRunsListenersOnlyWhenInteractable) {
   auto hit = UIRaycaster::Raycast({64, 48});
   ASSERT_EQ(hit.gameObject, label->gameObject());
   PointerEventData e;
-  GameObject* handler = ExecuteEvents::ExecuteHierarchy<IPointerClickHandler>(
-      hit.gameObject, e, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
+  GameObject* handler = EventSystem::ExecuteHierarchy<IPointerClickHandler>(hit.gameObject, e,
+                                                                             &IPointerClickHandler::OnPointerClick);
   EXPECT_EQ(handler, rt->gameObject());
   EXPECT_EQ(clicks, 11);
   button->onClick.RemoveListener(second);
