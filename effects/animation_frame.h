@@ -1,0 +1,92 @@
+// AnimationData: one frame's visual deltas of a scene object (alpha factor, rotation, position,
+// scale as a fraction of the base scale, frame number, mask fill), each with a flag that says
+// whether the frame touches it. AnimationFrame adds the progress of an animation: how far the
+// current cycle has run, the cycles and delay still to come, the bounce state and the mode.
+#pragma once
+
+#include <array>
+
+#include "engine/core/math.h"
+
+namespace Quorvik::ScriptedAnimations {
+
+class AnimationData {
+ public:
+  enum class Property { ALPHA = 0, ROTATION = 1, POSITION = 2, SCALE = 3, FRAME = 4, MASK = 5 };
+
+  AnimationData() { AnimationData::Reset(); }
+  virtual ~AnimationData() = default;
+
+  float m_alpha = 1;
+  float m_rotation = 0;
+  int m_frame = 0;
+  kiln::Vector3 m_position;
+  kiln::Vector3 m_scale;
+  float m_mask = 0;
+  std::array<bool, 6> m_propertiesAffected{};
+
+  float alpha() const { return m_alpha; }
+  void set_alpha(float v) { m_alpha = v; Flag(Property::ALPHA); }
+  float rotation() const { return m_rotation; }
+  void set_rotation(float v) { m_rotation = v; Flag(Property::ROTATION); }
+  kiln::Vector3 position() const { return m_position; }
+  void set_position(kiln::Vector3 v) { m_position = v; Flag(Property::POSITION); }
+  kiln::Vector3 scale() const { return m_scale; }
+  void set_scale(kiln::Vector3 v) { m_scale = v; Flag(Property::SCALE); }
+  int frame() const { return m_frame; }
+  void set_frame(int v) { m_frame = v; Flag(Property::FRAME); }
+  float mask() const { return m_mask; }
+  void set_mask(float v) { m_mask = v; Flag(Property::MASK); }
+
+  // Clears every flag; alpha 1, everything else 0.
+  virtual void Reset();
+  bool PropertyIsAffected(Property p) const { return m_propertiesAffected[static_cast<int>(p)]; }
+
+ private:
+  void Flag(Property p) { m_propertiesAffected[static_cast<int>(p)] = true; }
+};
+
+class AnimationFrame : public AnimationData {
+ public:
+  enum class Mode { TIMELINE = 0, FOLLOW = 1 };
+
+  float m_completed = 0;
+  float repeat = 0;
+  float timeout = 0;
+  float limit = 1;
+  float speed = 0;
+  float speedModifier = 0;
+  float follow_to = 0;
+  bool bounce = false;
+  bool inverted = false;
+  bool m_bouncing = false;
+  Mode m_animationMode = Mode::TIMELINE;
+
+  AnimationFrame() = default;
+  explicit AnimationFrame(Mode mode) : m_animationMode(mode) {}
+
+  // The progress as the animation sees it.
+  float real() const { return inverted ? 1 - m_completed : m_completed; }
+  // The cycle's share run so far, 0..1 also for a bouncing cycle (out, then back).
+  float cycleCompleted() const;
+  bool bouncingBack() const { return m_bouncing; }
+  float completed() const { return m_completed; }
+  void set_completed(float v) { m_completed = v; }
+  Mode mode() const { return m_animationMode; }
+
+  void AnimateTo(float point) { follow_to = point; limit = point; m_animationMode = Mode::FOLLOW; }
+  void ResetBouncing() { m_bouncing = false; }
+  void SetMode(Mode mode) { m_animationMode = mode; }
+  void SetDebug(bool active) { debug_ = active; }
+  void ResetProgress();
+  void Print() const;
+  // Advances the progress only; whether the cycle ended is decided by the animation.
+  void Update(float deltaTime);
+
+ private:
+  bool debug_ = false;
+};
+
+const char* ModeName(AnimationFrame::Mode mode);
+
+}  // namespace Quorvik::ScriptedAnimations

@@ -1,0 +1,176 @@
+#include "effects/scripted_animation_controller.h"
+
+#include <algorithm>
+
+#include "effects/masked_object.h"
+#include "engine/core/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/routine/time.h"
+
+namespace Quorvik::ScriptedAnimations {
+
+void ScriptedAnimationController::Awake() {
+  m_data.Reset();
+  auto* sprite = GetComponent<kiln::SpriteRenderer>();
+  m_spriteRenderer.reset(sprite);
+  m_hasSpriteRenderer = sprite != nullptr;
+  if (sprite) {
+    m_startAlpha = sprite->color.a;
+    m_mainRenderer.reset(sprite);
+  } else if (auto* mesh = GetComponent<kiln::MeshRenderer>()) {
+    m_mainRenderer.reset(mesh);
+  } else {
+    m_mainRenderer.reset(GetComponent<kiln::Renderer>());
+  }
+  // Private copies, so that the animation assets scenes share are never changed.
+  for (ScriptedAnimationSlot& slot : m_animationsSlots)
+    slot = ScriptedAnimationSlot(slot.key(), slot.animation() ? slot.animation()->Copy() : nullptr);
+  for (ScriptedAnimationSlot& slot : m_animationsSlots) {
+    if (!slot.animation()) continue;
+    slot.animation()->Init(transform(), m_mainRenderer.get());
+    if (slot.key() == EventKey::END) {
+      // An end animation sits paused at its starting frame until END is played.
+      slot.animation()->Animate(0, false);
+      slot.animation()->Pause();
+    }
+  }
+  if (auto* sk = GetComponent<kiln::SkeletonAnimation>()) {
+    sk->Initialize(true);
+    skeleton.reset(sk);
+  }
+  awake_ = true;
+}
+
+void ScriptedAnimationController::SetAnimation(std::shared_ptr<ScriptedAnimation> animation) {
+  if (!animation) return;
+  EventKey key = animation->slot();
+  SetAnimation(key, std::move(animation));
+}
+
+void ScriptedAnimationController::SetAnimation(EventKey key, std::shared_ptr<ScriptedAnimation> animation) {
+  if (!animation) return;
+  animation->settings()->slot = key;
+  if (ScriptedAnimationSlot* slot = GetAnimationSlot(key)) {
+    slot->set_animation(std::move(animation));
+    return;
+  }
+  m_animationsSlots.emplace_back(key, std::move(animation));
+}
+
+ScriptedAnimationSlot* ScriptedAnimationController::GetAnimationSlot(EventKey key) {
+  for (ScriptedAnimationSlot& slot : m_animationsSlots)
+    if (slot.key() == key) return &slot;
+  return nullptr;
+}
+
+void ScriptedAnimationController::PlayAnimationSlot(EventKey key) {
+  ScriptedAnimationSlot* slot = GetAnimationSlot(key);
+  if (!slot || !slot->animation()) return;
+  if (key == EventKey::END) StopAnimationSlot(EventKey::START);
+  std::shared_ptr<ScriptedAnimation> a = slot->animation();  // kept alive while it runs
+  a->Init(transform(), m_mainRenderer.get());
+  a->StartPlayback(true);
+}
+
+void ScriptedAnimationController::StopAnimationSlot(EventKey key) {
+  if (ScriptedAnimationSlot* slot = GetAnimationSlot(key))
+    if (auto a = slot->animation()) a->Stop();
+}
+
+void ScriptedAnimationController::PauseAnimationSlot(EventKey key) {
+  if (ScriptedAnimationSlot* slot = GetAnimationSlot(key))
+    if (auto a = slot->animation()) a->Pause();
+}
+
+void ScriptedAnimationController::ResumeAnimationSlot(EventKey key) {
+  if (ScriptedAnimationSlot* slot = GetAnimationSlot(key))
+    if (auto a = slot->animation()) a->Play();
+}
+
+void ScriptedAnimationController::PreheatAnimationSlot(EventKey key) {
+  if (ScriptedAnimationSlot* slot = GetAnimationSlot(key))
+    if (auto a = slot->animation()) {
+      a->Init(transform(), m_mainRenderer.get());
+      a->Preheat();
+    }
+}
+
+void ScriptedAnimationController::RemoveAnimationSlot(EventKey key) {
+  auto it = std::find_if(m_animationsSlots.begin(), m_animationsSlots.end(),
+                         [key](const ScriptedAnimationSlot& s) { return s.key() == key; });
+  if (it != m_animationsSlots.end()) m_animationsSlots.erase(it);
+}
+
+namespace {
+bool Counts(const ScriptedAnimationSlot& slot, bool includeLooping) {
+  return slot.animation() && slot.animation()->isPlaying() && (slot.animation()->repeat() != 0 || includeLooping);
+}
+}  // namespace
+
+bool ScriptedAnimationController::HasPlayingAnimations(bool includeLooping) const {
+  for (const ScriptedAnimationSlot& slot : m_animationsSlots)
+    if (Counts(slot, includeLooping)) return true;
+  return false;
+}
+
+bool ScriptedAnimationController::HasPlayingSlot(EventKey key, bool includeLooping) const {
+  for (const ScriptedAnimationSlot& slot : m_animationsSlots)
+    if (slot.key() == key) return Counts(slot, includeLooping);
+  return false;
+}
+
+bool ScriptedAnimationController::HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) const {
+  for (const ScriptedAnimationSlot& slot : m_animationsSlots) {
+    if (std::find(exceptions.begin(), exceptions.end(), slot.key()) != exceptions.end()) continue;
+    if (Counts(slot, includeLooping)) return true;
+  }
+  return false;
+}
+
+int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey key) {
+  ScriptedAnimationSlot* slot = GetAnimationSlot(key);
+  return slot && slot->animation() ? slot->animation()->completedPercentage() : 0;
+}
+
+void ScriptedAnimationController::Animate() {
+  m_data.Reset();
+  float dt = kiln::Time::deltaTime();
+  for (size_t i = 0; i < m_animationsSlots.size(); ++i) {
+    ScriptedAnimationSlot& slot = m_animationsSlots[i];
+    ScriptedAnimation* a = slot.animation().get();
+    if (slot.key() == EventKey::NONE || !a) continue;
+    using S = ScriptedAnimation::PlaybackState;
+    S state = a->state();
+    if (state == S::PLAYING || state == S::PAUSED || (state == S::FINISHED && a->stayActive())) {
+      if (state == S::PLAYING) {
+        a->settings()->slot = slot.key();
+        a->Animate(dt, false);
+      }
+      SetDataValues(a->progress());
+    } else if (a->inverted()) {
+      // An idle animation that runs backwards shows its starting frame.
+      a->Preheat();
+      SetDataValues(a->progress());
+    }
+  }
+  if (m_data.PropertyIsAffected(AnimationData::Property::MASK))
+    if (auto* masked = GetComponent<MaskedObject>()) masked->SetRect(m_data.mask());
+  if (m_hasSpriteRenderer) {
+    if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color.a = m_startAlpha * m_data.alpha();
+  } else if (kiln::SkeletonAnimation* sk = skeleton.get()) {
+    if (sk->skeleton()) sk->skeleton()->set_a(m_data.alpha());
+  }
+}
+
+void ScriptedAnimationController::SetDataValues(const AnimationData& frame) {
+  using P = AnimationData::Property;
+  if (frame.PropertyIsAffected(P::ALPHA)) m_data.set_alpha(m_data.alpha() * frame.alpha());
+  if (frame.PropertyIsAffected(P::ROTATION)) m_data.set_rotation(m_data.rotation() + frame.rotation());
+  if (frame.PropertyIsAffected(P::POSITION)) m_data.set_position(m_data.position() + frame.position());
+  if (frame.PropertyIsAffected(P::SCALE)) m_data.set_scale(m_data.scale() + frame.scale());
+  if (frame.PropertyIsAffected(P::MASK)) m_data.set_mask(m_data.mask() + frame.mask());
+}
+
+}  // namespace Quorvik::ScriptedAnimations
+
+KILN_REGISTER(Quorvik::ScriptedAnimations::ScriptedAnimationController)

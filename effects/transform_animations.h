@@ -1,0 +1,140 @@
+// The animation kinds that move, turn and scale a scene object. Each fixes its speed modifier
+// (one forward run of a cycle lasts speedModifier / speed seconds) and computes its frame from
+// the progress in PlayCurrentFrame. t is the progress as the kind sees it, c the raw one.
+#pragma once
+
+#include "effects/matrix3x3.h"
+#include "effects/scripted_animation.h"
+
+namespace Quorvik::ScriptedAnimations {
+
+class Animation__pulsate : public AnimationKind<Animation__pulsate> {
+  QUORVIK_ANIMATION_KIND(Animation__pulsate)
+ public:
+  Animation__pulsate() { m_speedModifier = 0.133333f; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_bounce : public AnimationKind<Animation_bounce> {
+  QUORVIK_ANIMATION_KIND(Animation_bounce)
+ public:
+  Animation_bounce() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_jump : public AnimationKind<Animation_jump> {
+  QUORVIK_ANIMATION_KIND(Animation_jump)
+ public:
+  Animation_jump() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_rotate : public AnimationKind<Animation_rotate> {
+  QUORVIK_ANIMATION_KIND(Animation_rotate)
+ public:
+  Animation_rotate() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_scale : public AnimationKind<Animation_scale> {
+  QUORVIK_ANIMATION_KIND(Animation_scale)
+ public:
+  Animation_scale() { m_speedModifier = 0.4f; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_swing : public AnimationKind<Animation_swing> {
+  QUORVIK_ANIMATION_KIND(Animation_swing)
+ public:
+  Animation_swing() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+// Orbits the anchor (a point relative to where the object stood) by the swing angle.
+class Animation_swing_around : public AnimationKind<Animation_swing_around> {
+  QUORVIK_ANIMATION_KIND(Animation_swing_around)
+ public:
+  Animation_swing_around() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+  static kiln::Vector3 PosFromPolar(float length, float angle);
+  kiln::Vector2 m_startPos;
+
+ protected:
+  void SetStartPos();
+};
+
+class Animation_swing_around_axis : public AnimationKind<Animation_swing_around_axis> {
+  QUORVIK_ANIMATION_KIND(Animation_swing_around_axis)
+ public:
+  Animation_swing_around_axis() { m_speedModifier = 2; }
+  void PlayCurrentFrame(float dt) override;
+  kiln::Vector2 m_startPos;
+};
+
+class Animation_wave : public AnimationKind<Animation_wave> {
+  QUORVIK_ANIMATION_KIND(Animation_wave)
+ public:
+  Animation_wave() { m_speedModifier = 6; }
+  void PlayCurrentFrame(float dt) override;
+};
+
+class Animation_slideCycle : public AnimationKind<Animation_slideCycle> {
+  QUORVIK_ANIMATION_KIND(Animation_slideCycle)
+ public:
+  Animation_slideCycle() { m_speedModifier = 2; }
+  void SetInitValues() override;
+  void SetStartValues() override;
+  void PlayCurrentFrame(float dt) override;
+  float m_lastCompleted = 1;
+};
+
+class Animation_slide_curved : public AnimationKind<Animation_slide_curved> {
+  QUORVIK_ANIMATION_KIND(Animation_slide_curved)
+ public:
+  Animation_slide_curved() { m_speedModifier = 6; }
+  void PlayCurrentFrame(float dt) override;
+  Matrix3x3 matrix;
+};
+
+class Animation_slide_float : public AnimationKind<Animation_slide_float> {
+  QUORVIK_ANIMATION_KIND(Animation_slide_float)
+ public:
+  Animation_slide_float() { m_speedModifier = 6; }
+  void SetStartValues() override;
+  void PlayCurrentFrame(float dt) override;
+  kiln::Vector2 m_bouncePosition;
+};
+
+class Animation_slide_scene : public AnimationKind<Animation_slide_scene> {
+  QUORVIK_ANIMATION_KIND(Animation_slide_scene)
+ public:
+  Animation_slide_scene() { m_speedModifier = 6; }
+  void PlayCurrentFrame(float dt) override;
+  Matrix3x3 matrix;
+};
+
+class Animation_slide_wavy : public AnimationKind<Animation_slide_wavy> {
+  QUORVIK_ANIMATION_KIND(Animation_slide_wavy)
+ public:
+  Animation_slide_wavy() { m_speedModifier = 10; }
+  void PlayCurrentFrame(float dt) override;
+  Matrix3x3 matrix;
+};
+
+// Roams in hops around the point given by the direction.
+class Animation_random_fly : public AnimationKind<Animation_random_fly> {
+  QUORVIK_ANIMATION_KIND(Animation_random_fly)
+ public:
+  Animation_random_fly() { m_speedModifier = 1; }
+  void SetStartValues() override;
+  void SetCycleValues() override;
+  void PlayCurrentFrame(float dt) override;
+  kiln::Vector2 m_lastDirection, m_newDirection, m_bounds;
+  float m_newAngle = 0, m_oldAngle = 0, m_deltaAngle = 0;
+  float m_speedRatio = 1, m_maxDistance = 0;
+
+ private:
+  void ComputeBounds();
+};
+
+}  // namespace Quorvik::ScriptedAnimations
