@@ -119,7 +119,7 @@ bool ScriptedAnimationController::HasPlayingSlot(EventKey key, bool includeLoopi
   return false;
 }
 
-bool ScriptedAnimationController::HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) const {
+bool ScriptedAnimationController::HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) {
   for (const ScriptedAnimationSlot& slot : m_animationsSlots) {
     if (std::find(exceptions.begin(), exceptions.end(), slot.key()) != exceptions.end()) continue;
     if (Counts(slot, includeLooping)) return true;
@@ -132,7 +132,7 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
   return slot && slot->animation() ? slot->animation()->completedPercentage() : 0;
 }
 
-void ScriptedAnimationController::Animate() {
+Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   m_data.Reset();
   float dt = kiln::Time::deltaTime();
   for (size_t i = 0; i < m_animationsSlots.size(); ++i) {
@@ -160,6 +160,7 @@ void ScriptedAnimationController::Animate() {
   } else if (kiln::SkeletonAnimation* sk = skeleton.get()) {
     if (sk->skeleton()) sk->skeleton()->set_a(m_data.alpha());
   }
+  return Vellum::AnimationDelta{m_data.position(), m_data.rotation(), m_data.scale()};
 }
 
 void ScriptedAnimationController::SetDataValues(const AnimationData& frame) {

@@ -17,6 +17,7 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite_renderer.h"
+#include "scene/animation_slots.h"
 
 namespace Quorvik::ScriptedAnimations {
 
@@ -45,7 +46,7 @@ class ScriptedAnimationSlot {
   }
 };
 
-class ScriptedAnimationController : public kiln::Behaviour {
+class ScriptedAnimationController : public kiln::Behaviour, public Vellum::AnimationSlots {
   KILN_COMPONENT(ScriptedAnimationController, kiln::Behaviour)
 
  public:
@@ -62,20 +63,22 @@ class ScriptedAnimationController : public kiln::Behaviour {
   void SetAnimation(EventKey key, std::shared_ptr<ScriptedAnimation> animation);
   ScriptedAnimationSlot* GetAnimationSlot(EventKey key);
   // Initialises and starts the slot's animation (END first stops START).
-  void PlayAnimationSlot(EventKey key);
-  void StopAnimationSlot(EventKey key);
-  void PauseAnimationSlot(EventKey key);
-  void ResumeAnimationSlot(EventKey key);
+  void PlayAnimationSlot(EventKey key) override;
+  void StopAnimationSlot(EventKey key) override;
+  void PauseAnimationSlot(EventKey key) override;
+  void ResumeAnimationSlot(EventKey key) override;
   void PreheatAnimationSlot(EventKey key);
   void RemoveAnimationSlot(EventKey key);
   // Some slot plays, and is not endless (repeat exactly 0) unless includeLooping.
   bool HasPlayingAnimations(bool includeLooping) const;
   bool HasPlayingSlot(EventKey key, bool includeLooping) const;
-  bool HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) const;
-  int GetAnimationSlotCompletedPercentage(EventKey key);
+  bool HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) override;
+  int GetAnimationSlotCompletedPercentage(EventKey key) override;
+  bool HasAnimationSlot(EventKey key) override { return GetAnimationSlot(key) != nullptr; }
 
-  // The per-frame composition; allocates nothing.
-  void Animate();
+  // The per-frame composition; allocates nothing. Returns the summed position, rotation and
+  // scale for the caller to apply (alpha and mask are applied here).
+  Vellum::AnimationDelta Animate() override;
   // Adds one slot's frame into the composed frame.
   void SetDataValues(const AnimationData& frame);
 
