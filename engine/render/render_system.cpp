@@ -121,8 +121,11 @@ void RenderSystem::RenderFrame(const std::shared_ptr<RenderTexture>& screen) {
 }
 
 void RenderSystem::RenderFrame(RenderTexture& screen) {
-  // A non-owning handle: the caller keeps the screen alive.
-  RenderFrame(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &screen));
+  // Keep the owning handle when the caller already made this the screen; otherwise a
+  // non-owning one (the caller keeps the screen alive).
+  auto current = RenderTexture::screen();
+  if (current.get() == &screen) RenderFrame(current);
+  else RenderFrame(std::shared_ptr<RenderTexture>(std::shared_ptr<RenderTexture>(), &screen));
 }
 
 int RenderSystem::AddCameraPass(CameraPass pass, int order) {

@@ -2,7 +2,7 @@
 // shows fillAmount (0..1) of it: Horizontal from the left (origin 0) or right (1), Vertical from
 // the bottom (0) or top (1), Radial360 around the centre starting at the bottom (0), right (1),
 // top (2) or left (3); Radial180 and Radial90 sweep about an edge centre or a corner.
-// Sliced and Tiled draw as Simple.
+// Sliced and Tiled draw as Simple. In scene files the type is the field "imageType".
 #pragma once
 
 #include <memory>
@@ -34,7 +34,7 @@ class Image : public Graphic {
   static void Fields(FieldTable<T>& t) {
     Base::Fields(t);
     t.add("sprite", &Image::sprite)
-        .add("type", &Image::type)
+        .add("imageType", &Image::type)  // "type" names the component class in scene files
         .add("fillMethod", &Image::fillMethod)
         .add("fillOrigin", &Image::fillOrigin)
         .add("fillAmount", &Image::fillAmount)
