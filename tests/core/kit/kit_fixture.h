@@ -33,9 +33,10 @@ class KitTest : public StoreTest {
     kiln::MobileAnalyticsSdk::Set(analytics);
     Quorvik::SDKDebugStore::ResetForTests();
     ResetKit();
+    kiln::Application::SetIdentifier("com.quorvik.app.test");
   }
   void TearDown() override {
-    ResetKit();
+    ResetKit();  // also lets file writes and requests in flight end before the folder goes
     kiln::PlayerLoop::ResetAll();
     kiln::AdQualitySdk::Set(nullptr);
     kiln::AttributionSdk::Set(nullptr);

@@ -1,0 +1,414 @@
+#include "ads/ad_services.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <random>
+
+#include "ads/no_fill_wrapper.h"
+#include "core/app_config.h"
+#include "core/saved_data.h"
+#include "core/time_utils.h"
+#include "engine/audio/audio_system.h"
+#include "engine/platform/debug.h"
+
+namespace Quorvik {
+
+namespace {
+
+std::map<int, AdServices::ServiceFactory>& Factories() {
+  static std::map<int, AdServices::ServiceFactory> factories;
+  return factories;
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+float applied_listener_volume = 1.0f;
+
+int Draw() {
+  if (AdServices::random_draw) return AdServices::random_draw();
+  static std::mt19937 random{std::random_device{}()};
+  return std::uniform_int_distribution<int>(0, 65534)(random);
+}
+
+}  // namespace
+
+void AdServices::RegisterServiceFactory(int network_id, ServiceFactory factory) {
+  Factories()[network_id] = std::move(factory);
+}
+void AdServices::ClearServiceFactories() { Factories().clear(); }
+
+void AdServices::ReadPrivacySettings() {
+  age_over_kids_protection_limit = SavedData::GetInt(KEY_AGE_OVER_LIMIT, 0) == 1;
+  consent_to_collect_data = SavedData::GetInt(KEY_CONSENT, 0) == 1;
+  user_age = SavedData::GetInt(KEY_AGE, 1);
+  is_privacy_settings_collected = SavedData::GetInt(KEY_PRIVACY_COLLECTED, 0) == 1;
+}
+
+void AdServices::Init() {
+  forced_ads_timeout = 0;
+  forced_location_branch_end_timeout = 0;
+  next_ad_delay = 90;
+  forced_location_delay = 600;
+  is_muted = false;
+  ReadPrivacySettings();
+  if (state != STATE_WAITING_FOR_PRIVACY_SETTINGS) state = STATE_LOADING_CONFIG;
+}
+
+void AdServices::OnApllicationPause(bool paused) {
+  for (const auto& s : std::vector(ad_services)) s->OnApplicationPause(paused);
+}
+
+void AdServices::HidePanelAd(bool show_animation) {
+  if (!ad_services_initialized) return;
+  for (const auto& s : std::vector(ad_services)) s->HidePanelAd(show_animation);
+}
+
+void AdServices::HideBannerAd() {
+  for (const auto& s : std::vector(ad_services)) s->HideBannerAd();
+}
+
+void AdServices::ReadAppConfig() {
+  ad_services_initialized = true;
+  kiln::Debug::Log(std::string("Initializing AdServices with age over ") + TrueFalse(age_over_kids_protection_limit) +
+                   ", age " + std::to_string(user_age) + ", data " + TrueFalse(consent_to_collect_data));
+  const AppConfigSettings& settings = AppConfig::settings;
+  if (!settings.ads_enabled) {
+    state = STATE_DISABLED;
+    return;
+  }
+  for (const auto& p : settings.ad_priorities) ad_priorities[p.type] = p.ad_networks;
+
+  for (const AppConfigAdNetwork& record : AppConfig::ad_networks) {
+    if (record.has_settings && !record.settings.enabled) continue;
+    std::shared_ptr<AdService> service;
+    bool made = false;
+    for (auto it = ad_services.rbegin(); it != ad_services.rend(); ++it)
+      if ((*it)->service_id == record.ad_network_id) {
+        service = *it;
+        break;
+      }
+    if (!service) {
+      auto f = Factories().find(record.ad_network_id);
+      if (f == Factories().end() || !f->second) continue;
+      service = f->second();
+      if (!service) continue;
+      made = true;
+    }
+    if (age_over_kids_protection_limit && !record.settings.allow_no_comp) continue;
+    try {
+      service->SetData(record);
+      if (made) {
+        service->Init();
+        ad_services.push_back(service);
+      }
+    } catch (const std::exception& e) {
+      kiln::Debug::Log("Failed to add ad service ID: " + record.title + " with error: " + e.what());
+    }
+  }
+
+  for (const AppConfigLocation& placement : AppConfig::ads) {
+    for (const AppConfigAd& ad : placement.ad) {
+      if (!ad.enabled) continue;
+      auto location = std::make_shared<AdLocation>();
+      location->keyword = std::make_shared<AdLocationKeyword>(placement.keyword);
+      location->location_id = placement.location_id;
+      location->campaign_id = ad.campaign_id;
+      location->ad_id = ad.ad_id;
+      location->fill_rate = static_cast<double>(ad.fill_rate);
+      location->priority = ad.priority;
+      ad_locations.push_back(location);
+      std::shared_ptr<AdData> data;
+      for (const auto& u : unique_ads)
+        if (u->ad_network_id == ad.ad_network_id && u->key == ad.key && u->type == ad.type) {
+          data = u;
+          break;
+        }
+      if (data) {
+        data->ad_location = location;
+      } else {
+        data = std::make_shared<AdData>(ad.ad_network_id, ad.key, ad.key_no_comp, ad.type, location);
+        unique_ads.push_back(data);
+      }
+      location->ad = data;
+    }
+  }
+
+  for (const auto& ad : unique_ads) {
+    for (const auto& s : ad_services)
+      if (s->service_id == ad->ad_network_id) {
+        ad->SetAdService(s);
+        s->ads.push_back(ad);
+        break;
+      }
+  }
+  std::erase_if(unique_ads, [](const auto& ad) { return !ad->service(); });
+  std::erase_if(ad_locations, [](const auto& l) { return !l->ad || !l->ad->service(); });
+
+  forced_ads_timeout = settings.first_ad_delay;
+  next_ad_delay = settings.next_ad_delay;
+  forced_location_delay = settings.forced_video_ad_interval;
+  forced_location_branch_end_timeout = settings.forced_video_ad_interval;
+
+  if (!ad_services.empty() && !unique_ads.empty()) {
+    if (state == STATE_DISABLED) return;
+    AddNoFillAds();
+    kiln::Debug::Log("AdServices.ReadAppConfig 3");
+    state = STATE_ENABLED;
+  } else {
+    state = STATE_DISABLED;
+  }
+}
+
+void AdServices::AddNoFillAds() {
+  auto no_fill = std::make_shared<NoFillWrapper>();
+  no_fill->Init();
+  for (const AppConfigLocation& placement : AppConfig::ads) {
+    if (placement.ad.empty()) continue;
+    const AppConfigAd& first = placement.ad.front();
+    if (first.type != AdData::TYPE_VIDEO && first.type != AdData::TYPE_INTERSTITIAL &&
+        first.type != AdData::TYPE_INTERSTITIAL_VIDEO)
+      continue;
+    auto location = std::make_shared<AdLocation>();
+    location->keyword = std::make_shared<AdLocationKeyword>(placement.keyword);
+    location->location_id = placement.location_id;
+    location->campaign_id = first.campaign_id;
+    location->ad_id = first.ad_id;
+    location->fill_rate = static_cast<double>(first.fill_rate);
+    location->priority = INT_MAX;
+    auto data = std::make_shared<AdData>(AdService::SERVICE_NO_FILL, "", "", first.type, location);
+    data->attempt = -1;
+    data->state = AdData::STATE_LOADED;
+    data->SetAdService(no_fill);
+    location->ad = data;
+    no_fill->ads.push_back(data);
+    unique_ads.push_back(data);
+    ad_locations.push_back(location);
+  }
+  ad_services.push_back(no_fill);
+}
+
+void AdServices::Update() {
+  const double dt = TimeUtils::capped_unscaled_delta_time();
+  forced_ads_timeout -= dt;
+  forced_location_branch_end_timeout -= dt;
+
+  // The game is silent while a full-screen ad plays.
+  const float volume = active_service && active_service->state == AdService::STATE_SHOWING_AD ? 0.0f : 1.0f;
+  if (volume != applied_listener_volume) {
+    applied_listener_volume = volume;
+    kiln::AudioSystem::mixer().SetListenerVolume(volume);
+  }
+
+  if (state == STATE_WAITING_FOR_PRIVACY_SETTINGS || state == STATE_ENABLED || state == STATE_SHOWING_AD)
+    for (const auto& s : std::vector(ad_services)) s->Update();
+
+  Watchdog(dt);
+
+  const bool config_loaded = AppConfig::state.load() == AppConfig::STATE_LOADED;
+  switch (state) {
+    case STATE_DISABLED:
+      if (m_onAdFinishedCallback) {
+        OnAdFinished callback = std::move(m_onAdFinishedCallback);
+        m_onAdFinishedCallback = nullptr;
+        callback(ad_completed);
+      }
+      break;
+    case STATE_LOADING_CONFIG:
+      if (config_loaded) ReadAppConfig();
+      break;
+    case STATE_WAITING_FOR_PRIVACY_SETTINGS:
+      if (config_loaded && is_privacy_settings_collected && !is_privacy_init_locked) ReadAppConfig();
+      break;
+    case STATE_ENABLED:
+      PreloadStep(dt);
+      break;
+    case STATE_SHOWING_AD:
+      CompletionStep();
+      break;
+  }
+}
+
+void AdServices::PreloadStep(double dt) {
+  for (const auto& ad : std::vector(unique_ads)) {
+    ad->preload_timeout -= dt;
+    if (ad->preload_timeout > 0) continue;
+    if (ad->state == AdData::STATE_LOADING) {
+      ad->SetFailedToLoad();
+      continue;
+    }
+    if (ad->max_attempts >= 0 && ad->attempt >= ad->max_attempts) continue;
+    auto service = ad->service();
+    if (!service) continue;
+    try {
+      service->LoadAd(ad);
+    } catch (const std::exception& e) {
+      kiln::Debug::Log("Failed to load ad from ad service ID: " + service->title + " with error: " + e.what());
+    }
+  }
+}
+
+void AdServices::Watchdog(double dt) {
+  if (state != STATE_SHOWING_AD) {
+    adShowingStateTimer = 0;
+    return;
+  }
+  if (adShowingStateTimer <= 0) {
+    adShowingStateTimer = SHOW_WATCHDOG_SECONDS;
+    return;
+  }
+  adShowingStateTimer -= static_cast<float>(dt);
+  if (adShowingStateTimer <= 0) state = STATE_ENABLED;
+}
+
+void AdServices::CompletionStep() {
+  if (active_service && active_service->state == AdService::STATE_SHOWING_AD) return;
+  ad_completed = active_service ? active_service->ad_completed : false;
+  ResetForcedAdTimeout();
+  if (m_onAdFinishedCallback) {
+    OnAdFinished callback = std::move(m_onAdFinishedCallback);
+    m_onAdFinishedCallback = nullptr;
+    callback(ad_completed);
+  }
+  active_service.reset();
+  state = STATE_ENABLED;
+}
+
+bool AdServices::CanShowForcedAd(const std::string& keyword) {
+  if (!AdLocation::IsLocationForced(keyword)) return false;
+  if (keyword == AdLocation::KEYWORD_BRANCH_END.keyword())
+    return forced_location_branch_end_timeout < 0 && forced_ads_timeout < 0;
+  return forced_ads_timeout < 0;
+}
+
+void AdServices::ResetForcedAdTimeout() { forced_ads_timeout = std::max(forced_ads_timeout, static_cast<double>(next_ad_delay)); }
+
+void AdServices::ResetForcedLocationBranchEndTimeout() {
+  forced_location_branch_end_timeout =
+      std::max(forced_location_branch_end_timeout, static_cast<double>(forced_location_delay));
+}
+
+bool AdServices::TypeAllowed(const std::string& type) {
+  if (type == AdData::TYPE_INTERSTITIAL || type == AdData::TYPE_INTERSTITIAL_VIDEO || type == AdData::TYPE_STATIC)
+    return AppConfig::settings.interstitial_ads_enabled;
+  if (type == AdData::TYPE_VIDEO) return AppConfig::settings.rewarded_ads_enabled;
+  return true;
+}
+
+bool AdServices::CanShowAd(const AdLocationKeyword& location, bool skipNoFill) {
+  if (state != STATE_ENABLED) return false;
+  const std::string& keyword = location.keyword();
+  if (AdLocation::IsLocationForced(keyword) && !CanShowForcedAd(keyword)) return false;
+  if (AppConfig::bundle_id_postfix == AppConfig::BUNDLE_ID_POSTFIX_FULL && !AdLocation::IsLocationSoft(keyword))
+    return false;
+  for (const auto& l : ad_locations) {
+    if (!l->ad) continue;
+    auto service = l->ad->service();
+    if (!service) continue;
+    if (!TypeAllowed(l->ad->type)) continue;
+    if (skipNoFill && service->service_id == AdService::SERVICE_NO_FILL) continue;
+    if (l->keyword_text() != keyword) continue;
+    if (l->ad->state != AdData::STATE_LOADED) continue;
+    if (service->state != AdService::STATE_ENABLED) continue;
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::shared_ptr<AdLocation>> AdServices::SelectLocations(const std::string& keyword) {
+  std::vector<std::shared_ptr<AdLocation>> c;
+  for (const auto& l : ad_locations) {
+    if (l->keyword_text() != keyword || !l->ad || l->ad->state != AdData::STATE_LOADED) continue;
+    auto service = l->ad->service();
+    if (!service || service->state != AdService::STATE_ENABLED) continue;
+    c.push_back(l);
+  }
+  if (c.size() <= 1) return c;
+
+  // Stable by priority, lowest first.
+  std::stable_sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a->priority < b->priority; });
+
+  // A draw weighted by fill rate takes the first place.
+  double total = 0;
+  for (const auto& l : c) total += l->fill_rate;
+  const double threshold = total * Draw() / 65536.0;
+  double sum = 0;
+  for (size_t i = 0; i < c.size(); ++i) {
+    sum += c[i]->fill_rate;
+    if (sum >= threshold) {
+      if (i != 0) std::swap(c[0], c[i]);
+      break;
+    }
+  }
+
+  // The configuration's queue of preferred networks for this type gives up one id per show.
+  auto queue = ad_priorities.find(c[0]->ad->type);
+  if (queue != ad_priorities.end()) {
+    auto& ids = queue->second;
+    for (auto id = ids.begin(); id != ids.end(); ++id) {
+      auto holder = std::find_if(c.begin(), c.end(), [&](const auto& l) { return l->ad->ad_network_id == *id; });
+      if (holder == c.end()) continue;
+      ids.erase(id);
+      if (holder != c.begin()) std::swap(*c.begin(), *holder);
+      break;
+    }
+  }
+
+  // Placeholders last.
+  std::stable_partition(c.begin(), c.end(),
+                        [](const auto& l) { return l->ad->ad_network_id != AdService::SERVICE_NO_FILL; });
+  return c;
+}
+
+bool AdServices::ShowAd(const AdLocationKeyword& location, OnAdFinished onAdFinished) {
+  if (state != STATE_ENABLED || !CanShowAd(location, false)) return false;
+  const std::string& keyword = location.keyword();
+  for (const auto& candidate : SelectLocations(keyword)) {
+    auto ad = candidate->ad;
+    auto service = ad->service();
+    if (!service) continue;
+    ad->ad_location = candidate;
+    bool shown = false;
+    try {
+      shown = service->ShowAd(ad);
+    } catch (const std::exception& e) {
+      kiln::Debug::Log("Failed to show ad from ad service ID: " + service->title + " with error: " + e.what());
+      continue;
+    }
+    if (!shown) continue;
+    kiln::Debug::Log("AdServices.ShowAd, service: " + std::to_string(service->service_id) +
+                     ", no_comp: " + TrueFalse(age_over_kids_protection_limit) + ", data: " + TrueFalse(consent_to_collect_data));
+    active_service = service;
+    if (keyword == AdLocation::KEYWORD_BRANCH_END.keyword()) ResetForcedLocationBranchEndTimeout();
+    m_onAdFinishedCallback = std::move(onAdFinished);
+    state = STATE_SHOWING_AD;
+    return true;
+  }
+  return false;
+}
+
+void AdServices::ResetForTests() {
+  for (const auto& ad : unique_ads) ad->ad_location.reset();  // placements and ads point at each other
+  for (const auto& l : ad_locations) l->ad.reset();
+  state = STATE_DISABLED;
+  unique_ads.clear();
+  ad_services.clear();
+  ad_locations.clear();
+  ad_priorities.clear();
+  active_service.reset();
+  forced_ads_timeout = forced_location_branch_end_timeout = 0;
+  next_ad_delay = forced_location_delay = 0;
+  ad_completed = false;
+  interstitials_shown = interstitial_videos_shown = rewarded_videos_shown = playables_shown = total_shown = 0;
+  age_over_kids_protection_limit = consent_to_collect_data = false;
+  user_age = 1;
+  is_privacy_settings_collected = is_privacy_init_locked = false;
+  is_muted = false;
+  ad_services_initialized = false;
+  adShowingStateTimer = 0;
+  m_onAdFinishedCallback = nullptr;
+  random_draw = nullptr;
+  applied_listener_volume = 1.0f;
+}
+
+}  // namespace Quorvik
