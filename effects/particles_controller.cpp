@@ -1,0 +1,246 @@
+#include "effects/particles_controller.h"
+
+#include <cmath>
+
+#include "effects/animator_link.h"
+#include "effects/effects_random.h"
+#include "engine/core/game_object.h"
+#include "engine/render/texture2d.h"
+#include "engine/routine/time.h"
+
+namespace Quorvik::Particles {
+namespace {
+using kiln::Color;
+using kiln::Mathf;
+using kiln::Vector2;
+using kiln::Vector3;
+
+Color HueColor(float h) {
+  h = h - std::floor(h);
+  float x = h * 6;
+  int i = static_cast<int>(x) % 6;
+  float f = x - std::floor(x);
+  float q = 1 - f;
+  switch (i) {
+    case 0: return {1, f, 0, 1};
+    case 1: return {q, 1, 0, 1};
+    case 2: return {0, 1, f, 1};
+    case 3: return {0, q, 1, 1};
+    case 4: return {f, 0, 1, 1};
+    default: return {1, 0, q, 1};
+  }
+}
+}  // namespace
+
+ParticlesController::ParticlesController()
+    : particleOneShots{false, true, true, true, true, false, false, false, false, false},
+      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
+      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
+      particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
+      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f},
+      particleStartSpeed{},
+      particleEndSpeed{0, 0.1f, 0.5f, 0.1f, 0, 0, 0, 0, 0, 0},
+      particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f, 0.1f, 0.05f, 0.1f, 0.1f, 0.1f},
+      particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f},
+      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
+      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4},
+      colors(kVertexCount),
+      verts(kVertexCount),
+      uvs(kVertexCount),
+      tris(kIndexCount) {
+  particles_.reserve(64);
+}
+
+float ParticlesController::EaseOut(float t) { return std::sin(t * Mathf::PI / 2); }
+float ParticlesController::EaseIn(float t) { return 1 - std::cos(t * Mathf::PI / 2); }
+
+std::shared_ptr<kiln::Sprite> ParticlesController::DefaultParticle() {
+  static std::shared_ptr<kiln::Sprite> sprite = [] {
+    const int n = 32;
+    auto t = std::make_shared<kiln::Texture2D>(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float d = std::hypot(x + 0.5f - n * 0.5f, y + 0.5f - n * 0.5f) / (n * 0.5f);
+        float a = Mathf::Clamp01(1 - d);
+        t->SetPixel32(x, y, kiln::Color32{255, 255, 255, static_cast<uint8_t>(std::lround(a * a * 255))});
+      }
+    t->name = "default_particle";
+    auto s = kiln::Sprite::Create(t, kiln::Rect(0, 0, n, n), {0.5f, 0.5f}, 100);
+    s->name = "default_particle";
+    return s;
+  }();
+  return sprite;
+}
+
+void ParticlesController::Start() {
+  if (started_ || type == CustomParticleTypes::Animation) return;
+  started_ = true;
+  if (!imageRes) imageRes = DefaultParticle();
+  mesh_ = std::make_shared<kiln::Mesh>();
+  mesh_->name = "particles";
+  mf.reset(GetComponent<kiln::MeshFilter>());
+  mr.reset(GetComponent<kiln::MeshRenderer>());
+  if (!mf) {
+    if (!mr) mr.reset(gameObject()->AddComponent<kiln::MeshRenderer>());
+    mf.reset(gameObject()->AddComponent<kiln::MeshFilter>());
+  }
+  if (!mr) mr.reset(gameObject()->AddComponent<kiln::MeshRenderer>());
+  mf->mesh = mesh_;
+  auto material = std::make_shared<kiln::Material>("Sprites/Default");
+  const auto& tex = imageRes->texture();
+  if (randomColor && tex) {
+    // White with the sprite's own alpha, so that the vertex colours tint it fully.
+    auto white = std::make_shared<kiln::Texture2D>(tex->width(), tex->height());
+    for (int y = 0; y < tex->height(); ++y)
+      for (int x = 0; x < tex->width(); ++x) white->SetPixel32(x, y, {255, 255, 255, tex->GetPixel32(x, y).a});
+    material->set_mainTexture(white);
+  } else {
+    material->set_mainTexture(tex);
+  }
+  mr->set_material(material);
+  mr->sortingOrder = 5;
+  direction.y = -direction.y;
+  anchor.y = -anchor.y;
+  speed *= 0.1f;
+  bound = bound * 0.5f;
+}
+
+void ParticlesController::Play() {
+  if (type == CustomParticleTypes::Animation) {
+    kiln::Behaviour* animator = AnimatorLink::Find(gameObject());
+    if (!animator) return;
+    AnimatorLink::Play(animator, animType == AnimationType::Correct ? "Correct FX Animation" : "ShowWrong");
+    return;
+  }
+  if (!Simulated()) return;
+  // Played before its own start (an event in the same frame): prepare first.
+  if (!started_ && gameObject() && gameObject()->activeInHierarchy()) Start();
+  if (particleOneShots[TypeIndex()])
+    SpawnParticles();
+  else
+    isPlaying = true;
+}
+
+void ParticlesController::Stop() {
+  if (Simulated() && !particleOneShots[TypeIndex()]) isPlaying = false;
+}
+
+void ParticlesController::SpawnParticles() {
+  if (!Simulated()) return;
+  int i = TypeIndex();
+  int extra = particleRandomCounts[i];
+  int n = particleCounts[i] + (extra > 1 ? EffectsRandom::Range(0, extra) : 0);
+  if (type == CustomParticleTypes::Explosion) n = amount / 5 + 1;
+  for (int k = 0; k < n; ++k) CreateParticle();
+}
+
+void ParticlesController::CreateParticle() {
+  kiln::Transform* emitter = tParent.get();
+  if (!emitter) return;
+  int i = TypeIndex();
+  Vector3 ls = emitter->localScale();
+  Vector3 offset = emitter->rotation() * Vector3{anchor.x * ls.x, anchor.y * ls.y, anchor.z};
+  Vector3 ep = emitter->position();
+  Vector2 pos{ep.x + offset.x * 0.01f, ep.y + offset.y * 0.01f};
+  if (type != CustomParticleTypes::Smoke && type != CustomParticleTypes::Spray && type != CustomParticleTypes::LiquidStream) {
+    pos.x += EffectsRandom::Range(-bound.x, bound.x) * 0.01f;
+    pos.y += EffectsRandom::Range(-bound.y, bound.y) * 0.01f;
+  }
+  Color color = Color::white();
+  if (randomColor && EffectsRandom::value() >= 0.1f) color = HueColor(EffectsRandom::value());
+  Vector2 velocity = direction * particleSpeed[i];
+  if (type == CustomParticleTypes::Fireworks) {
+    float vx = EffectsRandom::Range(-40.0f, 40.0f);
+    velocity = {vx, EffectsRandom::Range(0.75f, 1.25f) * direction.y};
+  } else if (type == CustomParticleTypes::LiquidStream) {
+    float fx = EffectsRandom::Range(0.9f, 1.1f);
+    velocity = {velocity.x * fx, velocity.y * EffectsRandom::Range(0.9f, 1.1f)};
+  }
+  float factor = 1;
+  if (type == CustomParticleTypes::Smoke || type == CustomParticleTypes::RainShower || type == CustomParticleTypes::Snow)
+    factor = EffectsRandom::Range(0.75f, 1.25f);
+  particles_.emplace_back(pos, velocity, factor * size, color);
+}
+
+void ParticlesController::Update() {
+  if (!Simulated()) return;
+  float dt = kiln::Time::deltaTime();
+  int i = TypeIndex();
+  if (isPlaying) spawnTimer_ += dt * speed * amount;
+  if (spawnTimer_ >= particleSpawnTimes[i] * 10) {
+    spawnTimer_ = 0;
+    SpawnParticles();
+  }
+  UpdateParticles(dt);
+  RebuildMesh();
+}
+
+void ParticlesController::UpdateParticles(float dt) {
+  int i = TypeIndex();
+  for (int k = static_cast<int>(particles_.size()) - 1; k >= 0; --k) {
+    CustomParticle& p = particles_[k];
+    float e = EaseIn(p.lifeTime);
+    p.velocity.y -= 2 * dt * speed * particleGravity[i];
+    float s = Mathf::LerpUnclamped(particleStartSpeed[i], particleEndSpeed[i], e);
+    p.position.x += speed * dt * (p.velocity.x + speed * direction.x * s) * 0.02f;
+    p.position.y += speed * dt * (p.velocity.y + speed * direction.y * s) * 0.02f;
+    p.lifeTime += dt * speed / particleLifeTime[i];
+    if (type != CustomParticleTypes::Snow) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
+    if (p.lifeTime >= 1) particles_.erase(particles_.begin() + k);
+  }
+}
+
+void ParticlesController::RebuildMesh() {
+  if (!mesh_) return;
+  int n = static_cast<int>(particles_.size());
+  if (4 * n > kVertexCount) {
+    n = kMaxQuads;  // only the first 50 in creation order are drawn
+  } else {
+    for (int v = 4 * n; v < kVertexCount; ++v) colors[v] = Color(0, 0, 0, 0);
+  }
+  float fx = 1, fy = 1;
+  if (imageRes && imageRes->texture()) {
+    float w = static_cast<float>(imageRes->texture()->width()), h = static_cast<float>(imageRes->texture()->height());
+    if (w > h)
+      fx = w / h;
+    else if (w > 0)
+      fy = h / w;
+  }
+  int i = TypeIndex();
+  // Positions are world coordinates; the mesh is drawn with this object's transform, so they go
+  // in through its inverse (nothing changes for an object at the origin).
+  kiln::Transform* self = transform();
+  bool identity = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
+                  self->lossyScale() == Vector3::one();
+  kiln::Matrix4x4 toLocal = identity ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
+  for (int k = 0; k < n; ++k) {
+    const CustomParticle& p = particles_[k];
+    float q = Mathf::LerpUnclamped(particleStartSizes[i], particleEndSizes[i], EaseOut(p.lifeTime)) * p.size * 0.15f;
+    float qx = q * fx, qy = q * fy;
+    Vector3 corners[4] = {{p.position.x - qx, p.position.y - qy, 0},
+                          {p.position.x + qx, p.position.y - qy, 0},
+                          {p.position.x - qx, p.position.y + qy, 0},
+                          {p.position.x + qx, p.position.y + qy, 0}};
+    for (int c = 0; c < 4; ++c) {
+      verts[4 * k + c] = identity ? corners[c] : toLocal.MultiplyPoint(corners[c]);
+      colors[4 * k + c] = p.color;
+    }
+    uvs[4 * k] = {0, 0};
+    uvs[4 * k + 1] = {1, 0};
+    uvs[4 * k + 2] = {0, 1};
+    uvs[4 * k + 3] = {1, 1};
+    int* t = &tris[6 * k];
+    t[0] = 4 * k, t[1] = 4 * k + 3, t[2] = 4 * k + 1;
+    t[3] = 4 * k, t[4] = 4 * k + 2, t[5] = 4 * k + 3;
+  }
+  mesh_->Clear();
+  mesh_->vertices.assign(verts.begin(), verts.end());
+  mesh_->colors.assign(colors.begin(), colors.end());
+  mesh_->uv.assign(uvs.begin(), uvs.end());
+  mesh_->triangles.assign(tris.begin(), tris.end());
+  mesh_->RecalculateBounds();
+}
+
+}  // namespace Quorvik::Particles
+
+KILN_REGISTER(Quorvik::Particles::ParticlesController)

@@ -1,0 +1,137 @@
+// ParticlesController: the particle effect of the scenes. It simulates sprite particles on the
+// main thread and draws up to 50 of them as one dynamic quad mesh. Ten preset types differ
+// only by the values of eleven per-type tables and a few per-type rules; the eleventh type
+// plays a ready-made "correct" or "wrong" animation through an animator instead.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/object_context.h"
+#include "engine/core/ref.h"
+#include "engine/render/mesh.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
+
+namespace Quorvik::Particles {
+
+enum class CustomParticleTypes : int32_t {
+  Bubble = 0,
+  Explosion = 1,
+  Burst = 2,
+  Sparkle = 3,
+  Fireworks = 4,
+  Smoke = 5,
+  Spray = 6,
+  RainShower = 7,
+  Snow = 8,
+  LiquidStream = 9,
+  Animation = 10,
+};
+
+enum class AnimationType : int32_t { Wrong = 0, Correct = 1 };
+
+class CustomParticle {
+ public:
+  kiln::Vector2 position;
+  kiln::Vector2 velocity;
+  kiln::Color color = kiln::Color::white();
+  float lifeTime = 0;
+  float size = 1;
+  CustomParticle() = default;
+  CustomParticle(kiln::Vector2 p, kiln::Vector2 v, float s, kiln::Color c) : position(p), velocity(v), color(c), size(s) {}
+};
+
+class ParticlesController : public kiln::Behaviour {
+  KILN_COMPONENT(ParticlesController, kiln::Behaviour)
+
+ public:
+  static constexpr int kMaxQuads = 50;
+  static constexpr int kVertexCount = 4 * kMaxQuads;
+  static constexpr int kIndexCount = 6 * kMaxQuads;
+
+  CustomParticleTypes type = CustomParticleTypes::Bubble;
+  AnimationType animType = AnimationType::Correct;
+  int amount = 10;
+  float speed = 10;
+  float size = 1;
+  bool randomColor = false;
+  std::shared_ptr<kiln::Sprite> imageRes;
+  kiln::Ref<kiln::Transform> tParent;
+  kiln::Vector3 anchor;
+  kiln::Vector2 bound;
+  kiln::Vector2 direction;
+  bool isPlaying = false;
+
+  // Per-type tables, one value per type 0 to 9.
+  std::array<bool, 10> particleOneShots{};
+  std::array<int, 10> particleCounts{};
+  std::array<int, 10> particleRandomCounts{};
+  std::array<float, 10> particleSpawnTimes{};
+  std::array<float, 10> particleSpeed{};
+  std::array<float, 10> particleStartSpeed{};
+  std::array<float, 10> particleEndSpeed{};
+  std::array<float, 10> particleStartSizes{};
+  std::array<float, 10> particleEndSizes{};
+  std::array<float, 10> particleGravity{};
+  std::array<float, 10> particleLifeTime{};
+
+  ParticlesController();
+
+  void Play();
+  void Stop();
+  static float EaseOut(float t);
+  static float EaseIn(float t);
+
+  const std::vector<CustomParticle>& particles() const { return particles_; }
+  const std::shared_ptr<kiln::Mesh>& mesh() const { return mesh_; }
+  float spawnTimer() const { return spawnTimer_; }
+  // One batch of particles now (the burst of a one-shot type).
+  void SpawnParticles();
+
+  // The sprite named "default_particle": a soft white disc, made once.
+  static std::shared_ptr<kiln::Sprite> DefaultParticle();
+
+  void Start() override;
+  void Update() override;
+
+  template <class T>
+  static void Fields(kiln::FieldTable<T>& t) {
+    Base::Fields(t);
+    t.add("type", &ParticlesController::type)
+        .add("animType", &ParticlesController::animType)
+        .add("amount", &ParticlesController::amount)
+        .add("speed", &ParticlesController::speed)
+        .add("size", &ParticlesController::size)
+        .add("randomColor", &ParticlesController::randomColor)
+        .add("imageRes", &ParticlesController::imageRes)
+        .add("tParent", &ParticlesController::tParent)
+        .add("anchor", &ParticlesController::anchor)
+        .add("bound", &ParticlesController::bound)
+        .add("direction", &ParticlesController::direction)
+        .add("isPlaying", &ParticlesController::isPlaying);
+  }
+
+ private:
+  int TypeIndex() const { return static_cast<int>(type); }
+  bool Simulated() const { return TypeIndex() >= 0 && TypeIndex() < 10; }
+  void CreateParticle();
+  void UpdateParticles(float dt);
+  void RebuildMesh();
+
+  kiln::Ref<kiln::MeshRenderer> mr;
+  kiln::Ref<kiln::MeshFilter> mf;
+  std::vector<CustomParticle> particles_;
+  float spawnTimer_ = 0;
+  std::shared_ptr<kiln::Mesh> mesh_;
+  std::vector<kiln::Color> colors;
+  std::vector<kiln::Vector3> verts;
+  std::vector<kiln::Vector2> uvs;
+  std::vector<int> tris;
+  bool started_ = false;
+};
+
+}  // namespace Quorvik::Particles

@@ -1,0 +1,195 @@
+// Mesh particles and particle slots: bursts and continuous emission per type, the 50-quad
+// mesh, slots played, looped and stopped by scene-object events, and the engine wrapper.
+#include <gtest/gtest.h>
+
+#include "effects/particle_preset_controller.h"
+#include "effects/particle_wrapper.h"
+#include "effects_fixture.h"
+
+namespace Quorvik::test {
+namespace {
+
+using Particles::CustomParticleTypes;
+using Particles::ParticlePresetController;
+using Particles::ParticlesController;
+using Particles::ParticleSlot;
+
+class ParticlesTest : public EffectsTest {
+ protected:
+  ParticlesController* MakeEffect(CustomParticleTypes type, int amount, float speed, bool withEmitter = true) {
+    kiln::GameObject* go = kiln::GameObject::Create("fx");
+    auto* p = go->AddComponent<ParticlesController>();
+    p->type = type;
+    p->amount = amount;
+    p->speed = speed;
+    p->direction = {0, 1};
+    p->bound = {40, 40};
+    if (withEmitter) p->tParent.reset(kiln::GameObject::Create("emitter")->transform());
+    Frames(1);  // start
+    return p;
+  }
+};
+
+TEST_F(ParticlesTest, BurstSizes) {
+  struct Case {
+    CustomParticleTypes type;
+    int amount;
+    int min, max;
+  };
+  const Case cases[] = {{CustomParticleTypes::Explosion, 12, 3, 3}, {CustomParticleTypes::Explosion, 4, 1, 1},
+                        {CustomParticleTypes::Burst, 10, 4, 4},     {CustomParticleTypes::Sparkle, 10, 10, 11},
+                        {CustomParticleTypes::Fireworks, 10, 40, 43}};
+  for (const Case& c : cases) {
+    for (int round = 0; round < 5; ++round) {
+      kiln::World::Reset();
+      ParticlesController* p = MakeEffect(c.type, c.amount, 10);
+      p->Play();
+      int n = static_cast<int>(p->particles().size());
+      EXPECT_GE(n, c.min) << int(c.type);
+      EXPECT_LE(n, c.max) << int(c.type);
+      EXPECT_FALSE(p->isPlaying);  // a burst never counts as playing
+    }
+  }
+}
+
+TEST_F(ParticlesTest, NoEmitterNoParticles) {
+  ParticlesController* burst = MakeEffect(CustomParticleTypes::Burst, 10, 10, false);
+  burst->Play();
+  ParticlesController* bubbles = MakeEffect(CustomParticleTypes::Bubble, 10, 10, false);
+  bubbles->Play();
+  Frames(200);
+  EXPECT_TRUE(burst->particles().empty());
+  EXPECT_TRUE(bubbles->particles().empty());
+}
+
+TEST_F(ParticlesTest, BubblesOnePerSecondLivingTwoSeconds) {
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Bubble, 10, 10);
+  p->Play();
+  EXPECT_TRUE(p->isPlaying);
+  std::vector<size_t> counts;
+  for (int second = 0; second < 5; ++second) {
+    Frames(60);
+    counts.push_back(p->particles().size());
+  }
+  // One new each second; from the third on the oldest dies as the next is born.
+  EXPECT_EQ(counts[0], 1u);
+  EXPECT_EQ(counts[1], 2u);
+  EXPECT_LE(counts[4], 3u);
+  EXPECT_GE(counts[4], 2u);
+  p->Stop();
+  EXPECT_FALSE(p->isPlaying);
+  Frames(200);
+  EXPECT_TRUE(p->particles().empty());  // existing particles finish
+}
+
+TEST_F(ParticlesTest, OnlyTheFirstFiftyAreDrawnAllAge) {
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Explosion, 300, 10);
+  p->Play();
+  ASSERT_EQ(p->particles().size(), 61u);
+  Frames(1);
+  const auto& mesh = *p->mesh();
+  ASSERT_EQ(mesh.vertices.size(), 200u);
+  ASSERT_EQ(mesh.triangles.size(), 300u);
+  for (int k = 0; k < 50; ++k) {
+    const auto& part = p->particles()[k];
+    kiln::Vector3 centre = (mesh.vertices[4 * k] + mesh.vertices[4 * k + 3]) * 0.5f;
+    EXPECT_NEAR(centre.x, part.position.x, 1e-4);
+    EXPECT_NEAR(centre.y, part.position.y, 1e-4);
+  }
+  for (const auto& part : p->particles()) EXPECT_GT(part.lifeTime, 0);
+  // With fewer particles the unused quads are transparent.
+  kiln::World::Reset();
+  ParticlesController* q = MakeEffect(CustomParticleTypes::Burst, 10, 10);
+  q->Play();
+  Frames(1);
+  const auto& m2 = *q->mesh();
+  EXPECT_GT(m2.colors[0].a, 0);
+  for (size_t v = 16; v < m2.colors.size(); ++v) EXPECT_EQ(m2.colors[v].a, 0);
+}
+
+TEST_F(ParticlesTest, SlotsPlayLoopAndStop) {
+  Built o = Make("o", {});
+  auto* slots = o.go->AddComponent<ParticlePresetController>();
+  ParticlesController* burst = MakeEffect(CustomParticleTypes::Burst, 10, 10);
+  ParticlesController* smoke = MakeEffect(CustomParticleTypes::Smoke, 10, 10);
+  ParticleSlot a;
+  a.m_eventKey = EventKey::CORRECT;
+  a.set_particlesController(burst);
+  ParticleSlot b;
+  b.m_eventKey = EventKey::INTERACTIVE;
+  b.set_particlesController(smoke);
+  slots->AddSlot(a);
+  slots->AddSlot(b);
+  ParticleSlot dup;
+  dup.m_eventKey = EventKey::CORRECT;
+  dup.set_particlesController(smoke);
+  slots->AddSlot(dup);
+  ASSERT_EQ(slots->GetSlotsList().size(), 2u);
+  EXPECT_EQ(slots->GetSlot(EventKey::CORRECT)->particlesController(), burst);
+
+  o.playObj->TriggerEvent(EventKey::CORRECT);  // events play the particle slot of their key
+  EXPECT_EQ(burst->particles().size(), 4u);
+  EXPECT_FALSE(o.playObj->ParticleIsPlaying(EventKey::CORRECT));
+  o.playObj->LoopParticle(EventKey::CORRECT);  // a one-shot bursts once, then emits on
+  EXPECT_TRUE(o.playObj->ParticleIsPlaying(EventKey::CORRECT));
+  burst->Stop();
+  EXPECT_TRUE(burst->isPlaying);  // Stop leaves a one-shot's flag alone
+  o.playObj->StopParticle(EventKey::CORRECT);
+  EXPECT_FALSE(o.playObj->ParticleIsPlaying(EventKey::CORRECT));
+
+  o.playObj->LoopParticle(EventKey::INTERACTIVE);
+  EXPECT_TRUE(o.playObj->ParticleIsPlaying(EventKey::INTERACTIVE));
+  o.playObj->StopParticle(EventKey::INTERACTIVE);
+  EXPECT_FALSE(smoke->isPlaying);
+  // Keys without a slot do nothing.
+  o.playObj->PlayParticle(EventKey::WRONG);
+  o.playObj->StopParticle(EventKey::WRONG);
+  o.playObj->LoopParticle(EventKey::WRONG);
+  EXPECT_FALSE(o.playObj->ParticleIsPlaying(EventKey::WRONG));
+}
+
+TEST_F(ParticlesTest, AnimationTypeWithoutAnimatorDoesNothing) {
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Animation, 10, 10);
+  p->Play();
+  Frames(5);
+  EXPECT_TRUE(p->particles().empty());
+  EXPECT_EQ(p->mesh(), nullptr);
+  EXPECT_EQ(p->GetComponent<kiln::MeshRenderer>(), nullptr);
+}
+
+TEST_F(ParticlesTest, WrapperApplyData) {
+  for (bool random : {false, true}) {
+    kiln::World::Reset();
+    kiln::GameObject* go = kiln::GameObject::Create("wrapper");
+    auto* ps = go->AddComponent<kiln::ParticleSystem>();
+    ps->main.startSpeed = kiln::MinMaxCurve(2, 4);
+    ps->main.startSize = kiln::MinMaxCurve(3);
+    auto* w = go->AddComponent<Particles::ParticleWrapper>();
+    w->amount = 7;
+    w->speed = 50;
+    w->size = 200;
+    w->randomColor = random;
+    w->anchor = {10, 0, 0};
+    w->bound = {20, 30};
+    w->direction = {0, 1};
+    w->imageRes = ParticlesController::DefaultParticle();
+    Frames(1);
+    ASSERT_TRUE(w->has_particleSystem);
+    w->ApplyData();
+    EXPECT_EQ(go->transform()->localPosition(), kiln::Vector3(1, 0, 0));
+    EXPECT_NEAR(go->transform()->localEulerAngles().z, 90, 1e-3);
+    EXPECT_EQ(ps->shape.scale, kiln::Vector3(2, 3, 0));
+    EXPECT_EQ(ps->renderer()->material()->mainTexture(), w->imageRes->texture());
+    EXPECT_EQ(ps->main.maxParticles, random ? 7 : 1000);
+    EXPECT_FLOAT_EQ(ps->main.startSpeed.constantMax, random ? 2 : 4);
+    EXPECT_FLOAT_EQ(ps->main.startSize.constant, random ? 6 : 3);
+    EXPECT_EQ(ps->main.startColor.mode == kiln::MinMaxGradient::Mode::Gradient, random);
+    w->Play();
+    EXPECT_TRUE(ps->isPlaying());
+    w->Stop();
+    EXPECT_FALSE(ps->isPlaying());
+  }
+}
+
+}  // namespace
+}  // namespace Quorvik::test
