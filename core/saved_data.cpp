@@ -76,11 +76,14 @@ bool IsPreferenceOnly(const std::string& key) {
   return key == SavedData::PREF_DATA_PATH || key == SavedData::PREF_HAS_BACKUP;
 }
 
-// The files were missing or unreadable but the mirror holds the store: every key comes back
-// into the map, so that the next save writes them all and not only the player values.
-void RebuildFromMirror() {
+// Keys the mirror holds but the map does not come into the map, so that the next save writes
+// them to the file again. When the files were missing or unreadable that is the whole store;
+// otherwise it is what a crash left only in the mirror (a save's mirror flush had run ahead of
+// its file). Reads gave these values already (they fall back to the mirror); now the file
+// keeps them too.
+void TakeKeysFromMirror() {
   for (const std::string& key : kiln::PlayerPrefs::GetAllKeys()) {
-    if (IsPreferenceOnly(key)) continue;
+    if (IsPreferenceOnly(key) || pairs->Contains(key)) continue;
     if (std::optional<std::string> value = Preference(key)) pairs->Set(key, *value);
   }
 }
@@ -103,11 +106,11 @@ void LaterRun(bool any_file, const std::string& has_backup) {
   SavedData::first_run = false;
   if (pairs->empty()) {
     SendRecovered(any_file ? "file_parse_failed" : "file_does_not_exist");
-    RebuildFromMirror();
   } else if (has_backup == "0") {
     // A store written before the mirror existed: the mirror gets every pair now.
     for (const auto& [key, value] : *pairs) kiln::PlayerPrefs::SetString(key, value);
   }
+  TakeKeysFromMirror();
   SavedData::player_id = SavedData::GetString("player_id", "");
   if (SavedData::player_id.empty()) {
     SavedData::player_id = SavedData::NewPlayerId();

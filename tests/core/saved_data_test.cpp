@@ -129,6 +129,26 @@ TEST_F(SavedDataTest, AStoreWrittenBeforeTheMirrorExistedFillsTheMirror) {
   EXPECT_EQ(kiln::PlayerPrefs::GetString(SavedData::PREF_HAS_BACKUP), "1");
 }
 
+TEST_F(SavedDataTest, KeysLeftOnlyInTheMirrorComeBackIntoTheFile) {
+  SavedData::Init();
+  SavedData::SetString("coins", "10");
+  SavedData::Save();
+  Wait();
+  // As if the process died after the mirror was flushed but before the next file write.
+  SavedData::SetString("coins", "11");
+  SavedData::SetString("bought_hat", "1");
+  kiln::PlayerPrefs::Save();
+  Finish();
+  SavedData::Init();
+  EXPECT_TRUE(RecoveryCauses().empty());
+  EXPECT_EQ(SavedData::GetString("coins"), "10");  // the file's value wins where it has one
+  EXPECT_EQ(SavedData::GetString("bought_hat"), "1");
+  ASSERT_NE(SavedData::Pairs()->Find("bought_hat"), nullptr);
+  Wait();
+  EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "bought_hat"), "1");
+  EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, SavedData::PREF_HAS_BACKUP), "<missing>");
+}
+
 TEST_F(SavedDataTest, ALaterRunWithoutAPlayerIdDrawsANewOne) {
   SavedData::Init();
   SavedData::DeleteKey("player_id");

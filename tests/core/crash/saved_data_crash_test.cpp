@@ -173,8 +173,10 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
     if (child.ready >= 0) {
       ASSERT_GE(child.ready, completed + 1) << "the child started before a finished save";
     }
-    // Scratch files left behind show that the kill cut a write short.
-    bool cut = false;
+    // Scratch files left behind, or a temp file beside main and backup, show that the kill cut
+    // a write short.
+    bool cut = std::filesystem::exists(folder + "/data/saved_data_temp.json") &&
+               std::filesystem::exists(folder + "/data/saved_data_backup.json");
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder + "/data", ec)) {
       std::string name = entry.path().filename().string();
@@ -183,18 +185,34 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
     cuts += cut;
     completed = std::max(completed, child.last_done);
 
+    // The store file is complete in itself: every key below its count, and no damaged value.
+    {
+      SavedDataPairs file = SavedDataFiles::GetSavedData(folder + "/data").ToDictionary();
+      int file_count = 0;
+      if (const std::string* c = file.Find("count")) file_count = std::stoi(*c);
+      for (int i = 0; i < file_count; ++i) {
+        const std::string* v = file.Find(Key(i));
+        ASSERT_TRUE(v && *v == Value(i)) << "key " << i << " of " << file_count << " is missing or wrong in the file (kill "
+                                         << kills << ")";
+      }
+      // Keys beyond the count come from the mirror, taken back in by a start-up after a kill.
+      for (const auto& [k, v] : file) {
+        if (k.rfind("key_", 0) == 0) {
+          ASSERT_EQ(v, Value(std::stoi(k.substr(4)))) << k << " (kill " << kills << ")";
+        }
+      }
+    }
+
     // A fresh store, as the next run of the game would open it.
     SavedData::ResetForTests();
     UseFolder(folder);
     SavedData::Init();
-    const SavedDataPairs* pairs = SavedData::Pairs();
+    // Through the store (map, then the mirror, which a save may have flushed ahead of its
+    // file): every key whose save finished reads back.
     int count = SavedData::GetInt("count", 0);
     ASSERT_GE(count, completed + 1) << "a finished save was lost (kill " << kills << ")";
-    for (int i = 0; i < count; ++i) {
-      const std::string* v = pairs->Find(Key(i));
-      ASSERT_TRUE(v && *v == Value(i)) << "key " << i << " of " << count << " is missing or wrong (kill " << kills << ")";
-    }
-    ASSERT_EQ(pairs->Find(Key(count)), nullptr) << "a key beyond the stored count";
+    for (int i = 0; i < count; ++i)
+      ASSERT_EQ(SavedData::GetString(Key(i), "<missing>"), Value(i)) << "key " << i << " of " << count << " (kill " << kills << ")";
     ASSERT_EQ(failed_reads, 0) << "a store file was found incomplete (kill " << kills << ")";
     ++states;
     max_keys = std::max(max_keys, count);
