@@ -43,6 +43,26 @@ kiln::Json ClipAsset::Write(const std::shared_ptr<kiln::AudioClip>& clip) {
   return clip->assetPath();
 }
 
+std::vector<std::shared_ptr<kiln::AudioClip>> ClipAsset::ReadList(const kiln::Json& j, kiln::FieldContext& ctx) {
+  std::vector<std::shared_ptr<kiln::AudioClip>> out;
+  if (j.is_null()) return out;
+  if (!j.is_array()) {
+    ctx.Warn("expected a list of audio clips, got " + std::string(j.type_name()));
+    return out;
+  }
+  for (size_t i = 0; i < j.size(); ++i) {
+    kiln::FieldScope scope(ctx, i);
+    if (auto clip = Read(j[i], ctx)) out.push_back(std::move(clip));
+  }
+  return out;
+}
+
+kiln::Json ClipAsset::WriteList(const std::vector<std::shared_ptr<kiln::AudioClip>>& clips) {
+  kiln::Json j = kiln::Json::array();
+  for (const auto& c : clips) j.push_back(Write(c));
+  return j;
+}
+
 void ClipAsset::ClearCache() {
   std::lock_guard<std::mutex> lock(g_mutex);
   Cache().clear();

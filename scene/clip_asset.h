@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/data/field_context.h"
@@ -17,6 +18,9 @@ struct ClipAsset {
   static std::shared_ptr<kiln::AudioClip> Read(const kiln::Json& j, kiln::FieldContext& ctx);
   static kiln::Json Write(const std::shared_ptr<kiln::AudioClip>& clip);
   static std::shared_ptr<kiln::AudioClip> Load(const std::string& path);
+  // A list of clip paths.
+  static std::vector<std::shared_ptr<kiln::AudioClip>> ReadList(const kiln::Json& j, kiln::FieldContext& ctx);
+  static kiln::Json WriteList(const std::vector<std::shared_ptr<kiln::AudioClip>>& clips);
   static void ClearCache();
 };
 

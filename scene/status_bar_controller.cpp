@@ -6,6 +6,7 @@
 #include "core/math_utils.h"
 #include "core/saved_data.h"
 #include "engine/routine/time.h"
+#include "scene/template.h"
 
 namespace Vellum {
 
@@ -44,6 +45,18 @@ void StatusBarController::SetStatTimestamp(const std::string& statId) {
 
 int StatusBarController::GetStatTimestamp(const std::string& statId) {
   return SavedData::GetInt("last_active_" + statId, CurrentTimestamp());
+}
+
+void StatusBarController::SetTemplateTimestamp() { SetTemplateTimestamp(Template::activeTemplate()); }
+
+void StatusBarController::SetTemplateTimestamp(const Template* t) {
+  if (t && !t->sceneID.empty()) SavedData::SetInt(t->sceneID, CurrentTimestamp());
+}
+
+int StatusBarController::GetTemplateTimestamp() { return GetTemplateTimestamp(Template::activeTemplate()); }
+
+int StatusBarController::GetTemplateTimestamp(const Template* t) {
+  return t && !t->sceneID.empty() ? SavedData::GetInt(t->sceneID, CurrentTimestamp()) : CurrentTimestamp();
 }
 
 }  // namespace Vellum

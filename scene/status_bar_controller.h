@@ -7,6 +7,8 @@
 
 namespace Vellum {
 
+class Template;
+
 class StatusBarController {
  public:
   static float GetStatValue(const std::string& statId);
@@ -15,6 +17,12 @@ class StatusBarController {
   static void SetInitialStatusValue(const std::string& statId, float initialValue);
   static void SetStatTimestamp(const std::string& statId);
   static int GetStatTimestamp(const std::string& statId);
+  // The current time stamp under the template's sceneID (the active template for the first
+  // form); a template without a sceneID has no key.
+  static void SetTemplateTimestamp();
+  static void SetTemplateTimestamp(const Template* t);
+  static int GetTemplateTimestamp();
+  static int GetTemplateTimestamp(const Template* t);
   // Seconds since 1970-01-01 UTC by the engine's wall clock.
   static int CurrentTimestamp();
 };

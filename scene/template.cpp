@@ -1,0 +1,280 @@
+#include "scene/template.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <random>
+
+#include "core/saved_data.h"
+#include "engine/core/world.h"
+#include "engine/data/registry.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
+#include "scene/game_manager.h"
+#include "scene/kit_services.h"
+#include "scene/object_sub_type.h"
+#include "scene/scene_completion.h"
+#include "scene/status_bar_controller.h"
+
+namespace Vellum {
+
+namespace {
+
+// Engine random integer in [0, count).
+int RandomIndex(int count) {
+  static std::mt19937 rng(std::random_device{}());
+  return std::uniform_int_distribution<int>(0, count - 1)(rng);
+}
+
+bool SceneHasClass(const char* className) {
+  for (kiln::Behaviour* b : kiln::FindObjectsOfType<kiln::Behaviour>(true))
+    if (std::string(b->className()) == className) return true;
+  return false;
+}
+
+PlayObj* PlayObjNamed(const std::string& name) {
+  kiln::GameObject* go = kiln::GameObject::Find(name);
+  return go ? go->GetComponent<PlayObj>() : nullptr;
+}
+
+}  // namespace
+
+bool Template::ActiveTypeIs(std::initializer_list<const char*> classNames) {
+  Template* t = activeInstance();
+  if (!t) return false;
+  for (const char* n : classNames)
+    if (std::string(t->className()) == n) return true;
+  return false;
+}
+
+bool Template::UseTransition() {
+  Template* t = activeInstance();
+  return t && t->transition;
+}
+
+void Template::Awake() {
+  kiln::Input::SetMultiTouchEnabled(SceneHasClass("Template21"));
+  s_activeInstance.reset(this);
+  GameManager::TryRebuildMapQueueWith(kiln::SceneManager::GetActiveScene());
+  if (kiln::Camera* cam = kiln::Camera::main()) cam->backgroundColor = kiln::Color(0, 0, 0, 1);
+  CheckSkip();
+  if (soundtracks.empty() && soundtrack) soundtracks.push_back(soundtrack);
+  for (const RedirectRule& rule : redirectRules) TryApplyRedirect(rule);
+}
+
+void Template::TryApplyRedirect(const RedirectRule& rule) {
+  if (rule.onSceneStatus == SceneStatusList::COMPLETED &&
+      SceneStatusList::GetSceneStatus(rule.sceneTitle, SceneStatusList::COMPLETED))
+    nextScene = rule.redirectSceneTitle;
+}
+
+void Template::Start() {
+  if (kiln::Scene* s = kiln::SceneManager::GetActiveScene()) KitServices::TrackPageview(s->name);
+  if (kiln::GameObject* particles = kiln::GameObject::Find("template_particles"))
+    templateParticlesController.reset(dynamic_cast<kiln::Component*>(particles->GetComponent<ParticleSlots>()));
+
+  objects.clear();
+  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) objects.emplace_back(p);
+  buttons.clear();
+
+  pauseScreen.reset(kiln::GameObject::Find("game_paused"));
+  if (kiln::GameObject* pause = pauseScreen.get()) {
+    if (PlayObj* cont = PlayObjNamed("btn_continue")) {
+      btnContinue.reset(cont);
+      cont->onClick.AddListener([this] { OnContinueButtonClick(); });
+    }
+    if (PlayObj* p = PlayObjNamed("btn_pause")) {
+      btnPause.reset(p);
+      p->onClick.AddListener([this] { OnPauseButtonClick(); });
+    }
+    pause->SetActive(false);
+  }
+  if (PlayObj* home = PlayObjNamed("btn_home")) {
+    btnHome.reset(home);
+    if (kiln::Registry<kiln::Component>::Instance().Has("CircleCollider2D")) home->gameObject()->AddComponent("CircleCollider2D");
+    home->onClick.AddListener([this] { OnHomeButtonClick(); });
+  }
+  EnableCoinsBar(true);
+  EnableLevelUpBar(true);
+  for (const kiln::Ref<PlayObj>& ref : objects)
+    if (PlayObj* p = ref.get(); p && (p->isButton || p->name().find("btn") != std::string::npos)) buttons.push_back(ref);
+  if (GameManager* gm = GameManager::instance()) gm->transform()->set_position({0, 0, -9});
+
+  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
+  Quorvik::SavedData::SetString("change_frame_scene_id_" + sceneID, sceneID + "," + std::to_string(seconds));
+
+  OnSceneFadeInEnd();
+  SetRandomNextScene();
+}
+
+// The audio module has no sources yet: the intro sound is not played.
+void Template::OnSceneFadeInEnd() { ChangeSoundtrack(); }
+
+void Template::ChangeSoundtrack() {
+  GameManager* gm = GameManager::instance();
+  if (!gm) return;
+  if (!gm->soundtracks || soundtracks.empty()) gm->PlaySoundtrack();
+}
+
+void Template::GenerateSmartObj() {
+  if (isSmartObjectGenerated) return;
+  // Every smart object is marked for drawing; the creation renderer that draws them joins with
+  // the progression module.
+  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>())
+    if (p->subtype == ObjectSubType::TYPE_SMART_OBJECT) p->shouldDrawIntoSmart = true;
+  isSmartObjectGenerated = true;
+}
+
+std::vector<kiln::GameObject*> Template::GetItemsDrawToSmartList(const std::string& filter) {
+  std::vector<kiln::GameObject*> list;
+  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) {
+    bool take;
+    if (!filter.empty())
+      take = p->drawIntoSmartByID == filter;
+    else
+      take = p->shouldDrawIntoSmart ||
+             (p->drawIntoSmartByID != "" && p->drawIntoSmartByID != "None" && p->drawIntoSmartByID != "0");
+    if (take) {
+      p->set_enabled(false);
+      list.push_back(p->gameObject());
+    }
+  }
+  for (const kiln::Ref<kiln::GameObject>& extra : itemsToDrawInSmart) list.push_back(extra.get());
+  std::vector<kiln::GameObject*> kept;
+  for (kiln::GameObject* go : list) {
+    if (!go || !go->activeSelf()) continue;
+    kept.push_back(go);
+  }
+  for (kiln::GameObject* go : kept) {
+    std::vector<kiln::Transform*> children = go->transform()->children();
+    for (kiln::Transform* child : children)
+      if (std::find(kept.begin(), kept.end(), child->gameObject()) == kept.end()) {
+        child->SetParent(nullptr);
+        kiln::Destroy(child->gameObject());
+      }
+  }
+  for (kiln::GameObject* go : kept)
+    if (PlayObj* p = go->GetComponent<PlayObj>(); p && p->subtype == ObjectSubType::TYPE_SMART_OBJECT && p->overrideSmartDraw) {
+      if (auto* sr = go->GetComponent<kiln::SpriteRenderer>()) sr->set_enabled(false);
+      if (auto* mr = go->GetComponent<kiln::MeshRenderer>()) mr->set_enabled(false);
+    }
+  return kept;
+}
+
+void Template::OnPauseButtonClick() {
+  if (kiln::GameObject* p = pauseScreen.get()) p->SetActive(true);
+  state = STAT_PAUSED;
+  if (PlayObj* h = btnHome.get()) h->EnableTouches(false);
+  if (PlayObj* p = btnPause.get()) p->EnableTouches(false);
+}
+
+void Template::OnContinueButtonClick() {
+  if (kiln::GameObject* p = pauseScreen.get()) p->SetActive(false);
+  state = STAT_ENABLED;
+  if (PlayObj* h = btnHome.get()) h->EnableTouches(true);
+  if (PlayObj* p = btnPause.get()) {
+    p->EnableTouches(true);
+    p->PlaySound(p->clickSound, false, false);
+  }
+}
+
+void Template::OnHomeButtonClick() {
+  PlayEndAnimationsAndSounds();
+  GameManager* gm = GameManager::instance();
+  if (!overrideHomeButton.empty() &&
+      (overrideHomeButtonIfEneteredFrom.empty() || (gm && overrideHomeButtonIfEneteredFrom == gm->lastSceneID)))
+    goToScene = overrideHomeButton;
+  else
+    clickedHome = true;
+  if (PlayObj* h = btnHome.get())
+    for (const auto& c : h->gameObject()->components())
+      if (std::string(c->className()) == "CircleCollider2D")
+        if (auto* b = dynamic_cast<kiln::Behaviour*>(c.get())) b->set_enabled(false);
+}
+
+void Template::OnNextButtonCLick() { PlayEndAnimationsAndSounds(); }
+
+void Template::PlayEndAnimationsAndSounds() {
+  GenerateSmartObj();
+  std::vector<kiln::Ref<PlayObj>> list = objects;
+  for (const kiln::Ref<PlayObj>& ref : list) {
+    PlayObj* p = ref.get();
+    if (!p) continue;
+    p->PlaySound(p->endSound, false, false);
+    if (p->hasAnimator() && !p->scriptedAnimator()->HasPlayingSlot(PlayObj::END, false)) p->TriggerEvent(PlayObj::END);
+    if (PlayObj* q = ref.get())
+      if (CustomAnimationHook* custom = q->customAnimationHook(); custom && custom->IsOfType(PlayObj::END))
+        custom->TriggerAnimation(PlayObj::END);
+    if (PlayObj* still = ref.get()) still->inputAllowed = false;
+  }
+  TimeOut();
+}
+
+// The interface-sound holder lets its finished end-check sounds go here once it exists; the
+// base test always passes, so a finished template completes on its next frame.
+bool Template::SoundsAndAnimationsEndedIn() { return true; }
+
+void Template::Update() {
+  if (state == STAT_SKIP) {
+    GameManager::LoadNextScene();
+    if (SetSceneCompleted* s = kiln::FindObjectOfType<SetSceneCompleted>()) s->Set();
+    state = STAT_WAITING_NEXT;
+  } else if (state == STAT_TIMEOUT && SoundsAndAnimationsEndedIn()) {
+    state = STAT_COMPLETED;
+    std::string sceneName;
+    if (kiln::Scene* s = kiln::SceneManager::GetActiveScene()) sceneName = s->name;
+    if (clickedHome)
+      GameManager::LoadLastMapScene();
+    else if (!goToScene.empty())
+      GameManager::LoadScene(goToScene);
+    else
+      GameManager::LoadNextScene();
+    if (!sceneName.empty()) SceneStatusList::SetStatusEntry(sceneName, SceneStatusList::COMPLETED, true);
+    if (SetSceneCompleted* s = kiln::FindObjectOfType<SetSceneCompleted>()) s->Set();
+  }
+}
+
+void Template::IncreaseStatusBarOnCorrectAction() {
+  for (const StatusIncreaseOnCorrectAction& rule : statusIncreaseOnCorrectAction) {
+    float v = StatusBarController::GetStatValue(rule.statusBarID) + rule.amount / 100.0f;
+    StatusBarController::SetStatValue(rule.statusBarID, std::clamp(v, 0.0f, 1.0f));
+  }
+}
+
+// The coin and level bars belong to the progression module; without them these do nothing.
+void Template::EnableCoinsBar(bool) {}
+void Template::EnableLevelUpBar(bool) {}
+
+void Template::SetObjectsActive(bool active) {
+  if (kiln::Scene* s = kiln::SceneManager::GetActiveScene())
+    for (kiln::GameObject* root : s->GetRootGameObjects())
+      if (root->name != "camera") root->SetActive(active);
+  // Audio sources other than the soundtrack stop here once the audio module has sources.
+}
+
+void Template::SetRandomNextScene() {
+  if (!randomScenes.empty()) nextScene = randomScenes[RandomIndex(static_cast<int>(randomScenes.size()))];
+}
+
+void Template::TimeOut() {
+  state = STAT_TIMEOUT;
+  SceneLockData* lock = SceneLockData::instance();
+  if (!lock) return;
+  char* end = nullptr;
+  long id = std::strtol(sceneID.c_str(), &end, 10);
+  if (sceneID.empty() || *end != '\0') return;  // not an integer: no scene-lock bookkeeping
+  lock->CheckScene(static_cast<int>(id));
+}
+
+void Template::PlayTemplateEffect(PlayObj::Event key) {
+  if (auto* p = dynamic_cast<ParticleSlots*>(templateParticlesController.get())) p->PlaySlot(key);
+}
+
+void Template::OnDestroy() {
+  if (s_activeInstance.get() == this) s_activeInstance.reset();
+}
+
+}  // namespace Vellum
+
+KILN_REGISTER(Vellum::Template)
