@@ -30,7 +30,7 @@ class AnimationSlots {
   virtual void ResumeAnimationSlot(Event key) = 0;
   virtual int GetAnimationSlotCompletedPercentage(Event key) = 0;
   virtual bool HasAnimationSlot(Event key) = 0;
-  virtual bool HasPlayingSlot(Event key, bool includeLooping) = 0;
+  virtual bool HasPlayingSlot(Event key, bool includeLooping) const = 0;
   virtual bool HasPlayingExcept(bool includeLooping, const std::vector<Event>& exceptions) = 0;
   // Composes this frame's deltas (and sets the object's alpha); called once per frame.
   virtual AnimationDelta Animate() = 0;

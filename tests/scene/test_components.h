@@ -32,7 +32,7 @@ class FakeAnimator : public kiln::MonoBehaviour, public Vellum::AnimationSlots {
   void ResumeAnimationSlot(Event) override {}
   int GetAnimationSlotCompletedPercentage(Event) override { return left > 0 ? 50 : 100; }
   bool HasAnimationSlot(Event key) override { return key == Vellum::PlayObjEvent::END; }
-  bool HasPlayingSlot(Event key, bool) override { return left > 0 && key == playing; }
+  bool HasPlayingSlot(Event key, bool) const override { return left > 0 && key == playing; }
   bool HasPlayingExcept(bool, const std::vector<Event>& except) override {
     if (left <= 0) return false;
     for (Event e : except)
