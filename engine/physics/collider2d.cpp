@@ -22,6 +22,7 @@ Collider2D::Collider2D() : addedByCode_(!World::creating()) {}
 
 Collider2D::~Collider2D() {
   if (registered_) PhysicsWorld::Get().Unregister(this);
+  PhysicsWorld::Get().Forget(this);
 }
 
 void Collider2D::set_isTrigger(bool t) {
@@ -104,6 +105,9 @@ void Collider2D::Awake() {
 
 void Collider2D::OnEnable() { PhysicsWorld::Get().Register(this); }
 void Collider2D::OnDisable() { PhysicsWorld::Get().Unregister(this); }
-void Collider2D::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
+void Collider2D::OnDestroy() {
+  PhysicsWorld::Get().Unregister(this);
+  PhysicsWorld::Get().Forget(this);
+}
 
 }  // namespace kiln

@@ -16,6 +16,7 @@ namespace kiln {
 
 class Rigidbody2D;
 class CompositeCollider2D;
+struct PhysicsReceivers;
 
 // One convex piece of a collider in local space: a circle, or a convex polygon.
 struct ColliderShape {
@@ -97,6 +98,7 @@ class Collider2D : public Behaviour {
   uint64_t syncedVersion_ = 0;
   float relative_[6] = {0, 0, 0, 0, 0, 0};  // collider pose in the body frame
   int order_ = 0;  // registration order, ties in queries
+  std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
 };
 
 }  // namespace kiln

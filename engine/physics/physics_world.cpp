@@ -117,6 +117,7 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
 void PhysicsWorld::Unregister(Rigidbody2D* rb) {
   if (!rb->registered_) return;
   DestroyBody(rb);
+  Forget(rb);
   rb->registered_ = false;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
@@ -356,7 +357,8 @@ bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float m
 }
 
 void PhysicsWorld::Step(float dt) {
-  if (stepping_ || !(dt > 0) || !std::isfinite(dt)) return;
+  // No step inside a step or inside its messages.
+  if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
   Sync();
   world_->SetGravity({gravity.x, gravity.y});
   for (Rigidbody2D* rb : bodies_) {
@@ -377,7 +379,7 @@ void PhysicsWorld::Step(float dt) {
   world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   stepping_ = false;
   WriteBack();
-  std::map<PairKey, Pair> now;
+  std::vector<Pair> now;
   GatherPairs(now);
   Dispatch(now);
 }
@@ -413,65 +415,29 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-Collision2D PhysicsWorld::MakeCollision(Collider2D* self, Collider2D* other, b2Contact* contact, bool selfIsA) {
-  Collision2D col;
-  col.collider = other;
-  col.otherCollider = self;
-  col.rigidbody = other->attachedRigidbody();
-  col.otherRigidbody = self->attachedRigidbody();
-  Vector2 vs = col.otherRigidbody ? col.otherRigidbody->velocity() : Vector2{};
-  Vector2 vo = col.rigidbody ? col.rigidbody->velocity() : Vector2{};
-  col.relativeVelocity = vs - vo;
-  if (contact) {
-    b2WorldManifold wm;
-    contact->GetWorldManifold(&wm);
-    int n = contact->GetManifold()->pointCount;
-    // Box2D's normal points from A to B; ours points from the other collider to this one.
-    Vector2 normal = selfIsA ? Vector2{-wm.normal.x, -wm.normal.y} : Vector2{wm.normal.x, wm.normal.y};
-    for (int i = 0; i < n; ++i) {
-      ContactPoint2D cp;
-      cp.point = {wm.points[i].x, wm.points[i].y};
-      cp.normal = normal;
-      cp.separation = wm.separations[i];
-      cp.collider = other;
-      cp.otherCollider = self;
-      col.contacts.push_back(cp);
-    }
-  }
-  return col;
-}
-
-void PhysicsWorld::GatherPairs(std::map<PairKey, Pair>& now) {
-  auto add = [&](Collider2D* x, Collider2D* y, bool trigger, b2Contact* contact, bool xIsA) {
+void PhysicsWorld::GatherPairs(std::vector<Pair>& now) {
+  now.clear();
+  now.reserve(pairs_.size() + 16);
+  auto add = [&](Collider2D* x, Collider2D* y, bool trigger, b2Contact* contact) {
     Collider2D* rx = Reported(x);
     Collider2D* ry = Reported(y);
     if (rx == ry) return;
-    bool swap = rx->GetInstanceID() > ry->GetInstanceID();
-    Collider2D* a = swap ? ry : rx;
-    Collider2D* b = swap ? rx : ry;
-    PairKey key{a->GetInstanceID(), b->GetInstanceID()};
-    auto it = now.find(key);
-    if (it != now.end()) {
-      it->second.trigger = it->second.trigger && trigger;
-      return;
-    }
     Pair p;
-    p.a = a;
-    p.b = b;
+    bool swap = rx->GetInstanceID() > ry->GetInstanceID();
+    p.a = swap ? ry : rx;
+    p.b = swap ? rx : ry;
+    p.ka = p.a->GetInstanceID();
+    p.kb = p.b->GetInstanceID();
     p.trigger = trigger;
-    if (!trigger) {
-      // Contact points as seen from each side; A and B of the Box2D contact are x and y.
-      bool aIsContactA = swap ? !xIsA : xIsA;
-      p.collisionA = MakeCollision(a, b, contact, aIsContactA);
-      p.collisionB = MakeCollision(b, a, contact, !aIsContactA);
-    }
-    now.emplace(key, std::move(p));
+    p.contact = trigger ? nullptr : contact;
+    p.contactSwap = swap ? 1 : 0;
+    now.push_back(p);
   };
   for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
     if (!k->IsTouching()) continue;
     b2Fixture* fa = k->GetFixtureA();
     b2Fixture* fb = k->GetFixtureB();
-    add(FromFixture(fa), FromFixture(fb), fa->IsSensor() || fb->IsSensor(), k, true);
+    add(FromFixture(fa), FromFixture(fb), fa->IsSensor() || fb->IsSensor(), k);
   }
   // Pairs without a dynamic body: Box2D has no contact for them.
   struct Query : b2QueryCallback {
@@ -500,77 +466,193 @@ void PhysicsWorld::GatherPairs(std::map<PairKey, Pair>& now) {
           bool hit = false;
           for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !hit; ++gc)
             hit = b2TestOverlap(f->GetShape(), child, g->GetShape(), gc, body->GetTransform(), g->GetBody()->GetTransform());
-          if (hit) add(c, o, trigger, nullptr, true);
+          if (hit) add(c, o, trigger, nullptr);
         }
       }
     }
+  }
+  // One entry per pair; a pair is a trigger pair only when every piece of it is.
+  std::sort(now.begin(), now.end());
+  size_t w = 0;
+  for (size_t r = 0; r < now.size(); ++r) {
+    if (w > 0 && now[w - 1].SameKey(now[r])) {
+      now[w - 1].trigger = now[w - 1].trigger && now[r].trigger;
+      if (!now[w - 1].trigger && !now[w - 1].contact) now[w - 1] = now[r];
+      continue;
+    }
+    now[w++] = now[r];
+  }
+  now.resize(w);
+}
+
+void PhysicsWorld::Forget(Collider2D* c) {
+  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
+               pairs_.end());
+  if (dispatching_) dead_.push_back(c);
+}
+
+void PhysicsWorld::Forget(Rigidbody2D* rb) {
+  for (Collider2D* c : colliders_)
+    if (c->bodyOwner_ == rb) c->bodyOwner_ = nullptr;
+}
+
+PhysicsReceivers& PhysicsWorld::ReceiversOf(std::shared_ptr<PhysicsReceivers>& cache, GameObject* go) {
+  if (!cache) cache = std::make_shared<PhysicsReceivers>();
+  PhysicsReceivers& r = *cache;
+  const auto& comps = go->components();
+  if (r.data != comps.data() || r.count != comps.size()) {
+    r.data = comps.data();
+    r.count = comps.size();
+    r.list.clear();
+    for (const auto& comp : comps)
+      if (auto* cb = dynamic_cast<IPhysicsCallbacks*>(comp.get())) r.list.emplace_back(comp.get(), cb);
+    r.UpdateWanted();
+  }
+  return r;
+}
+
+unsigned PhysicsWorld::Wanted(Collider2D* c) {
+  unsigned w = 0;
+  if (GameObject* go = c->gameObject()) w |= ReceiversOf(c->receivers_, go).wanted;
+  if (Rigidbody2D* rb = c->bodyOwner_; rb && rb->gameObject() && rb->gameObject() != c->gameObject())
+    w |= ReceiversOf(rb->receivers_, rb->gameObject()).wanted;
+  return w;
+}
+
+void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& col) {
+  enum { Enter, Stay, Exit };
+  static const unsigned kBits[2][3] = {{8, 16, 32}, {1, 2, 4}};  // [trigger][kind]
+  const unsigned bit = kBits[p.trigger ? 1 : 0][kind];
+  auto dead = [&](const Collider2D* c) { return std::find(dead_.begin(), dead_.end(), c) != dead_.end(); };
+  auto gone = [&](const Collider2D* x, const Collider2D* y) { return !dead_.empty() && (dead(x) || dead(y)); };
+  Collider2D* self = selfIsA ? p.a : p.b;
+  Collider2D* other = selfIsA ? p.b : p.a;
+  if (gone(self, other)) return;
+  for (int side = 0; side < 2; ++side) {
+    if (gone(self, other)) return;
+    GameObject* target = nullptr;
+    std::shared_ptr<PhysicsReceivers>* cache = nullptr;
+    if (side == 0) {
+      target = self->gameObject();
+      cache = &self->receivers_;
+    } else if (Rigidbody2D* rb = self->bodyOwner_; rb && rb->gameObject() != self->gameObject()) {
+      target = rb->gameObject();
+      cache = &rb->receivers_;
+    }
+    if (!target) continue;
+    PhysicsReceivers& r = ReceiversOf(*cache, target);
+    if (!(r.wanted & bit)) continue;
+    // The list holds plain pointers: valid while the object's component list is unchanged,
+    // which is checked before every call (a handler may add or remove components).
+    std::vector<Component*> called;
+    for (size_t i = 0; i < r.list.size(); ++i) {
+      if (gone(self, other)) return;
+      if (r.data != target->components().data() || r.count != target->components().size()) {
+        ReceiversOf(*cache, target);
+        i = size_t(-1);  // start over, skipping those already called
+        continue;
+      }
+      auto [comp, cb] = r.list[i];
+      if (comp->destroyed() || (cb->physicsMessagesUnused() & bit)) continue;
+      if (std::find(called.begin(), called.end(), comp) != called.end()) continue;
+      called.push_back(comp);
+      if (p.trigger) {
+        if (kind == Enter) cb->OnTriggerEnter2D(other);
+        else if (kind == Stay) cb->OnTriggerStay2D(other);
+        else cb->OnTriggerExit2D(other);
+        continue;
+      }
+      col.collider = other;
+      col.otherCollider = self;
+      col.rigidbody = other->bodyOwner_;
+      col.otherRigidbody = self->bodyOwner_;
+      auto vel = [](Rigidbody2D* rb) {
+        if (!rb || !rb->body_) return Vector2{};
+        b2Vec2 v = rb->body_->GetLinearVelocity();
+        return Vector2{v.x, v.y};
+      };
+      col.relativeVelocity = vel(self->bodyOwner_) - vel(other->bodyOwner_);
+      col.contacts.clear();
+      if (kind != Exit && m) {
+        // Our normal points from the other collider to this one.
+        b2Vec2 n = selfIsA ? -m->normal : m->normal;
+        for (int k = 0; k < m->pointCount; ++k) {
+          ContactPoint2D cp;
+          cp.point = {m->points[k].x, m->points[k].y};
+          cp.normal = {n.x, n.y};
+          cp.separation = m->separations[k];
+          cp.collider = other;
+          cp.otherCollider = self;
+          col.contacts.push_back(cp);
+        }
+      }
+      if (kind == Enter) cb->OnCollisionEnter2D(col);
+      else if (kind == Stay) cb->OnCollisionStay2D(col);
+      else cb->OnCollisionExit2D(col);
+    }
+    r.UpdateWanted();
   }
 }
 
-void PhysicsWorld::Dispatch(std::map<PairKey, Pair>& now) {
-  enum Kind { Enter, Stay, Exit };
+void PhysicsWorld::Dispatch(std::vector<Pair>& now) {
+  enum { Enter, Stay, Exit };
   struct Event {
-    Kind kind;
-    bool trigger;
-    Ref<Collider2D> self, other;
-    Collision2D collision;
+    int kind;
+    Pair pair;
   };
   std::vector<Event> events;
-  auto both = [&](Kind kind, const Pair& p) {
-    events.push_back({kind, p.trigger, p.a, p.b, p.collisionA});
-    events.push_back({kind, p.trigger, p.b, p.a, p.collisionB});
-  };
-  for (auto& [key, p] : now) {
-    auto it = pairs_.find(key);
-    if (it == pairs_.end() || it->second.trigger != p.trigger) {
-      if (it != pairs_.end()) both(Exit, it->second);
-      both(Enter, p);
+  events.reserve(now.size() + 8);
+  size_t i = 0, j = 0;
+  while (i < now.size() || j < pairs_.size()) {
+    if (j >= pairs_.size() || (i < now.size() && now[i] < pairs_[j])) {
+      events.push_back({Enter, now[i++]});
+    } else if (i >= now.size() || pairs_[j] < now[i]) {
+      events.push_back({Exit, pairs_[j++]});
     } else {
-      both(Stay, p);
-    }
-  }
-  for (auto& [key, p] : pairs_)
-    if (!now.count(key)) both(Exit, p);
-  pairs_ = std::move(now);
-
-  for (Event& e : events) {
-    Collider2D* self = e.self.get();
-    Collider2D* other = e.other.get();
-    if (!self || !other || !self->gameObject()) continue;
-    // Receivers: the collider's object, and the body's object when that is another one.
-    std::vector<Ref<Component>> receivers;
-    auto collect = [&](GameObject* go) {
-      for (const auto& comp : go->components())
-        if (!comp->destroyed() && dynamic_cast<IPhysicsCallbacks*>(comp.get())) receivers.emplace_back(comp.get());
-    };
-    collect(self->gameObject());
-    Rigidbody2D* rb = self->attachedRigidbody();
-    if (rb && rb->gameObject() != self->gameObject()) collect(rb->gameObject());
-    for (auto& r : receivers) {
-      Component* comp = r.get();
-      self = e.self.get();
-      other = e.other.get();
-      if (!comp || !self || !other) break;
-      auto* cb = dynamic_cast<IPhysicsCallbacks*>(comp);
-      if (e.trigger) {
-        if (e.kind == Enter) cb->OnTriggerEnter2D(other);
-        else if (e.kind == Stay) cb->OnTriggerStay2D(other);
-        else cb->OnTriggerExit2D(other);
+      if (pairs_[j].trigger != now[i].trigger) {
+        events.push_back({Exit, pairs_[j]});
+        events.push_back({Enter, now[i]});
       } else {
-        Collision2D col = e.collision;
-        col.collider = other;
-        col.otherCollider = self;
-        if (e.kind == Exit) {
-          col.contacts.clear();
-          col.rigidbody = other->attachedRigidbody();
-          col.otherRigidbody = self->attachedRigidbody();
-        }
-        if (e.kind == Enter) cb->OnCollisionEnter2D(col);
-        else if (e.kind == Stay) cb->OnCollisionStay2D(col);
-        else cb->OnCollisionExit2D(col);
+        events.push_back({Stay, now[i]});
       }
+      ++i;
+      ++j;
     }
   }
+  pairs_.swap(now);
+  for (Pair& p : pairs_) p.contact = nullptr;  // not valid past this step
+  // Contact points for the collision messages someone takes, before any handler runs.
+  std::vector<Manifold> manifolds;
+  std::vector<int> manifoldOf(events.size(), -1);
+  for (size_t k = 0; k < events.size(); ++k) {
+    const Event& e = events[k];
+    if (e.pair.trigger || !e.pair.contact || e.kind == Exit) continue;
+    unsigned bit = e.kind == Enter ? 8u : 16u;
+    if (!((Wanted(e.pair.a) | Wanted(e.pair.b)) & bit)) continue;
+    b2WorldManifold wm;
+    e.pair.contact->GetWorldManifold(&wm);
+    Manifold m;
+    m.pointCount = e.pair.contact->GetManifold()->pointCount;
+    // Box2D's normal points from its fixture A to B; A is our a unless swapped.
+    m.normal = e.pair.contactSwap ? -wm.normal : wm.normal;
+    for (int i = 0; i < m.pointCount; ++i) {
+      m.points[i] = wm.points[i];
+      m.separations[i] = wm.separations[i];
+    }
+    manifoldOf[k] = int(manifolds.size());
+    manifolds.push_back(m);
+  }
+  dispatching_ = true;
+  dead_.clear();
+  Collision2D scratch;
+  for (size_t k = 0; k < events.size(); ++k) {
+    const Event& e = events[k];
+    const Manifold* m = manifoldOf[k] >= 0 ? &manifolds[size_t(manifoldOf[k])] : nullptr;
+    Deliver(e.kind, e.pair, m, true, scratch);
+    Deliver(e.kind, e.pair, m, false, scratch);
+  }
+  dispatching_ = false;
+  dead_.clear();
 }
 
 std::vector<PhysicsWorld::Hit> PhysicsWorld::RayCastAll(Vector2 origin, Vector2 direction, float distance, int mask,
@@ -673,20 +755,19 @@ std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, const 
 
 bool PhysicsWorld::IsTouching(const Collider2D* a, const Collider2D* b) const {
   if (!a || !b) return false;
-  Collider2D* ra = Reported(const_cast<Collider2D*>(a));
-  Collider2D* rb = Reported(const_cast<Collider2D*>(b));
-  int64_t x = ra->GetInstanceID(), y = rb->GetInstanceID();
-  return pairs_.count({std::min(x, y), std::max(x, y)}) > 0;
+  Pair key;
+  int64_t x = Reported(const_cast<Collider2D*>(a))->GetInstanceID();
+  int64_t y = Reported(const_cast<Collider2D*>(b))->GetInstanceID();
+  key.ka = std::min(x, y);
+  key.kb = std::max(x, y);
+  return std::binary_search(pairs_.begin(), pairs_.end(), key);
 }
 
 bool PhysicsWorld::IsTouchingLayers(const Collider2D* c, int mask) const {
   if (!c) return false;
   Collider2D* rc = Reported(const_cast<Collider2D*>(c));
-  for (const auto& [key, p] : pairs_) {
-    Collider2D* a = p.a.get();
-    Collider2D* b = p.b.get();
-    if (!a || !b) continue;
-    Collider2D* other = a == rc ? b : (b == rc ? a : nullptr);
+  for (const Pair& p : pairs_) {
+    Collider2D* other = p.a == rc ? p.b : (p.b == rc ? p.a : nullptr);
     if (other && other->gameObject() && (mask & (1 << (other->gameObject()->layer & 31)))) return true;
   }
   return false;

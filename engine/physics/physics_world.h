@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -17,10 +18,24 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider2d.h"
 #include "engine/physics/collision2d.h"
+#include "engine/physics/physics_callbacks.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 
 namespace kiln {
+
+// The components of one object that take physics messages, kept while its component list is
+// the same (the list's storage and size tell).
+struct PhysicsReceivers {
+  const void* data = nullptr;
+  size_t count = 0;
+  std::vector<std::pair<Component*, IPhysicsCallbacks*>> list;
+  unsigned wanted = 0;  // messages some receiver overrides (as far as known)
+  void UpdateWanted() {
+    wanted = 0;
+    for (auto& [c, cb] : list) wanted |= ~cb->physicsMessagesUnused() & 63u;
+  }
+};
 
 class PhysicsWorld {
  public:
@@ -34,6 +49,10 @@ class PhysicsWorld {
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
   void MarkBodyDirty(Rigidbody2D* rb);
+  // A collider being destroyed: its pairs go without exit messages.
+  void Forget(Collider2D* c);
+  // A body being destroyed: colliders stop naming it.
+  void Forget(Rigidbody2D* rb);
 
   // Brings bodies and fixtures in line with components and transforms.
   void Sync();
@@ -67,12 +86,26 @@ class PhysicsWorld {
   PhysicsWorld();
   ~PhysicsWorld();
 
+  // Two colliders in contact (or overlapping, when one is a trigger) after a step, keyed by
+  // their instance ids (a < b). Contact points are copied out of Box2D: its contacts may go
+  // away while messages run.
   struct Pair {
-    Ref<Collider2D> a, b;
+    int64_t ka = 0, kb = 0;
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
     bool trigger = false;
-    Collision2D collisionA, collisionB;  // as seen by a and by b
+    b2Contact* contact = nullptr;  // valid from the gathering until the first message
+    int contactSwap = 0;           // Box2D's fixture A is our b
+    bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
+    bool SameKey(const Pair& o) const { return ka == o.ka && kb == o.kb; }
   };
-  using PairKey = std::pair<int64_t, int64_t>;
+  // Contact points of a pair, copied out of Box2D before messages run (they may destroy it).
+  struct Manifold {
+    int pointCount = 0;
+    b2Vec2 normal{0, 0};  // from a towards b
+    b2Vec2 points[b2_maxManifoldPoints];
+    float separations[b2_maxManifoldPoints] = {};
+  };
 
   void EnsureBody(Rigidbody2D* rb);
   void DestroyBody(Rigidbody2D* rb);
@@ -80,17 +113,23 @@ class PhysicsWorld {
   void SyncCollider(Collider2D* c);
   void BuildFixtures(Collider2D* c);
   void WriteBack();
-  void GatherPairs(std::map<PairKey, Pair>& out);
-  void Dispatch(std::map<PairKey, Pair>& now);
+  void GatherPairs(std::vector<Pair>& out);
+  void Dispatch(std::vector<Pair>& now);
+  void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
+  // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
+  static unsigned Wanted(Collider2D* c);
+  static PhysicsReceivers& ReceiversOf(std::shared_ptr<PhysicsReceivers>& cache, GameObject* go);
   bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
-  static Collision2D MakeCollision(Collider2D* self, Collider2D* other, b2Contact* contact, bool selfIsA);
 
   class Filter;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Filter> filter_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
-  std::map<PairKey, Pair> pairs_;
+  std::vector<Pair> pairs_;  // sorted by key
+  // Colliders forgotten while messages run; their pending messages are dropped.
+  std::vector<const Collider2D*> dead_;
+  bool dispatching_ = false;
   int nextOrder_ = 0;
   bool stepping_ = false;
 };

@@ -26,6 +26,7 @@ bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 Rigidbody2D::~Rigidbody2D() {
   if (registered_) PhysicsWorld::Get().Unregister(this);
+  PhysicsWorld::Get().Forget(this);
 }
 
 void Rigidbody2D::OnEnable() { PhysicsWorld::Get().Register(this); }

@@ -2,6 +2,8 @@
 // simulation. Values set before the body exists are kept and applied when it is made.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
@@ -19,6 +21,7 @@ enum class RigidbodyConstraints2D { None = 0, FreezePositionX = 1, FreezePositio
                                     FreezeRotation = 4, FreezeAll = 7 };
 
 class Collider2D;
+struct PhysicsReceivers;
 
 class Rigidbody2D : public Behaviour {
   KILN_COMPONENT(Rigidbody2D, Behaviour)
@@ -122,6 +125,7 @@ class Rigidbody2D : public Behaviour {
   float moveRotation_ = 0;
   b2Body* body_ = nullptr;
   bool registered_ = false;
+  std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
   float stepAngle_ = 0;  // body angle before the step, to turn the transform by the change
   Vector2 frozenPosition_;
   uint64_t syncedVersion_ = 0;  // transform version the body last matched
