@@ -15,6 +15,7 @@
 
 #include "core/saved_data.h"
 #include "core/system_utils.h"
+#include "core/url_encoding.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
@@ -160,21 +161,6 @@ void DrainQueue() {
   }
 }
 
-std::string EscapeQueryValue(const std::string& value) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void SavedDataFiles::SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences) {
@@ -272,8 +258,8 @@ void SavedDataFiles::SendError(const std::string& message) {
     kiln::Debug::LogWarning("SavedData::SendError: no report server set; not sent: " + message);
     return;
   }
-  std::string url = server + "/v3/insert/temp_event?title=test&bundle_id=" + EscapeQueryValue(SystemUtils::GetBundleID()) +
-                    "&param1=saved_data_error_v2&param2=error_message&event_data=" + EscapeQueryValue(message);
+  std::string url = server + "/v3/insert/temp_event?title=test&bundle_id=" + UrlEncoding::EncodeQueryValue(SystemUtils::GetBundleID()) +
+                    "&param1=saved_data_error_v2&param2=error_message&event_data=" + UrlEncoding::EncodeQueryValue(message);
   auto request = kiln::WebRequest::Get(url);
   request->timeout = 30;
   kiln::Http::SendAndForget(request);
