@@ -1,0 +1,129 @@
+// The kit root: start order, per-frame order, one root per process, overlay, pause and quit.
+#include <gtest/gtest.h>
+
+#include "ads/ad_services.h"
+#include "ads/ads_per_minute_tracker.h"
+#include "core/app_config.h"
+#include "core/quorvik_root.h"
+#include "core/saved_data.h"
+#include "core/web_analytics.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/application.h"
+#include "engine/scene/player_loop.h"
+#include "engine/scene/scene_manager.h"
+#include "tests/core/kit/kit_fixture.h"
+
+namespace QuorvikTest {
+namespace {
+
+using Quorvik::QuorvikRoot;
+
+const std::vector<std::string> kInitOrder = {
+    "SavedData.Init",         "AppConfig.Init",        "ABTesting.Init",
+    "AdServices.Init",        "WebAnalytics.Init",     "AdsPerMinuteTracker.Init",
+    "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
+const std::vector<std::string> kFrameOrder = {"SavedData.Update",     "AppConfig.Update",
+                                              "AdServices.Update",    "WebAnalytics.Update",
+                                              "AdsPerMinuteTracker.Update", "FPSTracker.Update",
+                                              "SetOverlay"};
+
+class RootTest : public KitTest {
+ protected:
+  void SetUp() override {
+    KitTest::SetUp();
+    Quorvik::AppConfig::packed_config_path = root + "/no_packed_copy";
+    Quorvik::AppConfigEndpoints closed;
+    closed.config_url_1 = closed.config_url_2 = "http://127.0.0.1:1/";
+    Quorvik::AppConfig::endpoints_override = closed;
+    QuorvikRoot::step_listener = [this](const std::string& step) { steps.push_back(step); };
+  }
+  kiln::Scene* LoadScene(const std::string& name, bool with_overlay) {
+    kiln::Json root = {{"name", "Quorvik"}, {"components", kiln::Json::array({{{"type", "Quorvik"}}})}};
+    if (with_overlay) root["children"] = kiln::Json::array({{{"name", "AdOverlay"}}});
+    kiln::Json scene = {{"objects", kiln::Json::array({root, {{"name", "other"}}})}};
+    return kiln::SceneManager::LoadSceneFromJson(scene, name);
+  }
+  std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(steps);
+    return out;
+  }
+  std::vector<std::string> steps;
+};
+
+TEST_F(RootTest, StartsTheServicesInOrderAndUpdatesThemEveryFrame) {
+  LoadScene("Loading", true);
+  ASSERT_NE(QuorvikRoot::instance(), nullptr);
+  EXPECT_EQ(Take(), kInitOrder);
+  EXPECT_EQ(kiln::Application::targetFrameRate(), 60);
+  EXPECT_EQ(log.Count("Bundle ID: com.quorvik.app.test, platform: Desktop, package version: 2021-02-25"), 1);
+  EXPECT_EQ(Quorvik::AdServices::state, Quorvik::AdServices::STATE_LOADING_CONFIG);
+
+  // "Loader" is the first hit of the run, queued while the web analytics initialise.
+  ASSERT_TRUE(Quorvik::WebAnalytics::url_stack.has_value());
+  EXPECT_NE(Quorvik::WebAnalytics::url_stack->front().url.find("t=screenview&"), std::string::npos);
+  EXPECT_NE(Quorvik::WebAnalytics::url_stack->front().url.find("&cd=Loader&"), std::string::npos);
+  EXPECT_EQ(Quorvik::SDKDebugStore::Services(), std::vector<Quorvik::ServiceName>{Quorvik::ServiceName::StatsTracker});
+
+  kiln::PlayerLoop::Frame();
+  EXPECT_EQ(Take(), kFrameOrder);
+  kiln::PlayerLoop::Frame();
+  EXPECT_EQ(Take(), kFrameOrder);
+}
+
+TEST_F(RootTest, ASecondRootInALaterSceneIsGoneBeforeItsFirstUpdate) {
+  LoadScene("Loading", false);
+  QuorvikRoot* first = QuorvikRoot::instance();
+  kiln::PlayerLoop::Frame();
+  Take();
+
+  kiln::Scene* map = LoadScene("Map", false);
+  EXPECT_EQ(QuorvikRoot::instance(), first);  // kept across the scene change
+  EXPECT_EQ(kiln::GameObject::Find("Quorvik"), first->gameObject());
+  int roots = 0;
+  for (kiln::GameObject* go : map->GetRootGameObjects()) roots += go->name == "Quorvik";
+  EXPECT_EQ(roots, 0);
+  EXPECT_TRUE(Take().empty());  // nothing started twice
+
+  kiln::PlayerLoop::Frame();
+  EXPECT_EQ(Take(), kFrameOrder);  // updated once per frame
+}
+
+TEST_F(RootTest, OverlayFollowsTheAdHubState) {
+  LoadScene("Loading", true);
+  kiln::Transform* overlay_transform = Quorvik::QuorvikRoot::instance()->transform()->Find("AdOverlay");
+  ASSERT_NE(overlay_transform, nullptr);
+  ASSERT_EQ(Quorvik::QuorvikRoot::adOverlay(), overlay_transform);
+  kiln::GameObject* overlay = overlay_transform->gameObject();
+  EXPECT_FALSE(overlay->activeSelf());
+  // The hub stays disabled without a configuration; the test plays its state directly.
+  Quorvik::AdServices::state = Quorvik::AdServices::STATE_SHOWING_AD;
+  Quorvik::AdServices::active_service = std::make_shared<Quorvik::AdService>(99);
+  Quorvik::AdServices::active_service->state = Quorvik::AdService::STATE_SHOWING_AD;
+  kiln::PlayerLoop::Frame();
+  EXPECT_TRUE(overlay->activeSelf());
+  Quorvik::AdServices::active_service->state = Quorvik::AdService::STATE_ENABLED;
+  kiln::PlayerLoop::Frame();  // the hub ends the show in this frame; the overlay follows
+  EXPECT_EQ(Quorvik::AdServices::state, Quorvik::AdServices::STATE_ENABLED);
+  EXPECT_FALSE(overlay->activeSelf());
+}
+
+TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
+  LoadScene("Loading", false);  // works without an overlay child
+  kiln::PlayerLoop::Frame();
+  Take();
+  for (bool paused : {true, false}) {
+    kiln::World::BroadcastApplicationPause(paused);  // what the engine does on Application pause
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "AdServices.OnApllicationPause"}));
+  }
+  EXPECT_EQ(Quorvik::SavedData::GetJSON("AdsPerMinute"), "1|0|0|0|0");
+
+  Quorvik::SavedData::SetString("last words", "kept");
+  kiln::PlayerLoop::Quit();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "SavedData.Save"}));
+  EXPECT_EQ(ValueIn(Quorvik::SavedData::SAVED_DATA_FILE, "last words"), "kept");
+}
+
+}  // namespace
+}  // namespace QuorvikTest
