@@ -1,5 +1,6 @@
 #include "effects/particles_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "effects/animator_link.h"
@@ -43,11 +44,7 @@ ParticlesController::ParticlesController()
       particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f, 0.1f, 0.05f, 0.1f, 0.1f, 0.1f},
       particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f},
       particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
-      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4},
-      colors(kVertexCount),
-      verts(kVertexCount),
-      uvs(kVertexCount),
-      tris(kIndexCount) {
+      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4} {
   particles_.reserve(64);
 }
 
@@ -78,6 +75,11 @@ void ParticlesController::Start() {
   if (!imageRes) imageRes = DefaultParticle();
   mesh_ = std::make_shared<kiln::Mesh>();
   mesh_->name = "particles";
+  // Room for 50 quads, allocated once.
+  mesh_->vertices.reserve(kVertexCount);
+  mesh_->colors.reserve(kVertexCount);
+  mesh_->uv.reserve(kVertexCount);
+  mesh_->triangles.reserve(kIndexCount);
   mf.reset(GetComponent<kiln::MeshFilter>());
   mr.reset(GetComponent<kiln::MeshRenderer>());
   if (!mf) {
@@ -192,12 +194,10 @@ void ParticlesController::UpdateParticles(float dt) {
 
 void ParticlesController::RebuildMesh() {
   if (!mesh_) return;
-  int n = static_cast<int>(particles_.size());
-  if (4 * n > kVertexCount) {
-    n = kMaxQuads;  // only the first 50 in creation order are drawn
-  } else {
-    for (int v = 4 * n; v < kVertexCount; ++v) colors[v] = Color(0, 0, 0, 0);
-  }
+  // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
+  // quads (its vectors keep their room for 50), so a quad that is not drawn has no vertices
+  // at all and the bounds are those of the live particles.
+  int n = std::min(static_cast<int>(particles_.size()), kMaxQuads);
   float fx = 1, fy = 1;
   if (imageRes && imageRes->texture()) {
     float w = static_cast<float>(imageRes->texture()->width()), h = static_cast<float>(imageRes->texture()->height());
@@ -206,25 +206,25 @@ void ParticlesController::RebuildMesh() {
     else if (w > 0)
       fy = h / w;
   }
-  int i = TypeIndex();
-  // Positions are world coordinates; the mesh is drawn with this object's transform, so they go
-  // in through its inverse (nothing changes for an object at the origin).
+  // Positions are world coordinates; the mesh is drawn with this object's transform, so they
+  // go in through its inverse (nothing changes for an object at the origin).
   kiln::Transform* self = transform();
-  bool identity = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
-                  self->lossyScale() == Vector3::one();
-  kiln::Matrix4x4 toLocal = identity ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
-  for (int k = 0; k < n; ++k) {
-    const CustomParticle& p = particles_[k];
-    float q = Mathf::LerpUnclamped(particleStartSizes[i], particleEndSizes[i], EaseOut(p.lifeTime)) * p.size * 0.15f;
-    float qx = q * fx, qy = q * fy;
-    Vector3 corners[4] = {{p.position.x - qx, p.position.y - qy, 0},
-                          {p.position.x + qx, p.position.y - qy, 0},
-                          {p.position.x - qx, p.position.y + qy, 0},
-                          {p.position.x + qx, p.position.y + qy, 0}};
-    for (int c = 0; c < 4; ++c) {
-      verts[4 * k + c] = identity ? corners[c] : toLocal.MultiplyPoint(corners[c]);
-      colors[4 * k + c] = p.color;
-    }
+  if (self->version() != toLocalVersion_) {
+    toLocalVersion_ = self->version();
+    toLocalIdentity_ = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
+                       self->lossyScale() == Vector3::one();
+    toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
+  }
+  std::vector<Vector3>& verts = mesh_->vertices;
+  std::vector<Color>& colors = mesh_->colors;
+  std::vector<Vector2>& uvs = mesh_->uv;
+  std::vector<int>& tris = mesh_->triangles;
+  int had = static_cast<int>(verts.size()) / 4;
+  verts.resize(4 * n);
+  colors.resize(4 * n);
+  uvs.resize(4 * n);
+  tris.resize(6 * n);
+  for (int k = had; k < n; ++k) {
     uvs[4 * k] = {0, 0};
     uvs[4 * k + 1] = {1, 0};
     uvs[4 * k + 2] = {0, 1};
@@ -233,11 +233,21 @@ void ParticlesController::RebuildMesh() {
     t[0] = 4 * k, t[1] = 4 * k + 3, t[2] = 4 * k + 1;
     t[3] = 4 * k, t[4] = 4 * k + 2, t[5] = 4 * k + 3;
   }
-  mesh_->Clear();
-  mesh_->vertices.assign(verts.begin(), verts.end());
-  mesh_->colors.assign(colors.begin(), colors.end());
-  mesh_->uv.assign(uvs.begin(), uvs.end());
-  mesh_->triangles.assign(tris.begin(), tris.end());
+  int i = TypeIndex();
+  for (int k = 0; k < n; ++k) {
+    const CustomParticle& p = particles_[k];
+    float q = Mathf::LerpUnclamped(particleStartSizes[i], particleEndSizes[i], EaseOut(p.lifeTime)) * p.size * 0.15f;
+    float qx = q * fx, qy = q * fy;
+    Vector3* v = &verts[4 * k];
+    v[0] = {p.position.x - qx, p.position.y - qy, 0};
+    v[1] = {p.position.x + qx, p.position.y - qy, 0};
+    v[2] = {p.position.x - qx, p.position.y + qy, 0};
+    v[3] = {p.position.x + qx, p.position.y + qy, 0};
+    if (!toLocalIdentity_)
+      for (int c = 0; c < 4; ++c) v[c] = toLocal_.MultiplyPoint(v[c]);
+    Color* col = &colors[4 * k];
+    col[0] = col[1] = col[2] = col[3] = p.color;
+  }
   mesh_->RecalculateBounds();
 }
 

@@ -1,7 +1,8 @@
 // ParticlesController: the particle effect of the scenes. It simulates sprite particles on the
 // main thread and draws up to 50 of them as one dynamic quad mesh. Ten preset types differ
 // only by the values of eleven per-type tables and a few per-type rules; the eleventh type
-// plays a ready-made "correct" or "wrong" animation through an animator instead.
+// plays a ready-made "correct" or "wrong" animation through an animator instead. The mesh holds
+// one quad per drawn particle (at most 50), its buffers allocated once.
 #pragma once
 
 #include <array>
@@ -126,11 +127,10 @@ class ParticlesController : public kiln::Behaviour {
   kiln::Ref<kiln::MeshFilter> mf;
   std::vector<CustomParticle> particles_;
   float spawnTimer_ = 0;
-  std::shared_ptr<kiln::Mesh> mesh_;
-  std::vector<kiln::Color> colors;
-  std::vector<kiln::Vector3> verts;
-  std::vector<kiln::Vector2> uvs;
-  std::vector<int> tris;
+  std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
+  uint64_t toLocalVersion_ = 0;
+  bool toLocalIdentity_ = true;
+  kiln::Matrix4x4 toLocal_;
   bool started_ = false;
 };
 

@@ -97,14 +97,20 @@ TEST_F(ParticlesTest, OnlyTheFirstFiftyAreDrawnAllAge) {
     EXPECT_NEAR(centre.y, part.position.y, 1e-4);
   }
   for (const auto& part : p->particles()) EXPECT_GT(part.lifeTime, 0);
-  // With fewer particles the unused quads are transparent.
+  // With fewer particles only their quads are drawn, and the bounds are theirs.
   kiln::World::Reset();
   ParticlesController* q = MakeEffect(CustomParticleTypes::Burst, 10, 10);
   q->Play();
   Frames(1);
   const auto& m2 = *q->mesh();
+  EXPECT_EQ(m2.vertices.size(), 16u);
+  EXPECT_EQ(m2.triangles.size(), 24u);
   EXPECT_GT(m2.colors[0].a, 0);
-  for (size_t v = 16; v < m2.colors.size(); ++v) EXPECT_EQ(m2.colors[v].a, 0);
+  for (const auto& part : q->particles())
+    EXPECT_TRUE(m2.bounds().Contains({part.position.x, part.position.y, 0}));
+  Frames(400);
+  EXPECT_TRUE(q->particles().empty());
+  EXPECT_TRUE(q->mesh()->vertices.empty());
 }
 
 TEST_F(ParticlesTest, SlotsPlayLoopAndStop) {
