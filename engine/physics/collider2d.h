@@ -99,6 +99,7 @@ class Collider2D : public Behaviour {
   float relative_[6] = {0, 0, 0, 0, 0, 0};  // collider pose in the body frame
   int order_ = 0;  // registration order, ties in queries
   std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
+  unsigned wanted_ = 63;  // messages its receivers take, as of this step's messages
 };
 
 }  // namespace kiln

@@ -60,13 +60,27 @@ class PhysicsWorld::Filter : public b2ContactFilter {
   PhysicsWorld* w_;
 };
 
+class PhysicsWorld::Listener : public b2ContactListener {
+ public:
+  explicit Listener(PhysicsWorld* w) : w_(w) {}
+  void BeginContact(b2Contact* c) override { w_->OnContact(c, +1); }
+  void EndContact(b2Contact* c) override { w_->OnContact(c, -1); }
+
+ private:
+  PhysicsWorld* w_;
+};
+
 PhysicsWorld& PhysicsWorld::Get() {
   if (!Instance()) Instance() = new PhysicsWorld();  // lives to the end of the process
   return *Instance();
 }
 
-PhysicsWorld::PhysicsWorld() : world_(std::make_unique<b2World>(b2Vec2{0, -9.81f})), filter_(std::make_unique<Filter>(this)) {
+PhysicsWorld::PhysicsWorld()
+    : world_(std::make_unique<b2World>(b2Vec2{0, -9.81f})),
+      filter_(std::make_unique<Filter>(this)),
+      listener_(std::make_unique<Listener>(this)) {
   world_->SetContactFilter(filter_.get());
+  world_->SetContactListener(listener_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -81,9 +95,13 @@ void PhysicsWorld::Reset() {
     c->shapeDirty_ = true;
   }
   for (Rigidbody2D* rb : w.bodies_) rb->body_ = nullptr;
-  w.pairs_.clear();
+  w.world_->SetContactListener(nullptr);  // the old world's teardown tells nobody
   w.world_ = std::make_unique<b2World>(b2Vec2{0, -9.81f});
   w.world_->SetContactFilter(w.filter_.get());
+  w.world_->SetContactListener(w.listener_.get());
+  w.touching_.clear();
+  w.changed_.clear();
+  w.overlapKeys_.clear();
   w.gravity = {0, -9.81f};
   w.queriesHitTriggers = true;
   w.queriesStartInColliders = true;
@@ -344,7 +362,7 @@ bool PhysicsWorld::ShouldCollide(const Collider2D* a, const Collider2D* b) const
 }
 
 Collider2D* PhysicsWorld::Reported(Collider2D* c) {
-  if (!c || !c->usedByComposite_) return c;
+  if (!c || !c->usedByComposite_ || c->destroyed()) return c;
   CompositeCollider2D* comp = c->composite();
   return comp ? comp : c;
 }
@@ -379,9 +397,8 @@ void PhysicsWorld::Step(float dt) {
   world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   stepping_ = false;
   WriteBack();
-  std::vector<Pair> now;
-  GatherPairs(now);
-  Dispatch(now);
+  OverlapPass();
+  Dispatch();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -415,35 +432,56 @@ void PhysicsWorld::WriteBack() {
   }
 }
 
-void PhysicsWorld::GatherPairs(std::vector<Pair>& now) {
-  now.clear();
-  now.reserve(pairs_.size() + 16);
-  auto add = [&](Collider2D* x, Collider2D* y, bool trigger, b2Contact* contact) {
-    Collider2D* rx = Reported(x);
-    Collider2D* ry = Reported(y);
-    if (rx == ry) return;
-    Pair p;
-    bool swap = rx->GetInstanceID() > ry->GetInstanceID();
-    p.a = swap ? ry : rx;
-    p.b = swap ? rx : ry;
-    p.ka = p.a->GetInstanceID();
-    p.kb = p.b->GetInstanceID();
-    p.trigger = trigger;
-    p.contact = trigger ? nullptr : contact;
-    p.contactSwap = swap ? 1 : 0;
-    now.push_back(p);
-  };
-  for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
-    if (!k->IsTouching()) continue;
-    b2Fixture* fa = k->GetFixtureA();
-    b2Fixture* fb = k->GetFixtureB();
-    add(FromFixture(fa), FromFixture(fb), fa->IsSensor() || fb->IsSensor(), k);
+PhysicsWorld::Touch& PhysicsWorld::Mark(Collider2D* x, Collider2D* y, bool& swapped) {
+  swapped = x->GetInstanceID() > y->GetInstanceID();
+  Collider2D* a = swapped ? y : x;
+  Collider2D* b = swapped ? x : y;
+  PairKey key{a->GetInstanceID(), b->GetInstanceID()};
+  auto [it, inserted] = touching_.try_emplace(key);
+  Touch& t = it->second;
+  if (inserted) {
+    t.a = a;
+    t.b = b;
   }
-  // Pairs without a dynamic body: Box2D has no contact for them.
+  if (!t.changed) {
+    t.changed = true;
+    t.wasTouching = t.touching();
+    changed_.push_back(key);
+  }
+  return t;
+}
+
+void PhysicsWorld::OnContact(b2Contact* k, int delta) {
+  b2Fixture* fa = k->GetFixtureA();
+  b2Fixture* fb = k->GetFixtureB();
+  Collider2D* x = Reported(FromFixture(fa));
+  Collider2D* y = Reported(FromFixture(fb));
+  if (!x || !y || x == y) return;
+  bool swapped = false;
+  Touch& t = Mark(x, y, swapped);
+  t.contacts = std::max(0, t.contacts + delta);
+  t.trigger = fa->IsSensor() || fb->IsSensor();
+  if (delta > 0 && !t.trigger) {
+    t.contact = k;
+    t.contactSwap = swapped ? 1 : 0;
+  } else if (t.contact == k) {
+    t.contact = nullptr;
+  }
+}
+
+void PhysicsWorld::OverlapPass() {
+  struct Found {
+    PairKey key;
+    Collider2D* x;
+    Collider2D* y;
+    bool trigger;
+    bool operator<(const Found& o) const { return key < o.key; }
+  };
+  std::vector<Found> found;
   struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
+    std::vector<b2Fixture*> hits;
     bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
+      hits.push_back(f);
       return true;
     }
   } query;
@@ -455,39 +493,53 @@ void PhysicsWorld::GatherPairs(std::vector<Pair>& now) {
     if (!c->isTrigger_ && !full) continue;
     for (b2Fixture* f : c->fixtures_) {
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-        query.found.clear();
+        query.hits.clear();
         world_->QueryAABB(&query, f->GetAABB(child));
-        for (b2Fixture* g : query.found) {
+        for (b2Fixture* g : query.hits) {
           Collider2D* o = FromFixture(g);
           if (!o || o == c || g->GetBody() == body || g->GetBody()->GetType() == b2_dynamicBody) continue;
           bool trigger = c->isTrigger_ || o->isTrigger_;
           if (!trigger && !full) continue;
           if (!ShouldCollide(c, o)) continue;
+          Collider2D* rx = Reported(c);
+          Collider2D* ry = Reported(o);
+          if (rx == ry) continue;
           bool hit = false;
           for (int32 gc = 0; gc < g->GetShape()->GetChildCount() && !hit; ++gc)
             hit = b2TestOverlap(f->GetShape(), child, g->GetShape(), gc, body->GetTransform(), g->GetBody()->GetTransform());
-          if (hit) add(c, o, trigger, nullptr);
+          if (!hit) continue;
+          int64_t ix = rx->GetInstanceID(), iy = ry->GetInstanceID();
+          found.push_back({{std::min(ix, iy), std::max(ix, iy)}, rx, ry, trigger});
         }
       }
     }
   }
-  // One entry per pair; a pair is a trigger pair only when every piece of it is.
-  std::sort(now.begin(), now.end());
-  size_t w = 0;
-  for (size_t r = 0; r < now.size(); ++r) {
-    if (w > 0 && now[w - 1].SameKey(now[r])) {
-      now[w - 1].trigger = now[w - 1].trigger && now[r].trigger;
-      if (!now[w - 1].trigger && !now[w - 1].contact) now[w - 1] = now[r];
-      continue;
-    }
-    now[w++] = now[r];
+  std::sort(found.begin(), found.end());
+  found.erase(std::unique(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.key == b.key; }),
+              found.end());
+  // Pairs that stopped overlapping, then the ones found now.
+  size_t i = 0;
+  for (const PairKey& key : overlapKeys_) {
+    while (i < found.size() && found[i].key < key) ++i;
+    if (i < found.size() && found[i].key == key) continue;
+    auto it = touching_.find(key);
+    if (it == touching_.end()) continue;
+    bool swapped = false;
+    Mark(it->second.a, it->second.b, swapped).overlap = false;
   }
-  now.resize(w);
+  overlapKeys_.clear();
+  for (const Found& f : found) {
+    bool swapped = false;
+    Touch& t = Mark(f.x, f.y, swapped);
+    t.overlap = true;
+    if (!t.contacts) t.trigger = f.trigger;
+    overlapKeys_.push_back(f.key);
+  }
 }
 
 void PhysicsWorld::Forget(Collider2D* c) {
-  pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [c](const Pair& p) { return p.a == c || p.b == c; }),
-               pairs_.end());
+  for (auto it = touching_.begin(); it != touching_.end();)
+    it = (it->second.a == c || it->second.b == c) ? touching_.erase(it) : std::next(it);
   if (dispatching_) dead_.push_back(c);
 }
 
@@ -527,7 +579,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
   auto gone = [&](const Collider2D* x, const Collider2D* y) { return !dead_.empty() && (dead(x) || dead(y)); };
   Collider2D* self = selfIsA ? p.a : p.b;
   Collider2D* other = selfIsA ? p.b : p.a;
-  if (gone(self, other)) return;
+  if (!(self->wanted_ & bit) || gone(self, other)) return;
   for (int side = 0; side < 2; ++side) {
     if (gone(self, other)) return;
     GameObject* target = nullptr;
@@ -594,33 +646,60 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
   }
 }
 
-void PhysicsWorld::Dispatch(std::vector<Pair>& now) {
+void PhysicsWorld::Dispatch() {
   enum { Enter, Stay, Exit };
   struct Event {
     int kind;
     Pair pair;
   };
+  auto pairOf = [](const Touch& t) {
+    Pair p;
+    p.a = t.a;
+    p.b = t.b;
+    p.ka = t.a->GetInstanceID();
+    p.kb = t.b->GetInstanceID();
+    p.trigger = t.trigger;
+    p.contact = t.contact;
+    p.contactSwap = t.contactSwap;
+    return p;
+  };
+  // Which messages each collider's receivers take, once per step.
+  unsigned wantedAll = 0;
+  for (Collider2D* c : colliders_) wantedAll |= c->wanted_ = Wanted(c);
+  ++step_;
   std::vector<Event> events;
-  events.reserve(now.size() + 8);
-  size_t i = 0, j = 0;
-  while (i < now.size() || j < pairs_.size()) {
-    if (j >= pairs_.size() || (i < now.size() && now[i] < pairs_[j])) {
-      events.push_back({Enter, now[i++]});
-    } else if (i >= now.size() || pairs_[j] < now[i]) {
-      events.push_back({Exit, pairs_[j++]});
-    } else {
-      if (pairs_[j].trigger != now[i].trigger) {
-        events.push_back({Exit, pairs_[j]});
-        events.push_back({Enter, now[i]});
-      } else {
-        events.push_back({Stay, now[i]});
-      }
-      ++i;
-      ++j;
+  std::vector<PairKey> changed;
+  changed.swap(changed_);
+  // Messages in the order the colliders were made, whatever order Box2D found them in.
+  std::sort(changed.begin(), changed.end());
+  for (const PairKey& key : changed) {
+    auto it = touching_.find(key);
+    if (it == touching_.end()) continue;
+    Touch& t = it->second;
+    t.changed = false;
+    bool now = t.touching();
+    if (!t.wasTouching && now) {
+      t.enteredStep = step_;
+      events.push_back({Enter, pairOf(t)});
+    } else if (t.wasTouching && !now) {
+      // Colliders that left the world since the last step still hear their exits.
+      if (!t.a->registered_) t.a->wanted_ = Wanted(t.a);
+      if (!t.b->registered_) t.b->wanted_ = Wanted(t.b);
+      events.push_back({Exit, pairOf(t)});
+      touching_.erase(it);
+    } else if (!now) {
+      touching_.erase(it);
     }
   }
-  pairs_.swap(now);
-  for (Pair& p : pairs_) p.contact = nullptr;  // not valid past this step
+  // Stays, for pairs that were in touch before this step, when some receiver takes them.
+  if (wantedAll & (2u | 16u)) {
+    for (auto& [key, t] : touching_) {
+      if (!t.touching() || t.enteredStep == step_) continue;
+      unsigned bit = t.trigger ? 2u : 16u;
+      if ((t.a->wanted_ | t.b->wanted_) & bit) events.push_back({Stay, pairOf(t)});
+    }
+  }
+  if (events.empty()) return;
   // Contact points for the collision messages someone takes, before any handler runs.
   std::vector<Manifold> manifolds;
   std::vector<int> manifoldOf(events.size(), -1);
@@ -628,7 +707,7 @@ void PhysicsWorld::Dispatch(std::vector<Pair>& now) {
     const Event& e = events[k];
     if (e.pair.trigger || !e.pair.contact || e.kind == Exit) continue;
     unsigned bit = e.kind == Enter ? 8u : 16u;
-    if (!((Wanted(e.pair.a) | Wanted(e.pair.b)) & bit)) continue;
+    if (!((e.pair.a->wanted_ | e.pair.b->wanted_) & bit)) continue;
     b2WorldManifold wm;
     e.pair.contact->GetWorldManifold(&wm);
     Manifold m;
@@ -755,19 +834,18 @@ std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, const 
 
 bool PhysicsWorld::IsTouching(const Collider2D* a, const Collider2D* b) const {
   if (!a || !b) return false;
-  Pair key;
   int64_t x = Reported(const_cast<Collider2D*>(a))->GetInstanceID();
   int64_t y = Reported(const_cast<Collider2D*>(b))->GetInstanceID();
-  key.ka = std::min(x, y);
-  key.kb = std::max(x, y);
-  return std::binary_search(pairs_.begin(), pairs_.end(), key);
+  auto it = touching_.find({std::min(x, y), std::max(x, y)});
+  return it != touching_.end() && it->second.touching();
 }
 
 bool PhysicsWorld::IsTouchingLayers(const Collider2D* c, int mask) const {
   if (!c) return false;
   Collider2D* rc = Reported(const_cast<Collider2D*>(c));
-  for (const Pair& p : pairs_) {
-    Collider2D* other = p.a == rc ? p.b : (p.b == rc ? p.a : nullptr);
+  for (const auto& [key, t] : touching_) {
+    if (!t.touching()) continue;
+    Collider2D* other = t.a == rc ? t.b : (t.b == rc ? t.a : nullptr);
     if (other && other->gameObject() && (mask & (1 << (other->gameObject()->layer & 31)))) return true;
   }
   return false;

@@ -99,6 +99,24 @@ class PhysicsWorld {
     bool operator<(const Pair& o) const { return ka != o.ka ? ka < o.ka : kb < o.kb; }
     bool SameKey(const Pair& o) const { return ka == o.ka && kb == o.kb; }
   };
+  using PairKey = std::pair<int64_t, int64_t>;
+  struct PairHash {
+    size_t operator()(const PairKey& k) const {
+      return std::hash<int64_t>()(k.first * 1000003 ^ k.second);
+    }
+  };
+  struct Touch {
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    int contacts = 0;      // touching Box2D contacts between their fixtures
+    bool overlap = false;  // found by the overlap pass
+    bool trigger = false;
+    b2Contact* contact = nullptr;  // one of the touching contacts (null for triggers)
+    int contactSwap = 0;
+    bool changed = false, wasTouching = false;
+    uint64_t enteredStep = 0;  // the step whose messages said Enter
+    bool touching() const { return contacts > 0 || overlap; }
+  };
   // Contact points of a pair, copied out of Box2D before messages run (they may destroy it).
   struct Manifold {
     int pointCount = 0;
@@ -113,8 +131,14 @@ class PhysicsWorld {
   void SyncCollider(Collider2D* c);
   void BuildFixtures(Collider2D* c);
   void WriteBack();
-  void GatherPairs(std::vector<Pair>& out);
-  void Dispatch(std::vector<Pair>& now);
+  // Box2D's begin and end of touching between two fixtures (also outside a step, when
+  // fixtures go away).
+  void OnContact(b2Contact* contact, int delta);
+  Touch& Mark(Collider2D* x, Collider2D* y, bool& swapped);
+  // The overlap pass: pairs of non-dynamic colliders, one a trigger (or a kinematic body with
+  // full contacts).
+  void OverlapPass();
+  void Dispatch();
   void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
   // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
   static unsigned Wanted(Collider2D* c);
@@ -122,14 +146,20 @@ class PhysicsWorld {
   bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
 
   class Filter;
+  class Listener;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Filter> filter_;
+  std::unique_ptr<Listener> listener_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
-  std::vector<Pair> pairs_;  // sorted by key
+  // Pairs in touch, by key; kept up to date by Box2D's contact events and the overlap pass.
+  std::unordered_map<PairKey, Touch, PairHash> touching_;
+  std::vector<PairKey> changed_;      // pairs whose touch changed since the last messages
+  std::vector<PairKey> overlapKeys_;  // pairs of the last overlap pass, sorted
   // Colliders forgotten while messages run; their pending messages are dropped.
   std::vector<const Collider2D*> dead_;
   bool dispatching_ = false;
+  uint64_t step_ = 0;
   int nextOrder_ = 0;
   bool stepping_ = false;
 };

@@ -305,6 +305,40 @@ TEST_F(PhysicsTest, MessagesRunFromThePlayerLoopAndSurviveDestroy) {
   EXPECT_EQ(GameObject::Find("Food"), nullptr);
 }
 
+TEST_F(PhysicsTest, DynamicPairsEnterStayExitAndSurviveRemoval) {
+  auto* zone = MakeWith<BoxCollider2D>("Zone", {0, 0, 0});
+  zone->set_size({4, 4});
+  zone->set_isTrigger(true);
+  auto* zoneLog = zone->gameObject()->AddComponent<MessageLog>();
+  std::vector<GameObject*> balls;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* ball = Make("Ball" + std::to_string(i), {-1.0f + i, 0, 0});
+    ball->AddComponent<Rigidbody2D>()->set_gravityScale(0);
+    ball->AddComponent<CircleCollider2D>()->set_radius(0.2f);
+    balls.push_back(ball);
+  }
+  Steps(2);
+  EXPECT_EQ(zoneLog->lines.size(), 3u);
+  EXPECT_EQ(zoneLog->stays, 3);  // the second step
+  // Disabled: an exit. Deactivated: an exit. Destroyed: gone without a message, no crash.
+  balls[0]->GetComponent<CircleCollider2D>()->set_enabled(false);
+  balls[1]->SetActive(false);
+  DestroyImmediate(balls[2]);
+  Steps(1);
+  EXPECT_EQ(zoneLog->lines, (std::vector<std::string>{"TriggerEnter:Ball0", "TriggerEnter:Ball1", "TriggerEnter:Ball2",
+                                                      "TriggerExit:Ball0", "TriggerExit:Ball1"}));
+  EXPECT_FALSE(Physics2D::IsTouching(zone, balls[0]->GetComponent<CircleCollider2D>()));
+  // Back on: enters again; a body turned kinematic moves to the overlap pass (exit, enter).
+  balls[0]->GetComponent<CircleCollider2D>()->set_enabled(true);
+  Steps(1);
+  EXPECT_EQ(zoneLog->lines.back(), "TriggerEnter:Ball0");
+  balls[0]->GetComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Kinematic);
+  Steps(2);
+  EXPECT_TRUE(Physics2D::IsTouching(zone, balls[0]->GetComponent<CircleCollider2D>()));
+  DestroyImmediate(zone->gameObject());
+  Steps(1);
+}
+
 TEST_F(PhysicsTest, CompositeReportsForItsParts) {
   GameObject* root = Make("Root", {0, 0, 0});
   root->AddComponent<Rigidbody2D>()->set_bodyType(RigidbodyType2D::Static);
