@@ -142,8 +142,18 @@ void AdServices::ReadAppConfig() {
         break;
       }
   }
-  std::erase_if(unique_ads, [](const auto& ad) { return !ad->service(); });
-  std::erase_if(ad_locations, [](const auto& l) { return !l->ad || !l->ad->service(); });
+  // Ads without a service and their placements are dropped; placements and ads point at each
+  // other, so the links are cut for them to be freed.
+  std::erase_if(unique_ads, [](const auto& ad) {
+    if (ad->service()) return false;
+    ad->ad_location.reset();
+    return true;
+  });
+  std::erase_if(ad_locations, [](const auto& l) {
+    if (l->ad && l->ad->service()) return false;
+    l->ad.reset();
+    return true;
+  });
 
   forced_ads_timeout = settings.first_ad_delay;
   next_ad_delay = settings.next_ad_delay;
