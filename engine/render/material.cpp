@@ -1,6 +1,7 @@
 #include "engine/render/material.h"
 
 #include "engine/data/field_io.h"
+#include "engine/render/runtime_assets.h"
 #include "engine/render/texture_assets.h"
 
 namespace kiln {
@@ -39,6 +40,8 @@ bool Material::HasProperty(const std::string& p) const {
 
 std::shared_ptr<Material> Material::FromAssetJson(const Json& j, FieldContext& ctx) {
   if (j.is_string()) return std::make_shared<Material>(j.get<std::string>());
+  if (j.is_object() && j.contains("runtime") && j["runtime"].is_number_integer())
+    if (auto live = RuntimeAssets<Material>::Find(j["runtime"].get<int64_t>())) return live;
   if (!j.is_object()) {
     ctx.Warn("a material is a shader name or an object");
     return std::make_shared<Material>();
@@ -65,8 +68,9 @@ std::shared_ptr<Material> Material::FromAssetJson(const Json& j, FieldContext& c
 }
 
 Json Material::ToAssetJson() const {
-  if (colors_.empty() && floats_.empty() && textures_.empty() && renderQueue == 3000 && name.empty()) return shaderName_;
   Json j = Json::object();
+  if (int64_t id = RuntimeAssets<Material>::IdOf(this)) j["runtime"] = id;
+  else if (colors_.empty() && floats_.empty() && textures_.empty() && renderQueue == 3000 && name.empty()) return shaderName_;
   j["shader"] = shaderName_;
   if (!name.empty()) j["name"] = name;
   j["renderQueue"] = renderQueue;

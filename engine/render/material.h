@@ -14,7 +14,7 @@
 
 namespace kiln {
 
-class Material {
+class Material : public std::enable_shared_from_this<Material> {
  public:
   explicit Material(std::string shaderName = "Sprites/Default");
   Material(const Material&) = default;
@@ -22,7 +22,8 @@ class Material {
 
   // Scene-file forms: a shader name ("Sprites/Default"), or an object {"shader": name,
   // "colors": {"_Color": [r, g, b, a]}, "floats": {"_Fill": 1}, "textures": {"_MainTex": path},
-  // "renderQueue": 3000}. Every material read from a file is a new instance.
+  // "renderQueue": 3000}. Every material read from a file is a new instance. A live material is
+  // written with its run-time id as well, so a cloned renderer shares its material.
   static std::shared_ptr<Material> FromAssetJson(const Json& j, FieldContext& ctx);
   Json ToAssetJson() const;
 

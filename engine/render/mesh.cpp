@@ -1,6 +1,7 @@
 #include "engine/render/mesh.h"
 
 #include "engine/data/field_io.h"
+#include "engine/render/runtime_assets.h"
 
 namespace kiln {
 
@@ -40,6 +41,8 @@ std::shared_ptr<Mesh> Mesh::FromAssetJson(const Json& j, FieldContext& ctx) {
     if (j.get<std::string>() != "quad") ctx.Warn("unknown mesh '" + j.get<std::string>() + "'; using a quad");
     return Quad();
   }
+  if (j.is_object() && j.contains("runtime") && j["runtime"].is_number_integer())
+    if (auto live = RuntimeAssets<Mesh>::Find(j["runtime"].get<int64_t>())) return live;
   auto m = std::make_shared<Mesh>();
   if (!j.is_object()) {
     ctx.Warn("a mesh is \"quad\" or an object");
@@ -62,6 +65,7 @@ std::shared_ptr<Mesh> Mesh::FromAssetJson(const Json& j, FieldContext& ctx) {
 Json Mesh::ToAssetJson() const {
   FieldContext ctx;
   Json j = Json::object();
+  if (int64_t id = RuntimeAssets<Mesh>::IdOf(this)) j["runtime"] = id;
   j["vertices"] = FieldIO<std::vector<Vector3>>::Write(vertices, ctx);
   j["uv"] = FieldIO<std::vector<Vector2>>::Write(uv, ctx);
   j["colors"] = FieldIO<std::vector<Color>>::Write(colors, ctx);

@@ -12,7 +12,7 @@
 
 namespace kiln {
 
-class Mesh {
+class Mesh : public std::enable_shared_from_this<Mesh> {
  public:
   std::string name;
   std::vector<Vector3> vertices;
@@ -29,7 +29,8 @@ class Mesh {
   static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
 
   // Scene-file forms: "quad", or {"vertices": [[x, y, z] ...], "uv": [[u, v] ...],
-  // "colors": [[r, g, b, a] ...], "triangles": [i, ...]}.
+  // "colors": [[r, g, b, a] ...], "triangles": [i, ...]}. A live mesh is written with its run-time
+  // id as well, so clones share it.
   static std::shared_ptr<Mesh> FromAssetJson(const Json& j, FieldContext& ctx);
   Json ToAssetJson() const;
 

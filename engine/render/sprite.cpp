@@ -4,6 +4,7 @@
 
 #include "engine/data/field_io.h"
 #include "engine/platform/debug.h"
+#include "engine/render/runtime_assets.h"
 #include "engine/render/texture_assets.h"
 
 namespace kiln {
@@ -40,10 +41,12 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float ppu)
 }
 
 std::shared_ptr<Sprite> Sprite::FromAssetJson(const Json& j, FieldContext& ctx) {
+  if (j.is_object() && j.contains("runtime") && j["runtime"].is_number_integer())
+    if (auto live = RuntimeAssets<Sprite>::Find(j["runtime"].get<int64_t>())) return live;
   std::string path;
   if (j.is_string()) {
     path = j.get<std::string>();
-  } else if (j.is_object() && j.contains("texture") && j["texture"].is_string()) {
+  } else if (j.is_object() && j.contains("texture") && j["texture"].is_string() && !j["texture"].get<std::string>().empty()) {
     path = j["texture"].get<std::string>();
   } else {
     ctx.Warn("a sprite is a path or an object with \"texture\"");
@@ -67,7 +70,9 @@ std::shared_ptr<Sprite> Sprite::FromAssetJson(const Json& j, FieldContext& ctx) 
 Json Sprite::ToAssetJson() const {
   bool whole = texture_ && rect_ == Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
   if (whole && pivot_ == Vector2(0.5f, 0.5f) && pixelsPerUnit_ == 100.0f && !assetPath.empty()) return assetPath;
+  // A sprite made at run time is named by its live id (clones share it); the rest describes it.
   Json j = Json::object();
+  if (int64_t id = RuntimeAssets<Sprite>::IdOf(this)) j["runtime"] = id;
   j["texture"] = assetPath;
   j["rect"] = Json::array({rect_.x, rect_.y, rect_.width, rect_.height});
   j["pivot"] = Json::array({pivot_.x, pivot_.y});

@@ -14,7 +14,7 @@
 
 namespace kiln {
 
-class Sprite {
+class Sprite : public std::enable_shared_from_this<Sprite> {
  public:
   // pivot is normalised (0..1 of the rect; (0.5, 0.5) is the centre). A rect outside the
   // texture is cut to it; pixelsPerUnit <= 0 becomes 100 (both with a log line).

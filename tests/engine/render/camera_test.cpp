@@ -2,6 +2,7 @@
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "log_capture.h"
 #include "scene_fixture.h"
 
 namespace kiln {
@@ -133,6 +134,45 @@ TEST_F(CameraTest, RendererBoundsFollowTheTransform) {
   m->AddComponent<MeshFilter>()->mesh = Mesh::Quad(2, 4);
   auto* mr = m->AddComponent<MeshRenderer>();
   EXPECT_NEAR(mr->bounds().size().y, 4, 1e-4);
+}
+
+}  // namespace
+}  // namespace kiln
+
+namespace kiln {
+namespace {
+
+class CloneTest : public test::SceneTest {};
+
+TEST_F(CloneTest, ClonesShareRunTimeSpritesMaterialsAndMeshes) {
+  GameObject* go = Place("original", {1, 2, 0});
+  auto* sr = go->AddComponent<SpriteRenderer>();
+  sr->sprite = MarkedSquare(Color32{10, 20, 30, 255});  // made in code: no file behind it
+  sr->color = Color(1, 0, 0, 0.5f);
+  sr->material()->SetFloat("_Fill", 0.25f);
+  GameObject* m = Place("mesh", {0, 0, 0});
+  m->AddComponent<MeshFilter>()->mesh = Mesh::Quad(2, 3);
+  m->AddComponent<MeshRenderer>();
+
+  GameObject* copy = Instantiate(go);
+  auto* csr = copy->GetComponent<SpriteRenderer>();
+  ASSERT_NE(csr, nullptr);
+  EXPECT_EQ(csr->sprite, sr->sprite);
+  EXPECT_EQ(csr->color, sr->color);
+  EXPECT_EQ(csr->sharedMaterial, sr->sharedMaterial);
+  // The copy's own material starts as a copy of the shared one.
+  EXPECT_FLOAT_EQ(csr->material()->GetFloat("_Fill"), 0.25f);
+  csr->material()->SetFloat("_Fill", 0.75f);
+  EXPECT_FLOAT_EQ(sr->material()->GetFloat("_Fill"), 0.25f);
+  GameObject* mcopy = Instantiate(m);
+  EXPECT_EQ(mcopy->GetComponent<MeshFilter>()->mesh, m->GetComponent<MeshFilter>()->mesh);
+
+  // A stale run-time id reads as a placeholder with a log line, not a crash.
+  test::LogCapture log;
+  FieldContext ctx;
+  auto s = Sprite::FromAssetJson(Json::parse(R"({"runtime": 999999999})"), ctx);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->texture()->GetPixel(0, 0), Color::magenta());
 }
 
 }  // namespace
