@@ -1,5 +1,7 @@
-// The input stage of the player loop: the scripted source (when one is playing), then the
-// frame's input state, then the pointer events, all before the frame's updates.
+// The input stage of the player loop: the scripted source (when one is set active), then the
+// frame's input state, then the pointer events, all before the frame's updates. Event
+// producers (window polling, other scripts) hook in with an order below 0 so that their events
+// count in the same frame.
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -16,7 +18,7 @@ const int kInputHook = PlayerLoop::AddHook(
       Input::BeginFrame();
       EventSystem::Process();
     },
-    -100);
+    0);
 
 }  // namespace
 }  // namespace kiln

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,38 @@ TEST(AudioClipTest, LoadsFilesAndGeneratedClips) {
   EXPECT_FALSE(gen->SetData(std::vector<float>(6, 0.f), 3));
   auto badGen = AudioClip::Create("bad", {1, 2}, 0, 1000);
   EXPECT_TRUE(badGen->empty());
+}
+
+}  // namespace
+}  // namespace kiln
+
+namespace kiln {
+namespace {
+
+TEST(AudioClipTest, DecodesOggVorbis) {
+  auto clip = AudioClip::Load(std::string(KILN_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone_440hz_250ms.ogg");
+  ASSERT_FALSE(clip->empty());
+  EXPECT_EQ(clip->name(), "tone_440hz_250ms");
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_NEAR(clip->length(), 0.25f, 0.01f);
+  // A 440 Hz sine at about 0.37 of full scale: peaks near that, sign changes near 2 x 440 per second.
+  float peak = 0;
+  int crossings = 0;
+  const auto& d = clip->data();
+  for (size_t i = 1; i < d.size(); ++i) {
+    peak = std::max(peak, std::fabs(d[i]));
+    if ((d[i - 1] < 0) != (d[i] < 0)) ++crossings;
+  }
+  EXPECT_NEAR(peak, 0.37f, 0.08f);
+  EXPECT_NEAR(crossings, 220, 15);
+  // A cut stream still loads what it can or is silence, never a crash.
+  std::ifstream in(std::string(KILN_SOURCE_DIR) + "/tests/engine/audio/fixtures/tone_440hz_250ms.ogg", std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t cut : {size_t(60), bytes.size() / 2}) {
+    auto part = AudioClip::LoadFromMemory("cut", bytes.data(), cut);
+    EXPECT_LE(part->length(), 0.25f);
+  }
 }
 
 }  // namespace

@@ -331,3 +331,27 @@ TEST_F(EventSystemTest, NoCameraOrDestroyedTargetsAreHarmless) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+TEST(InputStageTest, EventsQueuedByEarlierHooksCountInTheSameFrame) {
+  PlayerLoop::ResetAll();
+  Input::ResetForTests();
+  bool sawDown = false;
+  int producer = PlayerLoop::AddHook(PlayerLoop::Stage::Input, "test.producer",
+                                     [] { Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyDown, KeyCode::Escape)); }, -100);
+  int reader = PlayerLoop::AddHook(PlayerLoop::Stage::FixedStep, "test.reader",
+                                   [&] { sawDown = sawDown || Input::GetKeyDown(KeyCode::Escape); });
+  Time::UseFixedStep(0.02);
+  PlayerLoop::Frame();
+  EXPECT_TRUE(sawDown);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  PlayerLoop::RemoveHook(producer);
+  PlayerLoop::RemoveHook(reader);
+  PlayerLoop::ResetAll();
+  Input::ResetForTests();
+}
+
+}  // namespace
+}  // namespace kiln
