@@ -4,10 +4,12 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include <stb_truetype.h>
 
 #include "engine/platform/debug.h"
+#include "engine/render/texture_assets.h"
 
 namespace kiln {
 
@@ -42,6 +44,29 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
   stbtt_GetFontVMetrics(&f->impl_->info, &f->ascent_, &f->descent_, &f->lineGap_);
   f->valid_ = true;
   return f;
+}
+
+std::shared_ptr<Font> Font::FromAssetJson(const Json& j, FieldContext& ctx) {
+  if (!j.is_string()) {
+    ctx.Warn("a font is a path");
+    return Default(false);
+  }
+  std::string path = j.get<std::string>();
+  if (path == "DejaVuSans") return Default(false);
+  if (path == "DejaVuSans-Bold") return Default(true);
+  static std::map<std::string, std::weak_ptr<Font>> cache;
+  std::string full = TextureAssets::Resolve(path);
+  if (auto f = cache[full].lock()) return f;
+  auto f = LoadFromFile(full);
+  if (!f->valid()) return Default(false);
+  f->assetPath = path;
+  cache[full] = f;
+  return f;
+}
+
+Json Font::ToAssetJson() const {
+  if (!assetPath.empty()) return assetPath;
+  return name == "DejaVuSans-Bold" ? "DejaVuSans-Bold" : "DejaVuSans";
 }
 
 std::shared_ptr<Font> Font::Default(bool bold) {

@@ -8,6 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/data/field_context.h"
+#include "engine/data/json.h"
+
 namespace kiln {
 
 struct Glyph {
@@ -25,6 +28,13 @@ class Font {
   // DejaVu Sans or DejaVu Sans Bold, loaded once.
   static std::shared_ptr<Font> Default(bool bold = false);
   static const char* DefaultPath(bool bold);
+
+  // Scene-file form: a .ttf path under the data folder (absolute paths as they are), or
+  // "DejaVuSans" / "DejaVuSans-Bold" for the defaults. A file that does not load logs a line and
+  // gives the default font.
+  static std::shared_ptr<Font> FromAssetJson(const Json& j, FieldContext& ctx);
+  Json ToAssetJson() const;
+  std::string assetPath;
 
   ~Font();
   bool valid() const { return valid_; }

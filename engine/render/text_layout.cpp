@@ -120,8 +120,8 @@ TextLayoutResult LayoutText(const std::string& text, const TextSettings& s) {
   TextLayoutResult r;
   bool boldBase = s.fontStyle == FontStyle::Bold || s.fontStyle == FontStyle::BoldAndItalic;
   std::shared_ptr<Font> regular = s.font ? s.font : Font::Default(false);
-  std::shared_ptr<Font> bold = s.boldFont ? s.boldFont : (s.font && !boldBase ? s.font : Font::Default(true));
-  if (boldBase && s.font) bold = s.font;  // an explicit font drawn "bold" keeps that font
+  // The default font has its bold face; another font draws bold text in itself.
+  std::shared_ptr<Font> bold = s.boldFont ? s.boldFont : (regular == Font::Default(false) ? Font::Default(true) : regular);
   int px = std::clamp(s.fontSize, 1, 1024);
   std::vector<StyledChar> chars = Parse(text, s.richText, boldBase, s.color);
   auto fontOf = [&](const StyledChar& c) -> Font& { return c.bold ? *bold : *regular; };

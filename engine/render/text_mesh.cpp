@@ -9,6 +9,7 @@ namespace kiln {
 TextSettings TextMesh::Settings(int px) const {
   TextSettings s;
   s.fontSize = px;
+  s.font = font;
   s.fontStyle = fontStyle;
   s.lineSpacing = lineSpacing;
   s.richText = richText;

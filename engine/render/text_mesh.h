@@ -26,6 +26,7 @@ class TextMesh : public Renderer {
   FontStyle fontStyle = FontStyle::Normal;
   bool richText = true;
   Color color = Color::white();
+  std::shared_ptr<Font> font;  // null: DejaVu Sans
 
   Bounds bounds() const override;
   void Render(const RenderContext& ctx) override;
@@ -41,7 +42,8 @@ class TextMesh : public Renderer {
         .add("alignment", &TextMesh::alignment)
         .add("fontStyle", &TextMesh::fontStyle)
         .add("richText", &TextMesh::richText)
-        .add("color", &TextMesh::color);
+        .add("color", &TextMesh::color)
+        .add("font", &TextMesh::font);
   }
 
  private:

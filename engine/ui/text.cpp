@@ -9,6 +9,7 @@ namespace kiln {
 TextSettings Text::Settings(int px, float boxW, float boxH) const {
   TextSettings s;
   s.fontSize = std::max(px, 1);
+  s.font = font;
   s.fontStyle = fontStyle;
   s.alignment = alignment;
   s.horizontalOverflow = horizontalOverflow;

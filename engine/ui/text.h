@@ -28,6 +28,7 @@ class Text : public Graphic {
   bool resizeTextForBestFit = false;
   int resizeTextMinSize = 10;
   int resizeTextMaxSize = 40;
+  std::shared_ptr<Font> font;  // null: DejaVu Sans
 
   // Size the text needs (canvas units) without wrapping, and its height wrapped to the rect.
   float preferredWidth() const;
@@ -50,7 +51,8 @@ class Text : public Graphic {
         .add("supportRichText", &Text::supportRichText)
         .add("resizeTextForBestFit", &Text::resizeTextForBestFit)
         .add("resizeTextMinSize", &Text::resizeTextMinSize)
-        .add("resizeTextMaxSize", &Text::resizeTextMaxSize);
+        .add("resizeTextMaxSize", &Text::resizeTextMaxSize)
+        .add("font", &Text::font);
   }
 
  private:

@@ -79,3 +79,26 @@ TEST(TextLayout, BakeDrawsColouredCoverage) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+TEST(Font, AssetFormsNameTheDefaultsOrAFile) {
+  FieldContext ctx;
+  EXPECT_EQ(Font::FromAssetJson(Json("DejaVuSans-Bold"), ctx), Font::Default(true));
+  EXPECT_EQ(Font::FromAssetJson(Json(Font::DefaultPath(false)), ctx)->name, "DejaVuSans");
+  ctx.log = false;
+  auto missing = Font::FromAssetJson(Json("fonts/none.ttf"), ctx);
+  EXPECT_EQ(missing, Font::Default(false));
+  EXPECT_EQ(Font::FromAssetJson(Json(3), ctx), Font::Default(false));
+  // Bold style with the default font given explicitly still draws the bold face.
+  TextSettings s;
+  s.font = Font::Default(false);
+  s.fontStyle = FontStyle::Bold;
+  float boldWidth = LayoutText("Wide", s).preferredSize.x;
+  s.fontStyle = FontStyle::Normal;
+  EXPECT_GT(boldWidth, LayoutText("Wide", s).preferredSize.x);
+}
+
+}  // namespace
+}  // namespace kiln
