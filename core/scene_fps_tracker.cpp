@@ -11,6 +11,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
 #include "engine/platform/debug.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Quorvik {
 
@@ -105,12 +107,37 @@ void SceneFPSTracker::TrackConsole(int average) {
   Invoke([this] { HideDebugText(); }, DEFAULT_TEXT_SHOW_DURATION);
 }
 
+// A screen overlay with one bold, centred text near the top-right corner, not a pointer target.
 void SceneFPSTracker::CreateDebugText(const std::string& text) {
   debugText = text;
   debugTextVisible = true;
+  if (!debugTextElement) {
+    kiln::GameObject* container = kiln::GameObject::Create("FPS measure container");
+    container->AddComponent<kiln::RectTransform>();
+    container->AddComponent<kiln::Canvas>()->renderMode = kiln::RenderMode::ScreenSpaceOverlay;
+    kiln::GameObject* child = kiln::GameObject::Create("Text");
+    auto* rect = child->AddComponent<kiln::RectTransform>();
+    rect->SetParent(container->transform(), false);
+    rect->set_anchorMin({1, 1});
+    rect->set_anchorMax({1, 1});
+    rect->set_anchoredPosition({-230, -200});
+    auto* label = child->AddComponent<kiln::Text>();
+    label->alignment = kiln::TextAnchor::MiddleCenter;
+    label->horizontalOverflow = kiln::HorizontalWrapMode::Overflow;
+    label->verticalOverflow = kiln::VerticalWrapMode::Overflow;
+    label->fontSize = 30;
+    label->fontStyle = kiln::FontStyle::Bold;
+    label->raycastTarget = false;  // the engine's default font stands in for the built-in one
+    debugTextElement.reset(label);
+  }
+  debugTextElement->text = text;
+  debugTextElement->gameObject()->SetActive(true);
 }
 
-void SceneFPSTracker::HideDebugText() { debugTextVisible = false; }
+void SceneFPSTracker::HideDebugText() {
+  debugTextVisible = false;
+  if (debugTextElement) debugTextElement->gameObject()->SetActive(false);
+}
 
 }  // namespace Quorvik
 

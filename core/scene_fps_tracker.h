@@ -7,6 +7,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/routine/mono_behaviour.h"
+#include "engine/ui/text.h"
 
 namespace Quorvik {
 
@@ -28,9 +29,10 @@ class SceneFPSTracker : public kiln::MonoBehaviour {
   int framesElapsed = 0;
   float measureTime = 0;
   bool measuringInProgress = false;
-  // The on-screen result while the console is open ("" when hidden); the overlay draws it.
+  // The on-screen result while the console is open: its text and the UI text showing it.
   std::string debugText;
   bool debugTextVisible = false;
+  kiln::Ref<kiln::Text> debugTextElement;
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {

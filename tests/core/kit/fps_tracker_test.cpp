@@ -99,9 +99,14 @@ TEST_F(FPSTest, OpenConsoleShowsTheResultAndSavesNothing) {
   kiln::PlayerLoop::Frames(60 * 10 + 5);
   EXPECT_TRUE(tracker->debugTextVisible);
   EXPECT_EQ(tracker->debugText, "'Salon chair' average FPS: 60. Measure duration: 10s.");
+  ASSERT_TRUE(tracker->debugTextElement);
+  EXPECT_EQ(tracker->debugTextElement->text, tracker->debugText);
+  EXPECT_TRUE(tracker->debugTextElement->gameObject()->activeInHierarchy());
+  EXPECT_NE(kiln::GameObject::Find("FPS measure container"), nullptr);
   EXPECT_FALSE(Quorvik::SavedData::HasKey(tracker->GetFormattedSaveKey()));
   kiln::PlayerLoop::Frames(60 * 10 + 5);
   EXPECT_FALSE(tracker->debugTextVisible);
+  EXPECT_FALSE(tracker->debugTextElement->gameObject()->activeSelf());
 }
 
 TEST_F(FPSTest, StoppedBeforeAnyFrameReportsZero) {
