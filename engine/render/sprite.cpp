@@ -62,13 +62,17 @@ std::shared_ptr<Sprite> Sprite::FromAssetJson(const Json& j, FieldContext& ctx) 
     if (j.contains("pixelsPerUnit")) { FieldScope s(ctx, "pixelsPerUnit"); FieldIO<float>::Read(j["pixelsPerUnit"], ppu, ctx); }
   }
   auto sprite = Create(tex, rect, pivot, ppu);
+  if (j.is_object() && j.contains("border")) {
+    FieldScope s(ctx, "border");
+    FieldIO<Vector4>::Read(j["border"], sprite->border, ctx);
+  }
   sprite->assetPath = path;
   if (j.is_object() && j.contains("name") && j["name"].is_string()) sprite->name = j["name"].get<std::string>();
   return sprite;
 }
 
 Json Sprite::ToAssetJson() const {
-  bool whole = texture_ && rect_ == Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
+  bool whole = border == Vector4{} && texture_ && rect_ == Rect(0, 0, static_cast<float>(texture_->width()), static_cast<float>(texture_->height()));
   if (whole && pivot_ == Vector2(0.5f, 0.5f) && pixelsPerUnit_ == 100.0f && !assetPath.empty()) return assetPath;
   // A sprite made at run time is named by its live id (clones share it); the rest describes it.
   Json j = Json::object();
@@ -77,6 +81,7 @@ Json Sprite::ToAssetJson() const {
   j["rect"] = Json::array({rect_.x, rect_.y, rect_.width, rect_.height});
   j["pivot"] = Json::array({pivot_.x, pivot_.y});
   j["pixelsPerUnit"] = pixelsPerUnit_;
+  if (!(border == Vector4{})) j["border"] = Json::array({border.x, border.y, border.z, border.w});
   return j;
 }
 

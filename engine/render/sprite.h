@@ -1,7 +1,8 @@
 // Sprite: a rectangle of a texture with a pivot and a pixels-per-unit scale. Sprites are assets:
 // in scene files a sprite is a path string (a whole-texture sprite, pivot in the centre, 100
 // pixels per unit) or an object {"texture": path, "rect": [x, y, w, h], "pivot": [px, py],
-// "pixelsPerUnit": n} with the rect in pixels (bottom-left origin) and the pivot normalised.
+// "pixelsPerUnit": n, "border": [left, bottom, right, top]} with the rect and border in pixels
+// (bottom-left origin) and the pivot normalised. The border is used by sliced UI images.
 #pragma once
 
 #include <memory>
@@ -38,6 +39,8 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
   Vector2 pivot() const { return {pivot_.x * rect_.width, pivot_.y * rect_.height}; }
   Vector2 normalizedPivot() const { return pivot_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
+  // Widths of the unstretched edges for sliced drawing, pixels: x left, y bottom, z right, w top.
+  Vector4 border;
   // Local bounds in units (the pivot at the origin), z extent 0.
   Bounds bounds() const;
   // Size in units.

@@ -94,11 +94,36 @@ Rect Image::DrawRect() const {
   return r;
 }
 
+void Image::DrawSliced(const UIDrawContext& ctx, Rect r, const DrawParams& p) {
+  Rect sr = sprite->rect();
+  Vector4 b = sprite->border;
+  float k = 100.0f / sprite->pixelsPerUnit() / (pixelsPerUnitMultiplier > 0 ? pixelsPerUnitMultiplier : 1);
+  // Edge sizes in local units; shrunk together when the rect is too small for them.
+  float l = b.x * k, bo = b.y * k, ri = b.z * k, t = b.w * k;
+  if (l + ri > r.width && l + ri > 0) { float s = r.width / (l + ri); l *= s; ri *= s; }
+  if (bo + t > r.height && bo + t > 0) { float s = r.height / (bo + t); bo *= s; t *= s; }
+  const float xs[4] = {r.x, r.x + l, r.xMax() - ri, r.xMax()};
+  const float ys[4] = {r.y, r.y + bo, r.yMax() - t, r.yMax()};
+  const float us[4] = {0, b.x / sr.width, 1 - b.z / sr.width, 1};
+  const float vs[4] = {0, b.y / sr.height, 1 - b.w / sr.height, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (i == 1 && j == 1 && !fillCenter) continue;
+      Rect cell = Rect::MinMaxRect(xs[i], ys[j], xs[i + 1], ys[j + 1]);
+      if (cell.width <= 0 || cell.height <= 0) continue;
+      DrawSpriteRect(ctx, sprite.get(), cell, p, Rect::MinMaxRect(us[i], vs[j], us[i + 1], vs[j + 1]));
+    }
+}
+
 void Image::Draw(const UIDrawContext& ctx) {
   if (!rectTransform()) return;
   Rect r = DrawRect();
   if (r.width <= 0 || r.height <= 0) return;
   DrawParams p = Params(ctx);
+  if (type == Type::Sliced && sprite && !(sprite->border == Vector4{})) {
+    DrawSliced(ctx, r, p);
+    return;
+  }
   if (type != Type::Filled) {
     DrawSpriteRect(ctx, sprite.get(), r, p);
     return;

@@ -2,7 +2,8 @@
 // shows fillAmount (0..1) of it: Horizontal from the left (origin 0) or right (1), Vertical from
 // the bottom (0) or top (1), Radial360 around the centre starting at the bottom (0), right (1),
 // top (2) or left (3); Radial180 and Radial90 sweep about an edge centre or a corner.
-// Sliced and Tiled draw as Simple. In scene files the type is the field "imageType".
+// Sliced keeps the sprite's border unstretched (border pixels are 100 / pixelsPerUnit x
+// pixelsPerUnitMultiplier canvas units) and stretches the middle; Tiled draws as Simple. In scene files the type is the field "imageType".
 #pragma once
 
 #include <memory>
@@ -25,6 +26,8 @@ class Image : public Graphic {
   float fillAmount = 1;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  bool fillCenter = true;
+  float pixelsPerUnitMultiplier = 1;
 
   // Makes the rect the sprite's size in pixels.
   void SetNativeSize();
@@ -39,7 +42,9 @@ class Image : public Graphic {
         .add("fillOrigin", &Image::fillOrigin)
         .add("fillAmount", &Image::fillAmount)
         .add("fillClockwise", &Image::fillClockwise)
-        .add("preserveAspect", &Image::preserveAspect);
+        .add("preserveAspect", &Image::preserveAspect)
+        .add("fillCenter", &Image::fillCenter)
+        .add("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
   }
 
   // The outline of a radial fill inside rect r: centre first, then boundary points in sweep
@@ -48,6 +53,7 @@ class Image : public Graphic {
 
  private:
   Rect DrawRect() const;
+  void DrawSliced(const UIDrawContext& ctx, Rect r, const DrawParams& p);
 };
 
 }  // namespace kiln

@@ -159,3 +159,39 @@ TEST_F(UIBehaviour, TextBestFitShrinksToTheRect) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+class SlicedImage : public test::UITest {};
+
+TEST_F(SlicedImage, BordersStayUnstretched) {
+  auto tex = std::make_shared<Texture2D>(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) {
+      bool ex = x < 4 || x >= 12, ey = y < 4 || y >= 12;
+      tex->SetPixel32(x, y, ex && ey ? Color32{255, 0, 0, 255} : (ex || ey) ? Color32{0, 255, 0, 255} : Color32{0, 0, 255, 255});
+    }
+  tex->filterMode = FilterMode::Point;
+  auto sprite = Sprite::Create(tex, Rect(0, 0, 16, 16), {0.5f, 0.5f}, 100);
+  sprite->border = Vector4{4, 4, 4, 4};
+  Canvas* canvas = MakeCanvas();
+  auto* rt = Child(canvas->gameObject(), "panel", {0, 0}, {0, 0}, {42, 26}, {64, 32});  // x 10..74, y 10..42
+  auto* img = rt->gameObject()->AddComponent<Image>();
+  img->sprite = sprite;
+  img->type = Image::Type::Sliced;
+  RenderSystem::RenderFrame(screen);
+  auto at = [&](int x, int y) { return screen->pixels()[x + y * 128]; };
+  EXPECT_EQ(at(10, 10), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(at(13, 13), (Color32{255, 0, 0, 255}));
+  EXPECT_EQ(at(14, 13), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(at(40, 11), (Color32{0, 255, 0, 255}));
+  EXPECT_EQ(at(40, 26), (Color32{0, 0, 255, 255}));
+  EXPECT_EQ(at(73, 41), (Color32{255, 0, 0, 255}));
+  img->fillCenter = false;
+  RenderSystem::RenderFrame(screen);
+  EXPECT_EQ(at(40, 26), (Color32{0, 0, 0, 255}));
+}
+
+}  // namespace
+}  // namespace kiln
