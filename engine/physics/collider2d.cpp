@@ -35,6 +35,10 @@ void Collider2D::set_usedByComposite(bool u) { usedByComposite_ = u; }
 void Collider2D::set_density(float d) { density_ = d; MarkShapeDirty(); }
 void Collider2D::set_friction(float f) { friction_ = f; MarkShapeDirty(); }
 void Collider2D::set_bounciness(float b) { bounciness_ = b; MarkShapeDirty(); }
+void Collider2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m) {
+  material_ = std::move(m);
+  MarkShapeDirty();
+}
 void Collider2D::MarkShapeDirty() { shapeDirty_ = true; }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/physics_material2d.h"
 
 class b2Body;
 class b2Fixture;
@@ -44,6 +45,8 @@ class Collider2D : public Behaviour {
   void set_friction(float f);
   float bounciness() const { return bounciness_; }
   void set_bounciness(float b);
+  std::shared_ptr<PhysicsMaterial2D> sharedMaterial() const { return material_; }
+  void set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m);
 
   // The body the collider moves with (on the object or a parent), or nullptr.
   Rigidbody2D* attachedRigidbody() const;
@@ -68,7 +71,8 @@ class Collider2D : public Behaviour {
     Base::Fields(t);
     t.add("isTrigger", &Collider2D::isTrigger_).add("offset", &Collider2D::offset_)
         .add("usedByComposite", &Collider2D::usedByComposite_).add("density", &Collider2D::density_)
-        .add("friction", &Collider2D::friction_).add("bounciness", &Collider2D::bounciness_);
+        .add("friction", &Collider2D::friction_).add("bounciness", &Collider2D::bounciness_)
+        .add("sharedMaterial", &Collider2D::material_);
   }
 
  protected:
@@ -86,6 +90,7 @@ class Collider2D : public Behaviour {
   Vector2 offset_;
   bool usedByComposite_ = false;
   float density_ = 1, friction_ = 0.4f, bounciness_ = 0;
+  std::shared_ptr<PhysicsMaterial2D> material_;
   bool addedByCode_ = false;
   bool fitted_ = false;
   // Simulation state, owned by the physics world.

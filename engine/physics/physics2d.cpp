@@ -1,9 +1,11 @@
 #include "engine/physics/physics2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/physics_world.h"
+#include "engine/render/ray.h"
 #include "engine/routine/time.h"
 #include "engine/scene/player_loop.h"
 
@@ -55,6 +57,48 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
 RaycastHit2D Physics2D::Linecast(Vector2 start, Vector2 end, int layerMask) {
   Vector2 d = end - start;
   return Raycast(start, d, d.magnitude(), layerMask);
+}
+
+std::vector<RaycastHit2D> Physics2D::GetRayIntersectionAll(const Ray& ray, float distance, int layerMask) {
+  std::vector<RaycastHit2D> out;
+  Vector3 o = ray.origin, d = ray.direction.normalized();
+  if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.z) || d.sqrMagnitude() == 0) return out;
+  float maxT = std::isfinite(distance) ? std::max(0.0f, distance) : 1e6f;
+  if (std::fabs(d.z) < 1e-6f) {
+    // Parallel to the plane: a 2D cast at the ray's depth.
+    for (RaycastHit2D& h : RaycastAll({o.x, o.y}, {d.x, d.y}, maxT, layerMask, o.z, o.z)) out.push_back(h);
+    return out;
+  }
+  // Candidates under the ray's shadow on the plane, then each in its own plane.
+  Vector3 far = o + d * std::min(maxT, 1e5f);
+  b2PolygonShape area;
+  float hx = std::max(std::fabs(far.x - o.x) * 0.5f, 1e-3f), hy = std::max(std::fabs(far.y - o.y) * 0.5f, 1e-3f);
+  area.SetAsBox(hx, hy);
+  b2Transform xf;
+  xf.Set({(o.x + far.x) * 0.5f, (o.y + far.y) * 0.5f}, 0);
+  for (Collider2D* c : PhysicsWorld::Get().OverlapShape(area, xf, layerMask, -Infinity, Infinity, false, {})) {
+    float z = c->transform()->position().z;
+    float t = (z - o.z) / d.z;
+    if (t < 0 || t > maxT) continue;
+    Vector3 p = o + d * t;
+    if (!c->OverlapPoint({p.x, p.y})) continue;
+    RaycastHit2D h;
+    h.collider = c;
+    h.rigidbody = c->attachedRigidbody();
+    h.transform = c->transform();
+    h.point = {p.x, p.y};
+    h.normal = {0, 0};
+    h.distance = t;
+    h.fraction = maxT > 0 ? t / maxT : 0;
+    out.push_back(h);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });
+  return out;
+}
+
+RaycastHit2D Physics2D::GetRayIntersection(const Ray& ray, float distance, int layerMask) {
+  auto all = GetRayIntersectionAll(ray, distance, layerMask);
+  return all.empty() ? RaycastHit2D{} : all.front();
 }
 
 std::vector<Collider2D*> Physics2D::OverlapPointAll(Vector2 p, int layerMask, float minDepth, float maxDepth) {

@@ -12,6 +12,7 @@ namespace kiln {
 class Collider2D;
 class Rigidbody2D;
 class Transform;
+struct Ray;
 
 struct RaycastHit2D {
   Collider2D* collider = nullptr;
@@ -52,6 +53,11 @@ struct Physics2D {
                                               int layerMask = DefaultRaycastLayers, float minDepth = -Infinity,
                                               float maxDepth = Infinity);
   static RaycastHit2D Linecast(Vector2 start, Vector2 end, int layerMask = DefaultRaycastLayers);
+  // A 3D ray (from a camera through the pointer) against the colliders, each in the plane of
+  // its transform's z: the first one the ray meets, nearest along the ray first.
+  static RaycastHit2D GetRayIntersection(const Ray& ray, float distance = Infinity, int layerMask = DefaultRaycastLayers);
+  static std::vector<RaycastHit2D> GetRayIntersectionAll(const Ray& ray, float distance = Infinity,
+                                                         int layerMask = DefaultRaycastLayers);
 
   // Colliders containing the point, nearest the camera first (smaller z), then enable order.
   static Collider2D* OverlapPoint(Vector2 point, int layerMask = DefaultRaycastLayers, float minDepth = -Infinity,

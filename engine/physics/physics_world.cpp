@@ -276,8 +276,10 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   float scale = std::max(std::hypot(r[0], r[1]), std::hypot(r[2], r[3]));
   b2FixtureDef def;
   def.density = c->density_ > 0 ? c->density_ : 0.0001f;
-  def.friction = c->friction_;
-  def.restitution = c->bounciness_;
+  const PhysicsMaterial2D* mat = c->material_ ? c->material_.get()
+                                 : (c->bodyOwner_ && c->bodyOwner_->material_ ? c->bodyOwner_->material_.get() : nullptr);
+  def.friction = mat ? mat->friction : c->friction_;
+  def.restitution = mat ? mat->bounciness : c->bounciness_;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
   auto add = [&](const b2Shape& shape) {

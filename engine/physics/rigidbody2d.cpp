@@ -116,6 +116,11 @@ void Rigidbody2D::set_sleepMode(RigidbodySleepMode2D m) {
   sleepMode_ = m;
   if (body_) body_->SetSleepingAllowed(m != RigidbodySleepMode2D::NeverSleep);
 }
+void Rigidbody2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m) {
+  material_ = std::move(m);
+  PhysicsWorld::Get().MarkBodyDirty(this);
+}
+
 void Rigidbody2D::set_useAutoMass(bool a) {
   useAutoMass_ = a;
   ApplySettings();

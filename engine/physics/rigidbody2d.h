@@ -7,6 +7,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/physics_material2d.h"
 
 class b2Body;
 
@@ -53,6 +54,9 @@ class Rigidbody2D : public Behaviour {
   void set_collisionDetectionMode(CollisionDetectionMode2D m);
   RigidbodySleepMode2D sleepMode() const { return sleepMode_; }
   void set_sleepMode(RigidbodySleepMode2D m);
+  // Used by attached colliders that have no material of their own.
+  std::shared_ptr<PhysicsMaterial2D> sharedMaterial() const { return material_; }
+  void set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m);
   bool useAutoMass() const { return useAutoMass_; }
   void set_useAutoMass(bool a);
 
@@ -97,7 +101,8 @@ class Rigidbody2D : public Behaviour {
         .add("drag", &Rigidbody2D::drag_).add("angularDrag", &Rigidbody2D::angularDrag_)
         .add("gravityScale", &Rigidbody2D::gravityScale_).add("constraints", &Rigidbody2D::constraints_)
         .add("collisionDetection", &Rigidbody2D::collisionDetectionMode_).add("sleepMode", &Rigidbody2D::sleepMode_)
-        .add("velocity", &Rigidbody2D::velocity_).add("angularVelocity", &Rigidbody2D::angularVelocity_);
+        .add("velocity", &Rigidbody2D::velocity_).add("angularVelocity", &Rigidbody2D::angularVelocity_)
+        .add("sharedMaterial", &Rigidbody2D::material_);
   }
 
   // Internal: the Box2D body while the body is in the simulation.
@@ -117,6 +122,7 @@ class Rigidbody2D : public Behaviour {
   RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
   Vector2 velocity_;
   float angularVelocity_ = 0;
+  std::shared_ptr<PhysicsMaterial2D> material_;
   bool hasCenterOfMass_ = false;
   Vector2 centerOfMass_;
   // Kinematic moves waiting for the next step.

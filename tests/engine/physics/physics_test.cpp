@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "engine/physics/geometry2d.h"
+#include "engine/render/ray.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "tests/engine/physics/physics_fixture.h"
@@ -367,6 +368,63 @@ TEST_F(PhysicsTest, IgnoredLayersDoNotCollide) {
   EXPECT_TRUE(Physics2D::GetIgnoreLayerCollision(4, 3));
   Steps(100);
   EXPECT_LT(box->transform()->position().y, -2.0f);  // fell through
+}
+
+}  // namespace
+}  // namespace kiln::test
+
+namespace kiln::test {
+namespace {
+
+TEST_F(PhysicsTest, RayFromTheCameraMeetsTheNearestColliderFirst) {
+  auto* back = MakeWith<BoxCollider2D>("Back", {0, 0, 2});
+  auto* front = MakeWith<BoxCollider2D>("Front", {0.2f, 0, -1});
+  Ray ray({0, 0, -10}, {0, 0, 1});
+  auto hit = Physics2D::GetRayIntersection(ray);
+  EXPECT_EQ(hit.collider, front);
+  EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
+  auto all = Physics2D::GetRayIntersectionAll(ray);
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[1].collider, back);
+  EXPECT_FALSE(Physics2D::GetRayIntersection(ray, 5.0f));  // stops short of both
+  // A slanted ray meets each collider in its own plane.
+  Ray slant({-10, 0, -10}, {1, 0, 1});
+  EXPECT_EQ(Physics2D::GetRayIntersection(slant).collider, nullptr);  // reaches x = -1 at z = -1, x = 2 at z = 2
+  Ray slant2({-9.2f, 0, -10}, {1, 0, 1});
+  EXPECT_EQ(Physics2D::GetRayIntersection(slant2).collider, front);
+}
+
+}  // namespace
+}  // namespace kiln::test
+
+namespace kiln::test {
+namespace {
+
+TEST_F(PhysicsTest, BouncyMaterialBouncesAndFieldsRoundTrip) {
+  auto* ground = MakeWith<BoxCollider2D>("Ground", {0, 0, 0});
+  ground->set_size({10, 1});
+  GameObject* ball = Make("Ball", {0, 3, 0});
+  auto* rb = ball->AddComponent<Rigidbody2D>();
+  rb->set_sharedMaterial(PhysicsMaterial2D::Create(0.4f, 1.0f, "rubber"));
+  ball->AddComponent<CircleCollider2D>();
+  float lowest = 10, highAfter = 0;
+  bool bounced = false;
+  for (int i = 0; i < 150; ++i) {
+    Steps(1);
+    float y = ball->transform()->position().y;
+    if (rb->velocity().y > 0) bounced = true;
+    if (!bounced) lowest = std::min(lowest, y);
+    else highAfter = std::max(highAfter, y);
+  }
+  EXPECT_TRUE(bounced);
+  EXPECT_GT(highAfter, 2.0f);  // most of the drop comes back
+  FieldContext ctx;
+  Json j = rb->WriteFields(ctx);
+  EXPECT_EQ(j["sharedMaterial"]["bounciness"], 1.0f);
+  Rigidbody2D other;
+  other.ReadFields(j, ctx);
+  ASSERT_TRUE(other.sharedMaterial());
+  EXPECT_EQ(other.sharedMaterial()->name, "rubber");
 }
 
 }  // namespace
