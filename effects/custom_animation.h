@@ -31,6 +31,7 @@ class CustomAnimation : public kiln::Behaviour, public Vellum::CustomAnimationHo
     if (key == animationType) isCustomAnimPlaying = true;
   }
   bool IsPlaying() const override { return isCustomAnimPlaying; }
+  bool IsOfType(EventKey key) const override { return animationType == key; }
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {

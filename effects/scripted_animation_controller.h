@@ -71,7 +71,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   void RemoveAnimationSlot(EventKey key);
   // Some slot plays, and is not endless (repeat exactly 0) unless includeLooping.
   bool HasPlayingAnimations(bool includeLooping) const;
-  bool HasPlayingSlot(EventKey key, bool includeLooping) const;
+  bool HasPlayingSlot(EventKey key, bool includeLooping) const override;
   bool HasPlayingExcept(bool includeLooping, const std::vector<EventKey>& exceptions) override;
   int GetAnimationSlotCompletedPercentage(EventKey key) override;
   bool HasAnimationSlot(EventKey key) override { return GetAnimationSlot(key) != nullptr; }
