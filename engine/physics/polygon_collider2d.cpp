@@ -58,15 +58,15 @@ void PolygonCollider2D::CreateFromSprite() {
     MarkShapeDirty();
     return;
   }
-  auto outline = SpriteOutline::Fit(*sprite);
-  if (outline.size() < 3) {
+  auto outlines = SpriteOutline::Trace(*sprite);
+  if (outlines.empty()) {
     Bounds b = sprite->bounds();
     Vector2 mn{b.min().x, b.min().y}, mx{b.max().x, b.max().y};
     paths_ = {{mn, {mx.x, mn.y}, mx, {mn.x, mx.y}}};
     Debug::LogWarning("PolygonCollider2D on " + (gameObject() ? gameObject()->name : std::string("?")) +
                       ": sprite " + sprite->name + " has no opaque pixels, using its box");
   } else {
-    paths_ = {outline};
+    paths_ = std::move(outlines);
   }
   MarkShapeDirty();
 }

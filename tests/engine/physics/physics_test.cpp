@@ -429,3 +429,33 @@ TEST_F(PhysicsTest, BouncyMaterialBouncesAndFieldsRoundTrip) {
 
 }  // namespace
 }  // namespace kiln::test
+
+namespace kiln::test {
+namespace {
+
+TEST_F(PhysicsTest, PolygonFollowsConcaveOutlinesAndIslands) {
+  // A "U" (open at the top) and a separate dot, 32 pixels per unit.
+  auto tex = std::make_shared<Texture2D>(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      bool u = x >= 4 && x < 44 && y >= 4 && y < 44 && !(x >= 16 && x < 32 && y >= 16);
+      bool dot = x >= 52 && x < 60 && y >= 52 && y < 60;
+      if (u || dot) tex->SetPixel32(x, y, {0, 0, 255, 255});
+    }
+  auto sprite = Sprite::Create(tex, Rect(0, 0, 64, 64), {0, 0}, 32);  // pivot bottom-left
+  GameObject* go = Make("U", {0, 0, 0});
+  go->AddComponent<SpriteRenderer>()->sprite = sprite;
+  auto* poly = go->AddComponent<PolygonCollider2D>();
+  EXPECT_EQ(poly->pathCount(), 2);
+  auto in = [&](float px, float py) { return poly->OverlapPoint({px / 32, py / 32}); };
+  EXPECT_TRUE(in(8, 30));    // left arm
+  EXPECT_TRUE(in(38, 30));   // right arm
+  EXPECT_TRUE(in(24, 8));    // bottom
+  EXPECT_FALSE(in(24, 30));  // inside the U's notch
+  EXPECT_TRUE(in(56, 56));   // the dot
+  EXPECT_FALSE(in(50, 50));  // between them
+  EXPECT_FALSE(in(2, 2));
+}
+
+}  // namespace
+}  // namespace kiln::test
