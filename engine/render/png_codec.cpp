@@ -1,6 +1,8 @@
 #include "engine/render/png_codec.h"
+#include "engine/render/texture.h"
 
 #include <cstring>
+#include <string>
 
 #include <stb_image.h>
 #include <stb_image_write.h>
@@ -18,6 +20,11 @@ bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out, std::stri
     return false;
   }
   int w = 0, h = 0, n = 0;
+  // Refuse pictures beyond the texture limit before decoding allocates them.
+  if (stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n) && (w > kMaxTextureSize || h > kMaxTextureSize)) {
+    error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " is too large";
+    return false;
+  }
   unsigned char* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, 4);
   if (!data) {
     const char* reason = stbi_failure_reason();

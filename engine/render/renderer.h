@@ -58,6 +58,7 @@ class Renderer : public Behaviour {
         .add("material", &Renderer::sharedMaterial);
   }
 
+  // They keep the list of renderers: a subclass that overrides them calls these too.
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;

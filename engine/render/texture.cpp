@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <string>
+
+#include "engine/platform/debug.h"
 
 namespace kiln {
 
@@ -11,8 +14,16 @@ int Texture::NextId() {
 }
 
 void Texture::Allocate(int width, int height, Color32 fill) {
-  width_ = width > 0 ? width : 0;
-  height_ = height > 0 ? height : 0;
+  width = width > 0 ? width : 0;
+  height = height > 0 ? height : 0;
+  if (width > kMaxTextureSize || height > kMaxTextureSize) {
+    Debug::LogError("Texture: " + std::to_string(width) + " x " + std::to_string(height) + " is larger than " +
+                    std::to_string(kMaxTextureSize) + " pixels a side; cut to it");
+    width = std::min(width, kMaxTextureSize);
+    height = std::min(height, kMaxTextureSize);
+  }
+  width_ = width;
+  height_ = height;
   pixels_.assign(static_cast<size_t>(width_) * height_, fill);
   ++version_;
 }

@@ -18,6 +18,9 @@
 
 namespace kiln {
 
+// Largest width or height of a texture; larger requests are cut to it with a log line.
+constexpr int kMaxTextureSize = 8192;
+
 enum class FilterMode { Point, Bilinear, Trilinear };  // Trilinear samples as Bilinear (no mipmaps)
 enum class TextureWrapMode { Repeat, Clamp, Mirror, MirrorOnce };
 

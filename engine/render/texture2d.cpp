@@ -108,8 +108,8 @@ void Texture2D::Fill(Color32 color) {
 }
 
 void Texture2D::Resize(int width, int height) {
-  width = width > 0 ? width : 0;
-  height = height > 0 ? height : 0;
+  width = std::clamp(width, 0, kMaxTextureSize);
+  height = std::clamp(height, 0, kMaxTextureSize);
   if (width == width_ && height == height_) return;
   std::vector<Color32> out(static_cast<size_t>(width) * height);
   if (width_ > 0 && height_ > 0) {

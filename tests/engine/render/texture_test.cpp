@@ -149,3 +149,20 @@ TEST(Graphics, BlitStretchesAndCopiesAlpha) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+TEST(Texture2D, OversizedRequestsAreCutWithALogLine) {
+  test::LogCapture log;
+  Texture2D t(kMaxTextureSize + 10, 2);
+  EXPECT_EQ(t.width(), kMaxTextureSize);
+  EXPECT_EQ(log.lines.size(), 1u);
+  Texture2D neg(-5, -5);
+  EXPECT_EQ(neg.width(), 0);
+  EXPECT_TRUE(neg.GetPixels().empty());
+  EXPECT_EQ(neg.GetPixel(0, 0), Color::clear());
+}
+
+}  // namespace
+}  // namespace kiln
