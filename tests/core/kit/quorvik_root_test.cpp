@@ -4,6 +4,7 @@
 #include "ads/ad_services.h"
 #include "ads/ads_per_minute_tracker.h"
 #include "core/app_config.h"
+#include "core/kit_scene_components.h"
 #include "core/quorvik_root.h"
 #include "core/saved_data.h"
 #include "core/web_analytics.h"
@@ -123,6 +124,28 @@ TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
   kiln::PlayerLoop::Quit();
   EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "SavedData.Save"}));
   EXPECT_EQ(ValueIn(Quorvik::SavedData::SAVED_DATA_FILE, "last words"), "kept");
+}
+
+}  // namespace
+}  // namespace QuorvikTest
+
+namespace QuorvikTest {
+namespace {
+
+TEST_F(RootTest, KitComponentsAreNamedInSceneFiles) {
+  kiln::Json scene = {{"objects", kiln::Json::array({
+      {{"id", "safe"}, {"name", "Safe Area"}, {"components", kiln::Json::array({{{"type", "RectTransform"}}})}},
+      {{"name", "Intro"}, {"components", kiln::Json::array({{{"type", "IntroSceneController"}},
+          {{"type", "CanvasHelper"}, {"safeAreaRect", "safe"}, {"orientation", 1}}})}}})}};
+  kiln::SceneManager::LoadSceneFromJson(scene, "Intro");
+  kiln::GameObject* intro = kiln::GameObject::Find("Intro");
+  ASSERT_NE(intro, nullptr);
+  EXPECT_NE(intro->GetComponent<Quorvik::IntroSceneController>(), nullptr);
+  auto* helper = intro->GetComponent<Quorvik::CanvasHelper>();
+  ASSERT_NE(helper, nullptr);
+  EXPECT_EQ(helper->orientation, kiln::Screen::ScreenOrientation::PortraitUpsideDown);
+  ASSERT_TRUE(helper->safeAreaRect);
+  EXPECT_EQ(helper->safeAreaRect->gameObject()->name, "Safe Area");
 }
 
 }  // namespace
