@@ -102,7 +102,8 @@ class ParticlesController : public kiln::Behaviour {
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);
-    t.add("type", &ParticlesController::type)
+    // "type" names the component class in scene files, so the preset type is "particleType".
+    t.add("particleType", &ParticlesController::type)
         .add("animType", &ParticlesController::animType)
         .add("amount", &ParticlesController::amount)
         .add("speed", &ParticlesController::speed)
