@@ -1,47 +1,13 @@
 #include "scene/clip_asset.h"
 
-#include <map>
-#include <mutex>
-
-#include "engine/platform/application.h"
-
 namespace Vellum {
 
-namespace {
-std::mutex g_mutex;
-std::map<std::string, std::weak_ptr<kiln::AudioClip>>& Cache() {
-  static std::map<std::string, std::weak_ptr<kiln::AudioClip>> cache;
-  return cache;
-}
-}  // namespace
-
-std::shared_ptr<kiln::AudioClip> ClipAsset::Load(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  if (auto it = Cache().find(path); it != Cache().end())
-    if (auto clip = it->second.lock()) return clip;
-  std::string full = (!path.empty() && path[0] == '/') ? path : kiln::Application::dataPath() + "/" + path;
-  auto clip = kiln::AudioClip::Load(full);
-  if (!clip) return nullptr;
-  clip->set_assetPath(path);
-  Cache()[path] = clip;
-  return clip;
-}
-
 std::shared_ptr<kiln::AudioClip> ClipAsset::Read(const kiln::Json& j, kiln::FieldContext& ctx) {
-  if (j.is_null()) return nullptr;
-  if (!j.is_string()) {
-    ctx.Warn("an audio clip must be a path, got " + std::string(j.type_name()));
-    return nullptr;
-  }
-  std::string path = j.get<std::string>();
-  if (path.empty()) return nullptr;
-  return Load(path);
+  if (j.is_null() || (j.is_string() && j.get<std::string>().empty())) return nullptr;
+  return kiln::AudioClip::FromAssetJson(j, ctx);
 }
 
-kiln::Json ClipAsset::Write(const std::shared_ptr<kiln::AudioClip>& clip) {
-  if (!clip || clip->assetPath().empty()) return kiln::Json();
-  return clip->assetPath();
-}
+kiln::Json ClipAsset::Write(const std::shared_ptr<kiln::AudioClip>& clip) { return clip ? clip->ToAssetJson() : kiln::Json(); }
 
 std::vector<std::shared_ptr<kiln::AudioClip>> ClipAsset::ReadList(const kiln::Json& j, kiln::FieldContext& ctx) {
   std::vector<std::shared_ptr<kiln::AudioClip>> out;
@@ -61,11 +27,6 @@ kiln::Json ClipAsset::WriteList(const std::vector<std::shared_ptr<kiln::AudioCli
   kiln::Json j = kiln::Json::array();
   for (const auto& c : clips) j.push_back(Write(c));
   return j;
-}
-
-void ClipAsset::ClearCache() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  Cache().clear();
 }
 
 }  // namespace Vellum

@@ -78,9 +78,19 @@ void GameManager::SetBorders() {
   if (kiln::GameObject* r = rightBorder.get()) r->transform()->set_position({size.x * 0.5f, size.y * 0.5f, 0});
 }
 
-// The audio module has no sources yet: the soundtrack list stays empty and nothing plays.
 void GameManager::PlaySoundtrack() {
-  if (Template::activeInstance()) soundtracks.emplace();
+  Template* t = Template::activeInstance();
+  if (!t) return;
+  soundtracks.emplace();
+  for (const auto& clip : t->soundtracks) {
+    if (!clip) continue;
+    kiln::AudioSource* s = gameObject()->AddComponent<kiln::AudioSource>();
+    s->playOnAwake = false;
+    s->set_clip(clip);
+    s->set_loop(true);
+    s->Play();
+    soundtracks->emplace_back(s);
+  }
 }
 
 bool GameManager::CheckLock(LockType lockType, const std::string&, bool log) {

@@ -13,15 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/scene/scene_manager.h"
 #include "scene/scene_fade_overlay.h"
-
-namespace kiln {
-class AudioSource;
-}
 
 namespace Vellum {
 

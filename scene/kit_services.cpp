@@ -1,18 +1,24 @@
 #include "scene/kit_services.h"
 
+#include "ads/ad_location.h"
+#include "ads/ad_services.h"
+#include "core/web_analytics.h"
+
 namespace Vellum {
 
-// The kit's web analytics and ad hub are not in the tree yet: no page view is sent and the hub
-// answers "no ad".
 void KitServices::TrackPageview(const std::string& page) {
-  if (pageviewHook) pageviewHook(page);
+  if (pageviewHook) {
+    pageviewHook(page);
+    return;
+  }
+  Quorvik::WebAnalytics::TrackPageview(page);
 }
 
 bool KitServices::ShowAd(const std::string& keyword, AdFinished onFinished) {
   if (showAdHook) return showAdHook(keyword, std::move(onFinished));
-  return false;
+  return Quorvik::AdServices::ShowAd(Quorvik::AdLocationKeyword(keyword), std::move(onFinished));
 }
 
-int KitServices::AdState() { return 0; }
+int KitServices::AdState() { return Quorvik::AdServices::state; }
 
 }  // namespace Vellum

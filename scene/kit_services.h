@@ -1,6 +1,6 @@
 // What the scene framework asks of the kit's services: page views for analytics and ads
-// between scenes. The calls go to the kit's classes (web analytics, the ad hub); tests may put
-// their own answers in the hooks.
+// between scenes. The calls go to the kit's web analytics and ad hub; tests may put their own
+// answers in the hooks.
 #pragma once
 
 #include <functional>

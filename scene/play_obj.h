@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/anim/animation_curve.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
 #include "engine/core/ref.h"
+#include "engine/input/event_handlers.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routine/mono_behaviour.h"
@@ -26,7 +28,6 @@
 #include "scene/zelk_sound.h"
 
 namespace kiln {
-class AudioSource;
 class SkeletonAnimation;
 }  // namespace kiln
 
@@ -36,7 +37,13 @@ class ToolLock;
 class LockObject;
 class XMLNode;
 
-class PlayObj : public kiln::MonoBehaviour, public PlayObjEvent {
+class PlayObj : public kiln::MonoBehaviour,
+                public PlayObjEvent,
+                public kiln::IPointerDownHandler,
+                public kiln::IPointerUpHandler,
+                public kiln::IPointerClickHandler,
+                public kiln::IBeginDragHandler,
+                public kiln::IDragHandler {
   KILN_COMPONENT(PlayObj, kiln::MonoBehaviour)
 
  public:
@@ -145,12 +152,16 @@ class PlayObj : public kiln::MonoBehaviour, public PlayObjEvent {
   CustomAnimationHook* customAnimationHook() const;
   bool audioIsPlaying() const;
 
-  // Pointer handlers (the input module's event system calls them on the object).
-  virtual void OnDrag(kiln::Vector2 screenDelta);
-  virtual void OnBeginDrag();
-  virtual void OnPointerDown();
-  virtual void OnPointerClick();
-  virtual void OnPointerUp();
+  // Pointer handlers (the event system calls them on the object). Code may also call another
+  // object's click handler; the forms without data use an empty event.
+  void OnDrag(kiln::PointerEventData& e) override;
+  void OnBeginDrag(kiln::PointerEventData& e) override;
+  void OnPointerDown(kiln::PointerEventData& e) override;
+  void OnPointerClick(kiln::PointerEventData& e) override;
+  void OnPointerUp(kiln::PointerEventData& e) override;
+  void OnPointerDown() { kiln::PointerEventData e; OnPointerDown(e); }
+  void OnPointerClick() { kiln::PointerEventData e; OnPointerClick(e); }
+  void OnPointerUp() { kiln::PointerEventData e; OnPointerUp(e); }
 
   // Events and reactions.
   void TriggerEvent(Event key);
@@ -210,6 +221,7 @@ class PlayObj : public kiln::MonoBehaviour, public PlayObjEvent {
         .add("subtype", &PlayObj::subtype)
         .add("objectID", &PlayObj::objectID)
         .add("imgID", &PlayObj::imgID)
+        .add("audioSource", &PlayObj::audioSource)
         .add("shouldDrawIntoSmart", &PlayObj::shouldDrawIntoSmart)
         .add("drawIntoSmartByID", &PlayObj::drawIntoSmartByID)
         .add("dontInitSmart", &PlayObj::dontInitSmart)

@@ -10,7 +10,7 @@
 
 namespace Vellum {
 
-void PlayObj::OnPointerDown() {
+void PlayObj::OnPointerDown(kiln::PointerEventData&) {
   if (!inputAllowed) return;
   touchDistance = 0;
   TriggerEvent(TOUCH_START);
@@ -18,11 +18,11 @@ void PlayObj::OnPointerDown() {
   dragging = true;
 }
 
-void PlayObj::OnBeginDrag() { touchDistance = 0; }
+void PlayObj::OnBeginDrag(kiln::PointerEventData&) { touchDistance = 0; }
 
-void PlayObj::OnDrag(kiln::Vector2 screenDelta) { touchDistance += std::fabs(screenDelta.x) + std::fabs(screenDelta.y); }
+void PlayObj::OnDrag(kiln::PointerEventData& e) { touchDistance += std::fabs(e.delta.x) + std::fabs(e.delta.y); }
 
-void PlayObj::OnPointerUp() {
+void PlayObj::OnPointerUp(kiln::PointerEventData&) {
   if (!inputAllowed) return;
   TriggerEvent(TOUCH_END);
   StopParticle(HOLD);
@@ -41,7 +41,7 @@ struct ChainScope {
 };
 }  // namespace
 
-void PlayObj::OnPointerClick() {
+void PlayObj::OnPointerClick(kiln::PointerEventData& e) {
   if (!inputAllowed) return;
   if (std::find(ClickChain().begin(), ClickChain().end(), this) != ClickChain().end()) return;
   ChainScope chainScope(this);
@@ -63,7 +63,7 @@ void PlayObj::OnPointerClick() {
   onClick.Invoke();
   if (!self) return;
   for (const kiln::Ref<PlayObj>& other : std::vector<kiln::Ref<PlayObj>>(touchTransferList))
-    if (PlayObj* o = other.get()) o->OnPointerClick();
+    if (PlayObj* o = other.get()) o->OnPointerClick(e);
   ShowOrHideOtherObject();
   SetStatusAmountOnClick();
 }

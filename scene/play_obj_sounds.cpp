@@ -1,18 +1,51 @@
 // Sounds and status rules of scene objects.
 #include <algorithm>
 
-#include "core/saved_data.h"
+#include "engine/render/camera.h"
 #include "scene/play_obj.h"
 #include "scene/status_bar_controller.h"
 
 namespace Vellum {
 
-// The audio module has no sources yet: records keep their clips and nothing plays.
-void PlayObj::PlaySound(ZelkSound& sound, bool forceSound, bool loop) {}
-void PlayObj::PauseSound(ZelkSound& sound) {}
-void PlayObj::ResumeSound(ZelkSound& sound) {}
-void PlayObj::PauseIdleSound() {}
-bool PlayObj::audioIsPlaying() const { return false; }
+void PlayObj::PlaySound(ZelkSound& sound, bool forceSound, bool loop) {
+  if (!sound.audioClip) return;
+  if (!sound.source) {
+    kiln::Camera* cam = kiln::Camera::main();
+    if (!cam) return;  // no main camera to carry the source: the sound is not played
+    kiln::AudioSource* s = cam->gameObject()->AddComponent<kiln::AudioSource>();
+    s->playOnAwake = false;
+    sound.source.reset(s);
+  }
+  kiln::AudioSource* source = sound.source.get();
+  if (source->isPlaying() && !forceSound) return;
+  // The interface-sound holder keeps end-check sounds so templates wait for them, once it exists.
+  source->set_clip(sound.audioClip);
+  source->set_volume(sound.audioVoulme);
+  source->set_loop(loop);
+  source->Play();
+}
+
+void PlayObj::PauseSound(ZelkSound& sound) {
+  if (kiln::AudioSource* s = sound.source.get(); s && s->isPlaying()) s->Pause();
+}
+
+void PlayObj::ResumeSound(ZelkSound& sound) {
+  if (kiln::AudioSource* s = sound.source.get(); s && !s->isPlaying()) s->UnPause();
+}
+
+void PlayObj::PauseIdleSound() {
+  kiln::AudioSource* s = idleSound.source.get();
+  if (!s) return;
+  if (s->isPlaying())
+    s->Pause();
+  else
+    s->UnPause();
+}
+
+bool PlayObj::audioIsPlaying() const {
+  kiln::AudioSource* s = audioSource.get();
+  return s && s->isPlaying();
+}
 
 void PlayObj::IncreaseStatusBarOnCorrectAction() {
   for (const StatusIncreaseOnCorrectAction& rule : statusIncreaseOnCorrectAction) {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "core/saved_data.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -108,13 +109,50 @@ void Template::Start() {
   SetRandomNextScene();
 }
 
-// The audio module has no sources yet: the intro sound is not played.
-void Template::OnSceneFadeInEnd() { ChangeSoundtrack(); }
+void Template::OnSceneFadeInEnd() {
+  if (introSound) {
+    kiln::AudioSource* s = gameObject()->AddComponent<kiln::AudioSource>();
+    s->playOnAwake = false;
+    s->set_clip(introSound);
+    s->set_loop(false);
+    s->Play();
+  }
+  ChangeSoundtrack();
+}
 
 void Template::ChangeSoundtrack() {
   GameManager* gm = GameManager::instance();
   if (!gm) return;
-  if (!gm->soundtracks || soundtracks.empty()) gm->PlaySoundtrack();
+  auto listed = [this](const std::shared_ptr<kiln::AudioClip>& c) {
+    return std::find(soundtracks.begin(), soundtracks.end(), c) != soundtracks.end();
+  };
+  for (kiln::AudioSource* s : gm->GetComponents<kiln::AudioSource>())
+    if (!listed(s->clip())) s->Stop();
+  if (!gm->soundtracks || soundtracks.empty()) {
+    gm->PlaySoundtrack();
+    return;
+  }
+  std::vector<kiln::Ref<kiln::AudioSource>>& list = *gm->soundtracks;
+  for (const auto& clip : soundtracks) {
+    bool kept = false;
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+      kiln::AudioSource* s = list[i].get();
+      if (s && s->clip() == clip && s->isPlaying()) {
+        kept = true;
+        break;
+      }
+      if (s) kiln::Destroy(s);
+      list.erase(list.begin() + i);
+    }
+    if (!kept && clip) {
+      kiln::AudioSource* s = gm->gameObject()->AddComponent<kiln::AudioSource>();
+      s->playOnAwake = false;
+      s->set_clip(clip);
+      s->set_loop(true);
+      s->Play();
+      list.emplace_back(s);
+    }
+  }
 }
 
 void Template::GenerateSmartObj() {
@@ -204,8 +242,7 @@ void Template::PlayEndAnimationsAndSounds() {
     p->PlaySound(p->endSound, false, false);
     if (p->hasAnimator() && !p->scriptedAnimator()->HasPlayingSlot(PlayObj::END, false)) p->TriggerEvent(PlayObj::END);
     if (PlayObj* q = ref.get())
-      if (CustomAnimationHook* custom = q->customAnimationHook(); custom && custom->IsOfType(PlayObj::END))
-        custom->TriggerAnimation(PlayObj::END);
+      if (CustomAnimationHook* custom = q->customAnimationHook()) custom->TriggerAnimation(PlayObj::END);  // only an END one starts
     if (PlayObj* still = ref.get()) still->inputAllowed = false;
   }
   TimeOut();
@@ -250,7 +287,8 @@ void Template::SetObjectsActive(bool active) {
   if (kiln::Scene* s = kiln::SceneManager::GetActiveScene())
     for (kiln::GameObject* root : s->GetRootGameObjects())
       if (root->name != "camera") root->SetActive(active);
-  // Audio sources other than the soundtrack stop here once the audio module has sources.
+  for (kiln::AudioSource* s : kiln::FindObjectsOfType<kiln::AudioSource>())
+    if (s->clip() != soundtrack) s->Stop();
 }
 
 void Template::SetRandomNextScene() {

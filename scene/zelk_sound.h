@@ -6,13 +6,10 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_io.h"
 #include "scene/clip_asset.h"
-
-namespace kiln {
-class AudioSource;
-}
 
 namespace Vellum {
 

@@ -23,6 +23,7 @@
 #include "engine/scene/scene_manager.h"
 #include "scene/game_manager.h"
 #include "scene/kit_services.h"
+#include "scene/loader.h"
 #include "scene/scene_status_list.h"
 #include "scene/template.h"
 #include "tests/engine/core/fixture.h"
@@ -75,11 +76,11 @@ class SceneTest : public kiln::test::WorldTest {
   // frame, so that loads reach 90 % within a frame or two of the fixed clock.
   void Frame() {
     kiln::PlayerLoop::Frame();
-    auto op = Vellum::GameManager::s_currentSceneOperation;
-    for (int i = 0; i < 200 && op && !op->isDone() && op->progress() > 0 && op->progress() < 0.9f; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      if (i % 20 == 19) break;  // the next frame picks the result up
-    }
+    std::vector<std::shared_ptr<kiln::AsyncOperation>> ops = {Vellum::GameManager::s_currentSceneOperation};
+    for (Vellum::Loader* l : kiln::FindObjectsOfType<Vellum::Loader>()) ops.push_back(l->asyncOperation);
+    for (const auto& op : ops)
+      if (op && !op->isDone() && op->progress() > 0 && op->progress() < 0.9f)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the next frame picks the result up
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
