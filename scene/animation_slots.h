@@ -52,9 +52,9 @@ class CustomAnimationHook {
  public:
   using Event = PlayObjEvent::Event;
   virtual ~CustomAnimationHook() = default;
-  // Starts the animation when the key is its own type; other keys do nothing.
   virtual void TriggerAnimation(Event key) = 0;
   virtual bool IsPlaying() const = 0;
+  virtual bool IsOfType(Event key) const = 0;
 };
 
 }  // namespace Vellum

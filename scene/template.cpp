@@ -242,7 +242,8 @@ void Template::PlayEndAnimationsAndSounds() {
     p->PlaySound(p->endSound, false, false);
     if (p->hasAnimator() && !p->scriptedAnimator()->HasPlayingSlot(PlayObj::END, false)) p->TriggerEvent(PlayObj::END);
     if (PlayObj* q = ref.get())
-      if (CustomAnimationHook* custom = q->customAnimationHook()) custom->TriggerAnimation(PlayObj::END);  // only an END one starts
+      if (CustomAnimationHook* custom = q->customAnimationHook(); custom && custom->IsOfType(PlayObj::END))
+        custom->TriggerAnimation(PlayObj::END);
     if (PlayObj* still = ref.get()) still->inputAllowed = false;
   }
   TimeOut();

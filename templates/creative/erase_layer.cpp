@@ -1,0 +1,3 @@
+#include "templates/creative/erase_layer.h"
+
+KILN_REGISTER(Vellum::EraseLayer)
