@@ -140,6 +140,10 @@ void PlayerLoop::ResetAll() {
   Time::Reset();
   L().fixedAccumulator = 0;
   L().quitRaised = false;
+  // Wire the application events again at the next frame (tests may reset the application).
+  for (int id : L().appListeners) Application::RemoveListener(id);
+  L().appListeners.clear();
+  L().initialised = false;
 }
 
 }  // namespace kiln

@@ -147,3 +147,26 @@ TEST_F(SceneManagerTest, SavedSceneLoadsBackTheSame) {
 
 }  // namespace
 }  // namespace kiln::test
+
+namespace kiln::test {
+namespace {
+
+struct PauseListener : MonoBehaviour {
+  std::vector<bool> pauses;
+  void OnApplicationPause(bool p) override { pauses.push_back(p); }
+};
+
+TEST_F(WorldTest, PauseReachesBehavioursAlsoAfterTheApplicationIsReset) {
+  for (int round = 0; round < 2; ++round) {
+    PlayerLoop::ResetAll();
+    Application::ResetForTests();
+    auto* l = GameObject::Create("l")->AddComponent<PauseListener>();
+    PlayerLoop::Frame();
+    Application::RaisePause(true);
+    Application::RaisePause(false);
+    EXPECT_EQ(l->pauses, (std::vector<bool>{true, false})) << "round " << round;
+  }
+}
+
+}  // namespace
+}  // namespace kiln::test
