@@ -1,23 +1,25 @@
-// The effects' link to an animator on a scene object: found by its class name, so that the
-// particle components need nothing more of it than switching it and playing a state by name.
+// The effects' use of an animator on a scene object: find it, switch it, play a state by name.
 #pragma once
 
 #include <string>
 
+#include "engine/anim/animator.h"
 #include "engine/core/game_object.h"
 
 namespace Quorvik {
 
 struct AnimatorLink {
-  // The object's animator component, or nullptr.
-  static kiln::Behaviour* Find(kiln::GameObject* go);
-  static void SetEnabled(kiln::Behaviour* animator, bool enabled);
-  // Plays the named state when the animator offers a way to (a registered player); enabling it
-  // is the least it does.
-  static void Play(kiln::Behaviour* animator, const std::string& state);
-  using StatePlayer = void (*)(kiln::Behaviour* animator, const std::string& state);
-  // The animator module registers how a state is played.
-  static void SetStatePlayer(StatePlayer player);
+  // The object's animator, or nullptr.
+  static kiln::Animator* Find(kiln::GameObject* go) { return go ? go->GetComponent<kiln::Animator>() : nullptr; }
+  static void SetEnabled(kiln::Animator* animator, bool enabled) {
+    if (animator) animator->set_enabled(enabled);
+  }
+  // Enables the animator and plays the named state.
+  static void Play(kiln::Animator* animator, const std::string& state) {
+    if (!animator) return;
+    animator->set_enabled(true);
+    animator->Play(state);
+  }
 };
 
 }  // namespace Quorvik

@@ -17,12 +17,12 @@ void ParticleWrapper::Awake() {
 
 void ParticleWrapper::Play() {
   if (kiln::ParticleSystem* ps = m_particleSystem.get()) ps->Play();
-  if (kiln::Behaviour* a = m_animator.get()) AnimatorLink::SetEnabled(a, true);
+  if (kiln::Animator* a = m_animator.get()) AnimatorLink::SetEnabled(a, true);
 }
 
 void ParticleWrapper::Stop() {
   if (kiln::ParticleSystem* ps = m_particleSystem.get()) ps->Stop();
-  if (kiln::Behaviour* a = m_animator.get()) AnimatorLink::SetEnabled(a, false);
+  if (kiln::Animator* a = m_animator.get()) AnimatorLink::SetEnabled(a, false);
 }
 
 void ParticleWrapper::ApplyData() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/anim/animator.h"
 #include "engine/anim/particle_system.h"
 #include "engine/core/component.h"
 #include "engine/core/object_context.h"
@@ -31,7 +32,7 @@ class ParticleWrapper : public kiln::Behaviour {
 
   kiln::Ref<kiln::ParticleSystem> m_particleSystem;
   bool has_particleSystem = false;
-  kiln::Ref<kiln::Behaviour> m_animator;
+  kiln::Ref<kiln::Animator> m_animator;
   bool has_animator = false;
 
   virtual void Play();

@@ -109,7 +109,7 @@ void ParticlesController::Start() {
 
 void ParticlesController::Play() {
   if (type == CustomParticleTypes::Animation) {
-    kiln::Behaviour* animator = AnimatorLink::Find(gameObject());
+    kiln::Animator* animator = AnimatorLink::Find(gameObject());
     if (!animator) return;
     AnimatorLink::Play(animator, animType == AnimationType::Correct ? "Correct FX Animation" : "ShowWrong");
     return;

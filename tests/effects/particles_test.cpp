@@ -163,6 +163,42 @@ TEST_F(ParticlesTest, AnimationTypeWithoutAnimatorDoesNothing) {
   EXPECT_EQ(p->GetComponent<kiln::MeshRenderer>(), nullptr);
 }
 
+TEST_F(ParticlesTest, AnimationTypePlaysTheResultStateOnItsAnimator) {
+  struct Case {
+    Particles::AnimationType type;
+    const char* state;
+  };
+  for (Case c : {Case{Particles::AnimationType::Correct, "Correct FX Animation"}, Case{Particles::AnimationType::Wrong, "ShowWrong"}}) {
+    kiln::World::Reset();
+    kiln::GameObject* go = kiln::GameObject::Create("result");
+    auto* animator = go->AddComponent<kiln::Animator>();
+    for (const char* n : {"Idle", "Correct FX Animation", "ShowWrong"}) {
+      kiln::AnimatorState st;
+      st.name = n;
+      animator->states.push_back(st);
+    }
+    animator->set_enabled(false);
+    auto* p = go->AddComponent<ParticlesController>();
+    p->type = CustomParticleTypes::Animation;
+    p->animType = c.type;
+    Frames(1);
+    p->Play();
+    EXPECT_TRUE(animator->enabled());
+    EXPECT_EQ(animator->currentStateName(), c.state);
+  }
+  // The wrapper keeps its animator off until it plays.
+  kiln::GameObject* go = kiln::GameObject::Create("wrapped");
+  auto* animator = go->AddComponent<kiln::Animator>();
+  auto* w = go->AddComponent<Particles::ParticleWrapper>();
+  Frames(1);
+  EXPECT_TRUE(w->has_animator);
+  EXPECT_FALSE(animator->enabled());
+  w->Play();
+  EXPECT_TRUE(animator->enabled());
+  w->Stop();
+  EXPECT_FALSE(animator->enabled());
+}
+
 TEST_F(ParticlesTest, WrapperApplyData) {
   for (bool random : {false, true}) {
     kiln::World::Reset();
