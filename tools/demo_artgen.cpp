@@ -1,0 +1,307 @@
+// Draws the demo game's pictures (shapes and colours) as PNG files and synthesises its short
+// sounds as 16-bit WAV files. Usage: demo_artgen <assets folder>.
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RGBA {
+  float r, g, b, a;
+};
+
+RGBA Hex(uint32_t rgb, float a = 1) {
+  return {((rgb >> 16) & 255) / 255.0f, ((rgb >> 8) & 255) / 255.0f, (rgb & 255) / 255.0f, a};
+}
+
+// A picture with its first row at the top; shapes are drawn with 4x4 coverage sampling.
+class Picture {
+ public:
+  Picture(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, RGBA{0, 0, 0, 0}) {}
+  int w() const { return w_; }
+  int h() const { return h_; }
+
+  void Blend(int x, int y, RGBA c, float coverage) {
+    if (x < 0 || y < 0 || x >= w_ || y >= h_ || coverage <= 0) return;
+    RGBA& d = px_[static_cast<size_t>(y) * w_ + x];
+    float a = c.a * coverage;
+    float out = a + d.a * (1 - a);
+    if (out <= 0) return;
+    d.r = (c.r * a + d.r * d.a * (1 - a)) / out;
+    d.g = (c.g * a + d.g * d.a * (1 - a)) / out;
+    d.b = (c.b * a + d.b * d.a * (1 - a)) / out;
+    d.a = out;
+  }
+  // Fills where inside(x, y) holds (pixel centres at +0.5), with colour per point.
+  void Shape(const std::function<bool(float, float)>& inside, const std::function<RGBA(float, float)>& color) {
+    for (int y = 0; y < h_; ++y)
+      for (int x = 0; x < w_; ++x) {
+        int hits = 0;
+        for (int sy = 0; sy < 4; ++sy)
+          for (int sx = 0; sx < 4; ++sx)
+            if (inside(x + (sx + 0.5f) / 4, y + (sy + 0.5f) / 4)) ++hits;
+        if (hits) Blend(x, y, color(x + 0.5f, y + 0.5f), hits / 16.0f);
+      }
+  }
+  void Fill(const std::function<RGBA(float, float)>& color) {
+    Shape([](float, float) { return true; }, color);
+  }
+  void Circle(float cx, float cy, float r, RGBA c) {
+    Shape([=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }, [=](float, float) { return c; });
+  }
+  void Ellipse(float cx, float cy, float rx, float ry, RGBA c) {
+    Shape([=](float x, float y) { return (x - cx) * (x - cx) / (rx * rx) + (y - cy) * (y - cy) / (ry * ry) <= 1; },
+          [=](float, float) { return c; });
+  }
+  void Rect(float x0, float y0, float x1, float y1, RGBA c) {
+    Shape([=](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, [=](float, float) { return c; });
+  }
+  void RoundRect(float x0, float y0, float x1, float y1, float r, RGBA c) {
+    Shape([=](float x, float y) {
+      if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+      float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+      return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+    }, [=](float, float) { return c; });
+  }
+  void Triangle(float ax, float ay, float bx, float by, float cx, float cy, RGBA c) {
+    auto edge = [](float px, float py, float qx, float qy, float x, float y) { return (qx - px) * (y - py) - (qy - py) * (x - px); };
+    Shape([=](float x, float y) {
+      float e0 = edge(ax, ay, bx, by, x, y), e1 = edge(bx, by, cx, cy, x, y), e2 = edge(cx, cy, ax, ay, x, y);
+      return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+    }, [=](float, float) { return c; });
+  }
+
+  bool Save(const std::string& path) const {
+    std::vector<uint8_t> bytes(px_.size() * 4);
+    for (size_t i = 0; i < px_.size(); ++i) {
+      bytes[i * 4 + 0] = static_cast<uint8_t>(std::lround(std::clamp(px_[i].r, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 1] = static_cast<uint8_t>(std::lround(std::clamp(px_[i].g, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 2] = static_cast<uint8_t>(std::lround(std::clamp(px_[i].b, 0.0f, 1.0f) * 255));
+      bytes[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(px_[i].a, 0.0f, 1.0f) * 255));
+    }
+    return stbi_write_png(path.c_str(), w_, h_, 4, bytes.data(), w_ * 4) != 0;
+  }
+
+ private:
+  int w_, h_;
+  std::vector<RGBA> px_;
+};
+
+RGBA Mix(RGBA a, RGBA b, float t) {
+  t = std::clamp(t, 0.0f, 1.0f);
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+
+std::string g_root;
+int g_failures = 0;
+
+void Save(const Picture& p, const std::string& name) {
+  std::string path = g_root + "/art/" + name;
+  if (!p.Save(path)) {
+    std::fprintf(stderr, "demo_artgen: could not write %s\n", path.c_str());
+    ++g_failures;
+  }
+}
+
+// Backgrounds: 256 x 192 pictures shown at 25 pixels per unit (the 1024 x 768 design).
+void Background(const std::string& name, RGBA skyTop, RGBA skyLow, RGBA ground, float groundAt,
+                const std::function<void(Picture&)>& extra) {
+  Picture p(256, 192);
+  p.Fill([=](float, float y) { return Mix(skyTop, skyLow, y / 192.0f); });
+  p.Shape([=](float x, float y) { return y > groundAt + 6 * std::sin(x / 23.0f); },
+          [=](float, float y) { return Mix(ground, Mix(ground, Hex(0x000000), 0.35f), (y - groundAt) / (192 - groundAt)); });
+  extra(p);
+  Save(p, name);
+}
+
+void Owl(const std::string& name, float wing, bool eyesOpen) {
+  Picture p(128, 128);
+  p.Ellipse(64, 74, 40, 46, Hex(0x8b5a2b));
+  p.Ellipse(64, 84, 26, 30, Hex(0xe8c9a0));
+  p.Ellipse(26 - wing, 78, 12, 28, Hex(0x6e4420));
+  p.Ellipse(102 + wing, 78, 12, 28, Hex(0x6e4420));
+  p.Triangle(34, 34, 46, 14, 54, 36, Hex(0x6e4420));
+  p.Triangle(94, 34, 82, 14, 74, 36, Hex(0x6e4420));
+  for (float ex : {48.0f, 80.0f}) {
+    p.Circle(ex, 52, 14, Hex(0xffffff));
+    if (eyesOpen) {
+      p.Circle(ex, 54, 7, Hex(0x222222));
+      p.Circle(ex + 2, 51, 2.5f, Hex(0xffffff));
+    } else {
+      p.Rect(ex - 11, 52, ex + 11, 56, Hex(0x222222));
+    }
+  }
+  p.Triangle(58, 62, 70, 62, 64, 74, Hex(0xf0a020));
+  p.Ellipse(52, 118, 8, 4, Hex(0xf0a020));
+  p.Ellipse(76, 118, 8, 4, Hex(0xf0a020));
+  Save(p, name);
+}
+
+void RoundButton(const std::string& name, RGBA face, const std::function<void(Picture&)>& glyph) {
+  Picture p(96, 96);
+  p.Circle(48, 50, 44, Hex(0x000000, 0.25f));
+  p.Circle(48, 46, 44, Mix(face, Hex(0x000000), 0.25f));
+  p.Circle(48, 44, 40, face);
+  glyph(p);
+  Save(p, name);
+}
+
+// WAV files: 22050 Hz, mono, 16-bit.
+void Wave(const std::string& name, float seconds, const std::function<float(float)>& sample) {
+  const int rate = 22050;
+  int n = static_cast<int>(seconds * rate);
+  std::vector<int16_t> data(n);
+  for (int i = 0; i < n; ++i) data[i] = static_cast<int16_t>(std::clamp(sample(i / float(rate)), -1.0f, 1.0f) * 32000);
+  std::string path = g_root + "/resources/sounds/" + name;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    std::fprintf(stderr, "demo_artgen: could not write %s\n", path.c_str());
+    ++g_failures;
+    return;
+  }
+  auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
+  auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + n * 2);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(n * 2);
+  std::fwrite(data.data(), 2, n, f);
+  std::fclose(f);
+}
+
+float Tone(float t, float freq) { return std::sin(2 * 3.14159265f * freq * t); }
+float Envelope(float t, float length, float attack = 0.01f) {
+  if (t < attack) return t / attack;
+  return std::max(0.0f, 1 - (t - attack) / (length - attack));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: demo_artgen <assets folder>\n");
+    return 2;
+  }
+  g_root = argv[1];
+  std::filesystem::create_directories(g_root + "/art");
+  std::filesystem::create_directories(g_root + "/resources/sounds");
+
+  Background("bg_loading.png", Hex(0x1d1846), Hex(0x4b3f8f), Hex(0x2a2060), 170, [](Picture& p) {
+    for (int i = 0; i < 40; ++i) p.Circle(float((i * 73) % 256), float((i * 37) % 150), 1.2f, Hex(0xfff8d0, 0.9f));
+    p.Circle(210, 36, 16, Hex(0xfff2b0));
+  });
+  Background("bg_garden.png", Hex(0x6ec6ff), Hex(0xd8f1ff), Hex(0x5cb85c), 130, [](Picture& p) {
+    p.Circle(40, 34, 18, Hex(0xffe066));
+    p.Ellipse(180, 40, 30, 10, Hex(0xffffff, 0.9f));
+    p.Ellipse(200, 34, 20, 9, Hex(0xffffff, 0.9f));
+  });
+  Background("bg_pond.png", Hex(0x86d0f5), Hex(0xe6f7ff), Hex(0x7cc46a), 110, [](Picture& p) {
+    p.Ellipse(128, 150, 90, 26, Hex(0x3d8fd6));
+    p.Ellipse(110, 146, 40, 8, Hex(0x8cc8f0, 0.7f));
+  });
+  Background("bg_meadow.png", Hex(0xff9a5a), Hex(0xffe0a8), Hex(0x8fbf4d), 120, [](Picture& p) {
+    p.Circle(190, 110, 26, Hex(0xffd04a));
+    p.Ellipse(60, 126, 80, 24, Hex(0x7aa83f));
+  });
+
+  Owl("owl_1.png", 0, true);
+  Owl("owl_2.png", 6, true);
+  Owl("owl_3.png", 10, false);
+  Owl("owl_4.png", 4, true);
+
+  RoundButton("btn_home.png", Hex(0xffc83d), [](Picture& p) {
+    p.Triangle(24, 46, 72, 46, 48, 22, Hex(0xffffff));
+    p.Rect(32, 46, 64, 68, Hex(0xffffff));
+    p.Rect(43, 54, 53, 68, Hex(0xffc83d));
+  });
+  RoundButton("btn_pause.png", Hex(0x4aa3ff), [](Picture& p) {
+    p.RoundRect(32, 24, 44, 64, 3, Hex(0xffffff));
+    p.RoundRect(52, 24, 64, 64, 3, Hex(0xffffff));
+  });
+  RoundButton("btn_continue.png", Hex(0x4cd964), [](Picture& p) { p.Triangle(36, 22, 36, 66, 70, 44, Hex(0xffffff)); });
+  RoundButton("btn_next.png", Hex(0xff6fa8), [](Picture& p) {
+    p.Rect(22, 38, 52, 50, Hex(0xffffff));
+    p.Triangle(50, 22, 50, 66, 76, 44, Hex(0xffffff));
+  });
+
+  Picture panel(256, 160);
+  panel.RoundRect(0, 0, 256, 160, 24, Hex(0x2b2d55, 0.85f));
+  panel.RoundRect(8, 8, 248, 152, 18, Hex(0x3c3f75, 0.85f));
+  Save(panel, "panel.png");
+
+  Picture white(8, 8);
+  white.Fill([](float, float) { return Hex(0xffffff); });
+  Save(white, "white.png");
+
+  Picture flower(64, 64);
+  flower.Rect(30, 34, 34, 64, Hex(0x3f8f3f));
+  for (int i = 0; i < 6; ++i) {
+    float a = i * 3.14159265f / 3;
+    flower.Circle(32 + 13 * std::cos(a), 24 + 13 * std::sin(a), 9, Hex(0xff7fb5));
+  }
+  flower.Circle(32, 24, 8, Hex(0xffd84a));
+  Save(flower, "flower.png");
+
+  Picture duck(96, 64);
+  duck.Ellipse(44, 42, 34, 18, Hex(0xffd93b));
+  duck.Circle(70, 22, 14, Hex(0xffd93b));
+  duck.Triangle(82, 20, 96, 25, 82, 28, Hex(0xff8c1a));
+  duck.Circle(73, 19, 3, Hex(0x222222));
+  duck.Ellipse(38, 38, 14, 7, Hex(0xf2c21f));
+  Save(duck, "duck.png");
+
+  Picture butterfly(64, 48);
+  butterfly.Ellipse(18, 16, 15, 12, Hex(0x9b6bff));
+  butterfly.Ellipse(46, 16, 15, 12, Hex(0x9b6bff));
+  butterfly.Ellipse(20, 34, 11, 9, Hex(0x6bd5ff));
+  butterfly.Ellipse(44, 34, 11, 9, Hex(0x6bd5ff));
+  butterfly.RoundRect(29, 8, 35, 44, 3, Hex(0x33264d));
+  Save(butterfly, "butterfly.png");
+
+  Picture barBack(256, 32);
+  barBack.RoundRect(0, 0, 256, 32, 16, Hex(0x15123a, 0.9f));
+  Save(barBack, "bar_back.png");
+  Picture barFill(256, 32);
+  barFill.RoundRect(0, 0, 256, 32, 16, Hex(0xffc83d));
+  barFill.RoundRect(6, 5, 250, 13, 4, Hex(0xfff0b0, 0.7f));
+  Save(barFill, "bar_fill.png");
+
+  Wave("click.wav", 0.07f, [](float t) { return 0.6f * Tone(t, 880 + 1200 * t) * Envelope(t, 0.07f, 0.003f); });
+  Wave("intro.wav", 0.9f, [](float t) {
+    const float notes[] = {523.25f, 659.25f, 783.99f, 1046.5f};
+    int i = std::min(3, static_cast<int>(t / 0.2f));
+    float local = t - i * 0.2f;
+    return 0.5f * Tone(t, notes[i]) * Envelope(local, i == 3 ? 0.3f : 0.2f);
+  });
+  Wave("chime.wav", 0.5f, [](float t) { return 0.4f * (Tone(t, 1318.5f) + 0.5f * Tone(t, 1975.5f)) * Envelope(t, 0.5f); });
+  Wave("music_garden.wav", 2.0f, [](float t) {
+    const float chord[] = {261.63f, 329.63f, 392.0f};
+    float beat = std::fmod(t, 0.5f);
+    float s = 0;
+    for (float f : chord) s += Tone(t, f);
+    return 0.12f * s * (0.6f + 0.4f * Envelope(beat, 0.5f, 0.02f));
+  });
+  Wave("music_meadow.wav", 2.0f, [](float t) {
+    const float chord[] = {220.0f, 277.18f, 329.63f};
+    float beat = std::fmod(t, 0.25f);
+    float s = 0;
+    for (float f : chord) s += Tone(t, f);
+    return 0.1f * s * (0.5f + 0.5f * Envelope(beat, 0.25f, 0.01f));
+  });
+  return g_failures ? 1 : 0;
+}
