@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/ref.h"
+#include "engine/input/event_handlers.h"
 #include "engine/routine/mono_behaviour.h"
 
 namespace Vellum {
@@ -74,12 +75,12 @@ class DisableIfSceneIncomplete : public kiln::MonoBehaviour {
 
 // Goes to the next scene when the pointer goes down on its object (it gives the object a
 // circle collider when the physics module is present).
-class NextSceneButton : public kiln::MonoBehaviour {
+class NextSceneButton : public kiln::MonoBehaviour, public kiln::IMouseHandlers {
   KILN_COMPONENT(NextSceneButton, kiln::MonoBehaviour)
 
  public:
   void Start() override;
-  virtual void OnMouseDown();
+  void OnMouseDown() override;
 };
 
 }  // namespace Vellum

@@ -231,3 +231,53 @@ TEST_F(NavigationTest, WithoutTransitionsNoChangeIsCovered) {
 
 }  // namespace
 }  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+TEST_F(NavigationTest, FadeOverlayEdges) {
+  kiln::GameObject* go = kiln::GameObject::Create("overlay");
+  auto* sr = go->AddComponent<kiln::SpriteRenderer>();
+  sr->color = kiln::Color(0, 0, 0, 0.4f);
+  auto* o = go->AddComponent<SceneFadeOverlay>();
+  // IN from a half-covered screen restarts from clear.
+  o->SetFade(SceneFadeOverlay::IN);
+  EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
+  // OUT at opacity 0 does not jump; it ends on the next frame and calls its action once.
+  int calls = 0;
+  o->SetFade(SceneFadeOverlay::OUT, [&] { ++calls; });
+  EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
+  Frame();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(o->isIdle());
+  // Idle at opacity 1 counts as covered.
+  o->SetAlpha(1);
+  EXPECT_TRUE(o->isFadeIn());
+  // A frame of 0.6 s finishes a fade in one frame.
+  kiln::Time::SetMaximumDeltaTime(1);
+  kiln::Time::UseFixedStep(0.6);
+  o->SetFade(SceneFadeOverlay::OUT);
+  Frame();
+  EXPECT_TRUE(o->isIdle());
+  EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
+  // An action that starts the next fade keeps it running.
+  kiln::Time::SetMaximumDeltaTime(1.0f / 3.0f);
+  kiln::Time::UseFixedStep(1.0 / 60.0);
+  o->SetFade(SceneFadeOverlay::IN, [&] { o->SetFade(SceneFadeOverlay::OUT); });
+  FramesUntil([&] { return o->m_currentMode == SceneFadeOverlay::OUT; }, 60);
+  EXPECT_EQ(o->m_currentMode, SceneFadeOverlay::OUT);
+  // A fade replaced by another never calls its action.
+  calls = 0;
+  o->SetFade(SceneFadeOverlay::IN, [&] { ++calls; });
+  o->SetFade(SceneFadeOverlay::OUT);
+  Frames(40);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(NavigationTest, AnAdLockIsOpenWhileTheAdHubIsDisabled) {
+  EXPECT_EQ(KitServices::AdState(), 0);
+  EXPECT_TRUE(GameManager::CheckLock(GameManager::AdLock, "", true));
+}
+
+}  // namespace
+}  // namespace VellumTest
