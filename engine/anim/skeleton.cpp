@@ -100,6 +100,7 @@ void SkeletonAnimation::set_AnimationName(const std::string& name) {
     return;
   }
   SetAnimation(0, name, loop);
+  applied_ = name;  // an unknown name is logged once, not on every update
 }
 
 void SkeletonAnimation::Awake() { Initialize(false); }

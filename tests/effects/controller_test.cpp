@@ -259,5 +259,21 @@ TEST_F(Controller, ChangeFrameStepsOnePerPlayAndEnds) {
   }
 }
 
+TEST_F(Controller, UnknownSkeletalAnimationIsLoggedOnce) {
+  kiln::GameObject* go = kiln::GameObject::Create("skel");
+  auto* sk = go->AddComponent<kiln::SkeletonAnimation>();
+  sk->skeletonDataAsset = std::make_shared<kiln::SkeletonData>();
+  sk->skeletonDataAsset->animations = {"idle"};
+  sk->Initialize(true);
+  warnings.clear();
+  sk->AnimationName = "dance";
+  Frames(5);
+  EXPECT_EQ(warnings.size(), 1u);
+  sk->AnimationName = "idle";
+  Frames(1);
+  ASSERT_NE(sk->GetCurrent(0), nullptr);
+  EXPECT_EQ(sk->GetCurrent(0)->animation, "idle");
+}
+
 }  // namespace
 }  // namespace Quorvik::test
