@@ -21,6 +21,8 @@ struct Comparison {
 
 class CapturingReporter : public benchmark::ConsoleReporter {
  public:
+  // Plain output without colour codes, so the RATIO lines start their lines.
+  CapturingReporter() : benchmark::ConsoleReporter(OO_None) {}
   std::map<std::string, double> realTimeNs;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
@@ -45,6 +47,7 @@ inline int RunAndReport(int argc, char** argv, const std::vector<Comparison>& co
   CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::fflush(stdout);
   for (const Comparison& c : comparisons) {
     auto a = reporter.realTimeNs.find(c.ours), b = reporter.realTimeNs.find(c.peer);
     if (a == reporter.realTimeNs.end() || b == reporter.realTimeNs.end() || b->second <= 0) {
