@@ -59,11 +59,15 @@ void PlayObj::Awake() {
   m_meshRenderer.reset(GetComponent<kiln::MeshRenderer>());
   if (kiln::GameObject* lock = sceneLock.get()) sceneLockSprite.reset(lock->GetComponent<kiln::SpriteRenderer>());
   transform_.reset(transform());
+  ApplySceneCompletionActions();
+  ApplyImageChangeRules();
   customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
+  ApplyStatusRules();
 }
 
 void PlayObj::Start() {
   if (visible) {
+    AddLinkCollider();
     PlaySound(startSound, false, false);
     PlaySound(idleSound, false, idleSound.loop);
   }
@@ -74,6 +78,7 @@ void PlayObj::Start() {
   SetAlignment(alignment);
   if (name().find("btn") != std::string::npos) {
     isButton = true;
+    TakeDefaultClickSound();
     if (kiln::Camera* cam = kiln::Camera::main()) {
       kiln::Vector3 local = cam->transform()->InverseTransformPoint(m_position);
       m_position.x = local.x;

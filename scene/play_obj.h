@@ -201,6 +201,13 @@ class PlayObj : public kiln::MonoBehaviour,
   void UpdatePosition() { ApplyTransformValues(); }
   void InitSpringCurve();
 
+  // Wake rules from saved scene completion and status values, and start steps.
+  void ApplySceneCompletionActions();
+  void ApplyImageChangeRules();
+  void ApplyStatusRules();
+  void AddLinkCollider();
+  void TakeDefaultClickSound();
+
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -1,12 +1,17 @@
 // Sounds and status rules of scene objects.
 #include <algorithm>
 
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
+#include "scene/audio_player.h"
 #include "scene/play_obj.h"
 #include "scene/status_bar_controller.h"
 
 namespace Vellum {
 
+// The record's source is made on the main camera's object at the first play; the clip plays
+// through the interface-sound player, which enters end-check sounds in its list. An unforced
+// sound does not restart while it plays.
 void PlayObj::PlaySound(ZelkSound& sound, bool forceSound, bool loop) {
   if (!sound.audioClip) return;
   if (!sound.source) {
@@ -18,11 +23,7 @@ void PlayObj::PlaySound(ZelkSound& sound, bool forceSound, bool loop) {
   }
   kiln::AudioSource* source = sound.source.get();
   if (source->isPlaying() && !forceSound) return;
-  // The interface-sound holder keeps end-check sounds so templates wait for them, once it exists.
-  source->set_clip(sound.audioClip);
-  source->set_volume(sound.audioVoulme);
-  source->set_loop(loop);
-  source->Play();
+  AudioPlayer::PlayAudioClip(sound.audioClip, source, sound.audioVoulme, sound.soundEndCheck, loop);
 }
 
 void PlayObj::PauseSound(ZelkSound& sound) {

@@ -1,7 +1,7 @@
 #include "scene/status_bar_controller.h"
 
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 
 #include "core/math_utils.h"
 #include "core/saved_data.h"
@@ -12,13 +12,14 @@ namespace Vellum {
 
 using Quorvik::SavedData;
 
-namespace {
-std::string Invariant(float v) {
+// The shortest text that reads back as the same float, always with a '.' ("0.3", "0.125"):
+// the device language never changes how a value is written, so a value written under one
+// language reads back under another, and equal values always give the same history key.
+std::string StatusBarController::ValueText(float v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(v));
-  return buf;
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
-}  // namespace
 
 float StatusBarController::GetStatValue(const std::string& statId) {
   if (!SavedData::HasKey(statId)) return 0.5f;
@@ -26,7 +27,7 @@ float StatusBarController::GetStatValue(const std::string& statId) {
 }
 
 void StatusBarController::SetStatValue(const std::string& statId, float value) {
-  std::string text = Invariant(value);
+  std::string text = ValueText(value);
   SavedData::SetString(statId, text);
   SavedData::SetString(statId + "_history_" + text, "");
 }

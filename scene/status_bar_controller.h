@@ -23,6 +23,8 @@ class StatusBarController {
   static void SetTemplateTimestamp(const Template* t);
   static int GetTemplateTimestamp();
   static int GetTemplateTimestamp(const Template* t);
+  // The stored text of a value (also the suffix of its history key).
+  static std::string ValueText(float v);
   // Seconds since 1970-01-01 UTC by the engine's wall clock.
   static int CurrentTimestamp();
 };

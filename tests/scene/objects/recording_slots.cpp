@@ -1,0 +1,3 @@
+#include "tests/scene/objects/objects_fixture.h"
+
+KILN_REGISTER(VellumTest::RecordingSlots)
