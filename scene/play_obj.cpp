@@ -60,6 +60,7 @@ void PlayObj::Awake() {
   if (kiln::GameObject* lock = sceneLock.get()) sceneLockSprite.reset(lock->GetComponent<kiln::SpriteRenderer>());
   transform_.reset(transform());
   ApplySceneCompletionActions();
+  if (visible) InitSmart();
   ApplyImageChangeRules();
   customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
   ApplyStatusRules();
@@ -85,6 +86,7 @@ void PlayObj::Start() {
       m_position.y = local.y;
     }
     ApplyTransformValues();
+    CarryFromNotch();
   }
   TriggerEvent(START);
   TriggerEvent(IDLE);

@@ -207,6 +207,11 @@ class PlayObj : public kiln::MonoBehaviour,
   void ApplyStatusRules();
   void AddLinkCollider();
   void TakeDefaultClickSound();
+  // Buttons move out of screen cutouts (none: the game manager's current cutouts).
+  void CarryFromNotch(const std::vector<kiln::Rect>* cutouts = nullptr);
+  static float OverlapWidth(kiln::Vector3 btnMin, kiln::Vector3 btnMax, kiln::Rect notch);
+  // The saved creation picture of the object, when there is one.
+  void InitSmart();
 
   void Awake() override;
   void Start() override;

@@ -1,8 +1,17 @@
 // Start steps of scene objects that reach other modules by class name or the sound holder.
+#include <fstream>
+#include <iterator>
 #include <string>
 
+#include "core/math_utils.h"
+#include "core/saved_data.h"
 #include "engine/data/registry.h"
+#include "engine/platform/application.h"
+#include "engine/platform/screen.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture2d.h"
 #include "scene/audio_player.h"
+#include "scene/game_manager.h"
 #include "scene/play_obj.h"
 
 namespace Vellum {
@@ -36,6 +45,74 @@ void PlayObj::TakeDefaultClickSound() {
   AudioPlayerSounds* holder = AudioPlayerSounds::instance();
   clickSound.audioClip = holder ? holder->vellumClick : nullptr;
   clickSound.audioVoulme = 1;
+}
+
+}  // namespace Vellum
+
+namespace Vellum {
+
+float PlayObj::OverlapWidth(kiln::Vector3 btnMin, kiln::Vector3 btnMax, kiln::Rect notch) {
+  bool horizontal = btnMin.x < notch.xMax() && notch.xMin() < btnMax.x;
+  bool vertical = (btnMin.y <= notch.yMin() && notch.yMin() <= btnMax.y) ||
+                  (notch.yMin() <= btnMin.y && btnMin.y <= notch.yMax());
+  if (!horizontal || !vertical) return 0;
+  float half = static_cast<float>(kiln::Screen::width() / 2);
+  if ((btnMin.x + btnMax.x) / 2 < half) return notch.xMax() - btnMin.x + 3;
+  return btnMax.x - notch.xMin() + 3;
+}
+
+void PlayObj::CarryFromNotch(const std::vector<kiln::Rect>* cutouts) {
+  kiln::SpriteRenderer* sr = m_spriteRenderer.get();
+  if (!isButton || !sr) return;
+  if (originalLocalPosition == kiln::Vector3{}) originalLocalPosition = m_position;
+  GameManager* gm = GameManager::instance();
+  static const std::vector<kiln::Rect> kNone;
+  const std::vector<kiln::Rect>& list = cutouts ? *cutouts : (gm ? gm->cutouts : kNone);
+  kiln::Camera* cam = kiln::Camera::main();
+  if (!cam) return;
+  for (const kiln::Rect& notch : list) {
+    kiln::Bounds b = sr->bounds();
+    kiln::Vector3 lo = cam->WorldToScreenPoint(b.min()), hi = cam->WorldToScreenPoint(b.max());
+    float w = OverlapWidth(lo, hi, notch);
+    m_position = {originalLocalPosition.x, originalLocalPosition.y, 1.25f};
+    if (w == 0) continue;
+    kiln::Vector3 p = cam->WorldToScreenPoint(transform()->position());
+    float x = p.x < static_cast<float>(kiln::Screen::width() / 2) ? p.x + w : p.x - w;
+    kiln::Vector3 world = cam->ScreenToWorldPoint({x, p.y, p.z});
+    m_position = cam->transform()->InverseTransformPoint({world.x, originalLocalPosition.y, 1.25f});
+  }
+}
+
+void PlayObj::InitSmart() {
+  if (dontInitSmart) return;
+  bool smartObj = name() == "smart_obj";
+  int id = smartObj && smartObjectID != 0 ? smartObjectID : imgID;
+  if (smartObj && smartObjectID == 0) {
+    bool drawn = !drawIntoSmartByID.empty() && drawIntoSmartByID != "None" && drawIntoSmartByID != "0";
+    if (!drawn)
+      if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color = {0, 0, 0, 0};
+    return;
+  }
+  std::string kx = "resource_" + std::to_string(id) + "_offset_x", ky = "resource_" + std::to_string(id) + "_offset_y";
+  bool hasX = Quorvik::SavedData::HasKey(kx), hasY = Quorvik::SavedData::HasKey(ky);
+  if (!hasX && !hasY) return;
+  kiln::Vector3 scale = transform()->localScale();
+  float dx = hasX ? Quorvik::MathUtils::ParseFloat(Quorvik::SavedData::GetString(kx), 0) * scale.x * 2 : 0;
+  float dy = hasY ? Quorvik::MathUtils::ParseFloat(Quorvik::SavedData::GetString(ky), 0) * scale.y * 2 : 0;
+  std::string path = kiln::Application::persistentDataPath() + "/smart/smartObj_" + std::to_string(id) + ".png";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto texture = std::make_shared<kiln::Texture2D>(2, 2);
+  if (bytes.empty() || !texture->LoadImage(bytes)) return;
+  auto sprite = kiln::Sprite::Create(texture, kiln::Rect(0, 0, static_cast<float>(texture->width()),
+                                                          static_cast<float>(texture->height())), {0.5f, 0.5f}, 100);
+  kiln::SpriteRenderer* sr = m_spriteRenderer.get();
+  if (!sr || !sprite) return;
+  if (sr->sprite && sr->sprite->pixelsPerUnit() == 50) createdBySmart = true;
+  sr->sprite = sprite;
+  kiln::Transform* t = transform();
+  t->set_position(t->position() + t->rotation() * kiln::Vector3{dx, dy, 0});  // in its own space
 }
 
 }  // namespace Vellum

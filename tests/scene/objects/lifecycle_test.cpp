@@ -1,0 +1,109 @@
+// Start-up steps of scene objects: buttons carried out of screen cutouts, saved creation
+// pictures, link colliders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/saved_data.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/render/texture2d.h"
+#include "tests/scene/objects/objects_fixture.h"
+
+namespace VellumTest {
+namespace {
+
+using Vellum::PlayObj;
+
+class LifecycleTest : public ObjectsTest {
+ protected:
+  void SetUp() override {
+    ObjectsTest::SetUp();
+    MainCamera();  // 100 pixels per unit, world x 0 at screen x 512
+  }
+  // A sprite of 100 x 100 pixels (one unit).
+  static std::shared_ptr<kiln::Sprite> Square(float ppu = 100) {
+    auto tex = std::make_shared<kiln::Texture2D>(100, 100);
+    return kiln::Sprite::Create(tex, kiln::Rect(0, 0, 100, 100), {0.5f, 0.5f}, ppu);
+  }
+  PlayObj* Button(float x) {
+    PlayObj* p = Obj("btn_pause", [&](PlayObj& o) {
+      o.transform()->set_position({x, 0, 0});
+      o.GetComponent<kiln::SpriteRenderer>()->sprite = Square();
+    });
+    Frame();
+    return p;
+  }
+};
+
+TEST_F(LifecycleTest, ButtonsMoveOutOfCutoutsByTheOverlapAndThreePixels) {
+  struct Case {
+    const char* what;
+    float x;           // world x of the button (its sprite spans 100 pixels around it)
+    kiln::Rect notch;  // screen pixels
+    float expectedX;
+  } cases[] = {
+      {"left half: moves right", -4.6f, kiln::Rect(0, 300, 60, 200), -4.6f + 0.61f},
+      {"right half: moves left", 4.6f, kiln::Rect(964, 300, 60, 200), 4.6f - 0.61f},
+      {"no overlap: back at its first position", -4.6f, kiln::Rect(500, 0, 10, 10), -4.6f},
+  };
+  for (const Case& c : cases) {
+    PlayObj* p = Button(c.x);
+    ASSERT_TRUE(p->isButton);
+    std::vector<kiln::Rect> cutouts = {c.notch};
+    p->CarryFromNotch(&cutouts);
+    EXPECT_NEAR(p->position().x, c.expectedX, 1e-3f) << c.what;
+    EXPECT_NEAR(p->position().y, 0, 1e-4f) << c.what;
+    p->CarryFromNotch(&cutouts);  // applying again starts from the first position
+    EXPECT_NEAR(p->position().x, c.expectedX, 1e-3f) << c.what;
+    kiln::DestroyImmediate(p->gameObject());
+  }
+}
+
+TEST_F(LifecycleTest, OverlapNeedsBothAxes) {
+  EXPECT_EQ(PlayObj::OverlapWidth({0, 0, 0}, {100, 100, 0}, kiln::Rect(50, 200, 10, 10)), 0);
+  EXPECT_EQ(PlayObj::OverlapWidth({0, 0, 0}, {100, 100, 0}, kiln::Rect(100, 0, 10, 10)), 0);  // touching edges
+  EXPECT_EQ(PlayObj::OverlapWidth({0, 0, 0}, {100, 100, 0}, kiln::Rect(50, 100, 10, 10)), 63);  // y edges touch: notch right edge 60 - 0 + 3
+}
+
+TEST_F(LifecycleTest, SmartPictures) {
+  std::filesystem::create_directories(kiln::Application::persistentDataPath() + "/smart");
+  kiln::Texture2D pic(20, 10);
+  std::vector<uint8_t> png = pic.EncodeToPNG();
+  std::ofstream(kiln::Application::persistentDataPath() + "/smart/smartObj_5.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  auto original = Square(50);
+
+  PlayObj* noKeys = Obj("picture", [&](PlayObj& o) {
+    o.imgID = 5;
+    o.GetComponent<kiln::SpriteRenderer>()->sprite = original;
+  });
+  EXPECT_EQ(noKeys->GetComponent<kiln::SpriteRenderer>()->sprite, original);  // the file alone is not enough
+
+  Quorvik::SavedData::SetString("resource_5_offset_x", "0,25");  // written under a comma culture
+  PlayObj* loaded = Obj("picture", [&](PlayObj& o) {
+    o.imgID = 5;
+    o.GetComponent<kiln::SpriteRenderer>()->sprite = original;
+  });
+  auto sprite = loaded->GetComponent<kiln::SpriteRenderer>()->sprite;
+  ASSERT_NE(sprite, original);
+  EXPECT_FLOAT_EQ(sprite->size().x, 0.2f);
+  EXPECT_TRUE(loaded->createdBySmart);
+  EXPECT_NEAR(loaded->transform()->position().x, 0.5f, 1e-5f);
+
+  PlayObj* blank = Obj("smart_obj");
+  EXPECT_EQ(blank->GetComponent<kiln::SpriteRenderer>()->color.a, 0);
+  PlayObj* drawn = Obj("smart_obj", [](PlayObj& o) { o.drawIntoSmartByID = "7"; });
+  EXPECT_EQ(drawn->GetComponent<kiln::SpriteRenderer>()->color.a, 1);
+}
+
+TEST_F(LifecycleTest, ObjectsWithALinkGetACollider) {
+  PlayObj* link = Obj("door", [](PlayObj& o) { o.sceneLink = "third"; });
+  PlayObj* plain = Obj("wall");
+  Frame();
+  EXPECT_NE(link->GetComponent<kiln::PolygonCollider2D>(), nullptr);
+  EXPECT_EQ(plain->GetComponent<kiln::PolygonCollider2D>(), nullptr);
+}
+
+}  // namespace
+}  // namespace VellumTest
