@@ -1,5 +1,7 @@
 #include "scene/template.h"
 
+#include "scene/audio_player.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -251,7 +253,12 @@ void Template::PlayEndAnimationsAndSounds() {
 
 // The interface-sound holder lets its finished end-check sounds go here once it exists; the
 // base test always passes, so a finished template completes on its next frame.
-bool Template::SoundsAndAnimationsEndedIn() { return true; }
+// Lets the interface-sound holder drop its finished end-check sounds; the base template's end
+// test passes whatever it answers.
+bool Template::SoundsAndAnimationsEndedIn() {
+  AudioPlayer::IsAudioPlaying();
+  return true;
+}
 
 void Template::Update() {
   if (state == STAT_SKIP) {
