@@ -9,6 +9,7 @@ player=build/release/app/kiln_player
 if [ -n "${DISPLAY:-}" ] && [ "${KILN_HEADLESS:-0}" != 1 ]; then
   exec "$player" --assets assets "$@"
 fi
-"$player" --assets assets --headless --autoplay assets/autoplay.json --screenshots out/screenshots --log out/play.log "$@"
+"$player" --assets assets --headless --autoplay assets/autoplay.json --screenshots out/screenshots --every 120 \
+  --log out/play.log "$@"
 echo "Screenshots: $(pwd)/out/screenshots"
 echo "Log: $(pwd)/out/play.log"
