@@ -49,6 +49,15 @@ bool Differs(const float a[6], const float b[6]) {
 
 float ZOf(const Collider2D* c) { return c->transform() ? c->transform()->position().z : 0.0f; }
 
+// Collects every fixture a Box2D query reports.
+struct FixtureCollector : b2QueryCallback {
+  std::vector<b2Fixture*> found;
+  bool ReportFixture(b2Fixture* f) override {
+    found.push_back(f);
+    return true;
+  }
+};
+
 }  // namespace
 
 class PhysicsWorld::Filter : public b2ContactFilter {
@@ -480,13 +489,7 @@ void PhysicsWorld::OverlapPass() {
     bool operator<(const Found& o) const { return key < o.key; }
   };
   std::vector<Found> found;
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> hits;
-    bool ReportFixture(b2Fixture* f) override {
-      hits.push_back(f);
-      return true;
-    }
-  } query;
+  FixtureCollector query;
   for (Collider2D* c : colliders_) {
     if (c->fixtures_.empty() || !c->fixtureBody_) continue;
     b2Body* body = c->fixtureBody_;
@@ -495,9 +498,9 @@ void PhysicsWorld::OverlapPass() {
     if (!c->isTrigger_ && !full) continue;
     for (b2Fixture* f : c->fixtures_) {
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-        query.hits.clear();
+        query.found.clear();
         world_->QueryAABB(&query, f->GetAABB(child));
-        for (b2Fixture* g : query.hits) {
+        for (b2Fixture* g : query.found) {
           Collider2D* o = FromFixture(g);
           if (!o || o == c || g->GetBody() == body || g->GetBody()->GetType() == b2_dynamicBody) continue;
           bool trigger = c->isTrigger_ || o->isTrigger_;
@@ -761,13 +764,7 @@ std::vector<PhysicsWorld::Hit> PhysicsWorld::RayCastAll(Vector2 origin, Vector2 
     world_->RayCast(&cast, p1, p2);
   }
   if (queriesStartInColliders || len <= 1e-8f) {
-    struct Query : b2QueryCallback {
-      std::vector<b2Fixture*> found;
-      bool ReportFixture(b2Fixture* f) override {
-        found.push_back(f);
-        return true;
-      }
-    } query;
+    FixtureCollector query;
     b2AABB box;
     box.lowerBound = {origin.x - 1e-4f, origin.y - 1e-4f};
     box.upperBound = {origin.x + 1e-4f, origin.y + 1e-4f};
@@ -801,13 +798,7 @@ std::vector<PhysicsWorld::Hit> PhysicsWorld::RayCastAll(Vector2 origin, Vector2 
 std::vector<Collider2D*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& xf, int mask, float minDepth,
                                                     float maxDepth, bool exactPoint, Vector2 point) {
   Sync();
-  struct Query : b2QueryCallback {
-    std::vector<b2Fixture*> found;
-    bool ReportFixture(b2Fixture* f) override {
-      found.push_back(f);
-      return true;
-    }
-  } query;
+  FixtureCollector query;
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
   world_->QueryAABB(&query, box);
