@@ -1,6 +1,10 @@
 # Helpers shared by every module folder.
 
 if(KILN_SANITIZE)
+  # Sanitized test builds: -O1 with line tables only. Code generation dominates the build (the
+  # record templates instantiate much JSON code per file); full debug info doubled its time.
+  string(REGEX REPLACE "-O[0-9s] ?|-g[0-9]? ?" "" CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO}")
+  string(APPEND CMAKE_CXX_FLAGS_RELWITHDEBINFO " -O1 -g1")
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
@@ -9,6 +13,15 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initi
 # loaded, even when nothing names them directly.
 add_link_options(-Wl,--no-as-needed)
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+
+# ccache when present: paths are taken relative to the tree, so every build folder of it (and
+# every checkout of the project) shares one cache.
+find_program(KILN_CCACHE ccache)
+if(KILN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
+    CCACHE_BASEDIR=${PROJECT_SOURCE_DIR} CCACHE_NOHASHDIR=1 ${KILN_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
 
 # kiln_add_modules(<glob>...): add_subdirectory for every matching folder holding a CMakeLists.txt.
 function(kiln_add_modules)

@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DKILN_TESTS=OFF -DKILN_BENCH="${KILN_BENCH:-OFF}"
-cmake --build build/release -j "$(nproc)" "$@"
+cmake --build build/release -j "${KILN_JOBS:-$(nproc)}" "$@"

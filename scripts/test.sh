@@ -5,10 +5,11 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 build=build/test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_SANITIZE=ON -DKILN_BENCH=OFF
-cmake --build "$build" -j "$(nproc)"
+jobs="${KILN_JOBS:-$(nproc)}"
+cmake --build "$build" -j "$jobs"
 # Without a display the window tests run under a virtual X server when one can start.
 run=()
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 && timeout 30 xvfb-run -a true >/dev/null 2>&1; then
   run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
-"${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$(nproc)" "$@"
+"${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
