@@ -390,6 +390,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& j, FieldContext& c
   auto d = std::make_shared<SkeletonData>();
   if (!j.is_object()) {
     ctx.Warn("skeleton data is not an object");
+    d->bones.push_back(BoneData{"root"});
     return d;
   }
   d->name = Str(j, "name");
