@@ -68,6 +68,7 @@ void PlayObj::Awake() {
 
 void PlayObj::Start() {
   if (visible) {
+    CacheSkeletalAnimation();
     AddLinkCollider();
     PlaySound(startSound, false, false);
     PlaySound(idleSound, false, idleSound.loop);
@@ -90,6 +91,7 @@ void PlayObj::Start() {
   }
   TriggerEvent(START);
   TriggerEvent(IDLE);
+  InitChangeFrame();
   if (tapThrough) EnableColliders(false);
   if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
 }
