@@ -72,5 +72,27 @@ TEST_F(OwlGolden, FlapAtAFixedTime) {
   ExpectMatchesGolden(*cam->targetTexture, "owl_flap");
 }
 
+TEST_F(OwlGolden, CloneSharesTheDataAndPosesOnItsOwn) {
+  GameObject* owl = GameObject::Create("owl");
+  FieldContext ctx;
+  auto* anim = owl->AddComponent<SkeletonAnimation>();
+  anim->skeletonDataAsset = SkeletonData::Load("anim/owl.json", ctx);
+  anim->AnimationName = "idle";
+  anim->loop = true;
+  anim->Initialize(true);
+  owl->AddComponent<SkeletonRenderer>()->sortingOrder = 4;
+  GameObject* copy = Instantiate(owl);
+  auto* copied = copy->GetComponent<SkeletonAnimation>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copy->GetComponent<SkeletonRenderer>(), nullptr);
+  EXPECT_EQ(copy->GetComponent<SkeletonRenderer>()->sortingOrder, 4);
+  EXPECT_EQ(copied->skeletonDataAsset, anim->skeletonDataAsset);
+  ASSERT_TRUE(copied->skeleton());
+  EXPECT_NE(copied->skeleton(), anim->skeleton());
+  EXPECT_EQ(copied->currentAnimationName(), "idle");
+  copied->skeleton()->SetAttachment("beak", "");
+  EXPECT_EQ(anim->skeleton()->GetAttachment("beak"), "beak");
+}
+
 }  // namespace
 }  // namespace kiln::test
