@@ -146,6 +146,7 @@ void GameManager::ResetStatics() {
   s_currentSceneOperation.reset();
   s_isLoadingScene = false;
   s_mapSceneQueue.reset();
+  s_changeFrom.reset();
 }
 
 }  // namespace Vellum

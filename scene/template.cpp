@@ -246,9 +246,26 @@ void Template::PlayEndAnimationsAndSounds() {
     if (PlayObj* q = ref.get())
       if (CustomAnimationHook* custom = q->customAnimationHook(); custom && custom->IsOfType(PlayObj::END))
         custom->TriggerAnimation(PlayObj::END);
-    if (PlayObj* still = ref.get()) still->inputAllowed = false;
+    if (PlayObj* still = ref.get(); still && still->inputAllowed) {
+      still->inputAllowed = false;
+      inputOffByFinish_.push_back(ref);
+    }
   }
   TimeOut();
+}
+
+void Template::ResumeAfterFailedChange() {
+  if (state != STAT_TIMEOUT && state != STAT_COMPLETED && state != STAT_WAITING_NEXT) return;
+  state = STAT_ENABLED;
+  goToScene.clear();
+  clickedHome = false;
+  for (const kiln::Ref<PlayObj>& ref : inputOffByFinish_)
+    if (PlayObj* p = ref.get()) p->inputAllowed = true;
+  inputOffByFinish_.clear();
+  if (PlayObj* h = btnHome.get())
+    for (const auto& c : h->gameObject()->components())
+      if (std::string(c->className()) == "CircleCollider2D")
+        if (auto* b = dynamic_cast<kiln::Behaviour*>(c.get())) b->set_enabled(true);
 }
 
 // The interface-sound holder lets its finished end-check sounds go here once it exists; the

@@ -100,6 +100,11 @@ class Template : public TemplateBase {
   // answers true unless its branch is random).
   virtual bool JoinsMapQueue() const { return false; }
 
+  // A scene change away from this scene could not happen (a scene name the build does not
+  // have, a scene file that failed to load): a finished template plays on, with the touches,
+  // the home button and the choice of scene it had before the finish.
+  void ResumeAfterFailedChange();
+
   // Helpers for subclasses.
   void IncreaseStatusBarOnCorrectAction();
   void EnableCoinsBar(bool enable);
@@ -127,6 +132,7 @@ class Template : public TemplateBase {
 
  private:
   static inline kiln::Ref<Template> s_activeInstance;
+  std::vector<kiln::Ref<PlayObj>> inputOffByFinish_;  // objects whose touches the finish switched off
 };
 
 }  // namespace Vellum

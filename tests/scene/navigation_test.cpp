@@ -281,3 +281,67 @@ TEST_F(NavigationTest, AnAdLockIsOpenWhileTheAdHubIsDisabled) {
 
 }  // namespace
 }  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+// Finishes the active template by its next button and runs a second of frames.
+void FinishWithNext() {
+  Template::activeInstance()->OnNextButtonCLick();
+  for (int i = 0; i < 60; ++i) kiln::PlayerLoop::Frame();
+}
+
+// The scene plays on after a change that could not happen: the template accepts touches again,
+// its home button leads home, and the screen is clear.
+void ExpectPlayable(const std::string& scene) {
+  Template* t = Template::activeInstance();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(kiln::SceneManager::GetActiveScene()->name, scene);
+  EXPECT_EQ(t->state, Template::STAT_ENABLED);
+  EXPECT_TRUE(t->goToScene.empty());
+  EXPECT_FALSE(t->clickedHome);
+  ASSERT_TRUE(t->btnHome);
+  EXPECT_TRUE(t->btnHome->inputAllowed);
+  SceneFadeOverlay* o = GameManager::instance()->fadeOverlay();
+  EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
+}
+
+TEST_F(NavigationTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
+  struct Case { const char* scene; bool viaGoTo; };
+  for (const Case& c : {Case{"first", false}, Case{"second", false}, Case{"second", true}}) {
+    SCOPED_TRACE(std::string(c.scene) + (c.viaGoTo ? " goToScene" : " nextScene"));
+    Open(c.scene);
+    ASSERT_GE(SettleIn(c.scene), 0);
+    warnings.clear();
+    if (c.viaGoTo)
+      Template::activeInstance()->goToScene = "thrid";
+    else
+      Template::activeInstance()->nextScene = "thrid";
+    FinishWithNext();
+    EXPECT_FALSE(kiln::Application::quitRequested()) << "from the first scene the game does not quit";
+    ExpectPlayable(c.scene);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("thrid"), std::string::npos);
+  }
+}
+
+TEST_F(NavigationTest, AfterASceneFailsToLoadTheButtonsStillWork) {
+  Open("second");
+  ASSERT_GE(SettleIn("second"), 0);
+  Template::activeInstance()->nextScene = "broken";
+  FinishWithNext();
+  ExpectPlayable("second");
+  // Next works again (towards a scene that loads), and so does home.
+  Template::activeInstance()->nextScene = "third";
+  Template::activeInstance()->OnNextButtonCLick();
+  ASSERT_GE(SettleIn("third"), 0);
+  GameManager::LoadScene("second");
+  ASSERT_GE(SettleIn("second"), 0);
+  Template::activeInstance()->nextScene = "broken";
+  FinishWithNext();
+  Template::activeInstance()->btnHome->OnPointerClick();
+  EXPECT_GE(SettleIn("first"), 0);
+}
+
+}  // namespace
+}  // namespace VellumTest
