@@ -285,12 +285,6 @@ TEST_F(NavigationTest, AnAdLockIsOpenWhileTheAdHubIsDisabled) {
 namespace VellumTest {
 namespace {
 
-// Finishes the active template by its next button and runs a second of frames.
-void FinishWithNext() {
-  Template::activeInstance()->OnNextButtonCLick();
-  for (int i = 0; i < 60; ++i) kiln::PlayerLoop::Frame();
-}
-
 // The scene plays on after a change that could not happen: the template accepts touches again,
 // its home button leads home, and the screen is clear.
 void ExpectPlayable(const std::string& scene) {
@@ -306,7 +300,17 @@ void ExpectPlayable(const std::string& scene) {
   EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
 }
 
-TEST_F(NavigationTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
+class FailedChangeTest : public NavigationTest {
+ protected:
+  // Finishes the active template by its next button and waits until the screen is clear again.
+  void FinishWithNext(const std::string& scene) {
+    Template::activeInstance()->OnNextButtonCLick();
+    Frames(2);
+    ASSERT_GE(SettleIn(scene), 0);
+  }
+};
+
+TEST_F(FailedChangeTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
   struct Case { const char* scene; bool viaGoTo; };
   for (const Case& c : {Case{"first", false}, Case{"second", false}, Case{"second", true}}) {
     SCOPED_TRACE(std::string(c.scene) + (c.viaGoTo ? " goToScene" : " nextScene"));
@@ -317,7 +321,7 @@ TEST_F(NavigationTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
       Template::activeInstance()->goToScene = "thrid";
     else
       Template::activeInstance()->nextScene = "thrid";
-    FinishWithNext();
+    FinishWithNext(c.scene);
     EXPECT_FALSE(kiln::Application::quitRequested()) << "from the first scene the game does not quit";
     ExpectPlayable(c.scene);
     ASSERT_EQ(warnings.size(), 1u);
@@ -325,11 +329,11 @@ TEST_F(NavigationTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
   }
 }
 
-TEST_F(NavigationTest, AfterASceneFailsToLoadTheButtonsStillWork) {
+TEST_F(FailedChangeTest, AfterASceneFailsToLoadTheButtonsStillWork) {
   Open("second");
   ASSERT_GE(SettleIn("second"), 0);
   Template::activeInstance()->nextScene = "broken";
-  FinishWithNext();
+  FinishWithNext("second");
   ExpectPlayable("second");
   // Next works again (towards a scene that loads), and so does home.
   Template::activeInstance()->nextScene = "third";
@@ -338,7 +342,7 @@ TEST_F(NavigationTest, AfterASceneFailsToLoadTheButtonsStillWork) {
   GameManager::LoadScene("second");
   ASSERT_GE(SettleIn("second"), 0);
   Template::activeInstance()->nextScene = "broken";
-  FinishWithNext();
+  FinishWithNext("second");
   Template::activeInstance()->btnHome->OnPointerClick();
   EXPECT_GE(SettleIn("first"), 0);
 }
