@@ -104,8 +104,12 @@ void Template::Start() {
     if (PlayObj* p = ref.get(); p && (p->isButton || p->name().find("btn") != std::string::npos)) buttons.push_back(ref);
   if (GameManager* gm = GameManager::instance()) gm->transform()->set_position({0, 0, -9});
 
-  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
-  Quorvik::SavedData::SetString("change_frame_scene_id_" + sceneID, sceneID + "," + std::to_string(seconds));
+  // The entry time, for scene objects whose frame changes after a visit; a template without a
+  // scene number has no key of its own.
+  if (!sceneID.empty()) {
+    int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
+    Quorvik::SavedData::SetString("change_frame_scene_id_" + sceneID, sceneID + "," + std::to_string(seconds));
+  }
 
   OnSceneFadeInEnd();
   SetRandomNextScene();
