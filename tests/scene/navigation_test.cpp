@@ -2,7 +2,12 @@
 // complete, the ad chance between scenes, the map queue, home and the persistent manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ads/ad_services.h"
+#include "core/app_config.h"
 #include "engine/platform/application.h"
+#include "engine/platform/debug.h"
 #include "scene/scene_fade_overlay.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/test_components.h"
@@ -277,6 +282,35 @@ TEST_F(NavigationTest, FadeOverlayEdges) {
 TEST_F(NavigationTest, AnAdLockIsOpenWhileTheAdHubIsDisabled) {
   EXPECT_EQ(KitServices::AdState(), 0);
   EXPECT_TRUE(GameManager::CheckLock(GameManager::AdLock, "", true));
+}
+
+// With the ad hub on, the configuration's ad switches decide; without a configuration ads
+// count as on and the lock stays closed.
+TEST_F(NavigationTest, AnAdLockFollowsTheConfigurationsAdSwitches) {
+  struct Case { bool hasConfig, rewarded, ads, open; const char* line; };
+  const Case cases[] = {{false, false, false, false, "GameManager.CheckLock, 10, false, AdLock"},
+                        {true, false, true, true, "GameManager.CheckLock, 4, true, AdLock"},
+                        {true, true, false, true, "GameManager.CheckLock, 5, true, AdLock"},
+                        {true, false, false, true, "GameManager.CheckLock, 4, true, AdLock"},
+                        {true, true, true, false, "GameManager.CheckLock, 10, false, AdLock"}};
+  std::vector<std::string> log;
+  int hook = kiln::Debug::AddLogHook([&](kiln::LogType, const std::string& m) { log.push_back(m); });
+  Quorvik::AdServices::state = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Quorvik::AppConfig::ResetForTests();
+    Quorvik::AppConfig::has_data = c.hasConfig;
+    Quorvik::AppConfig::settings.rewarded_ads_enabled = c.rewarded;
+    Quorvik::AppConfig::settings.ads_enabled = c.ads;
+    log.clear();
+    EXPECT_EQ(GameManager::CheckLock(GameManager::AdLock, "", true), c.open);
+    EXPECT_EQ(log, (std::vector<std::string>{c.line}));
+    EXPECT_EQ(GameManager::CheckLock(GameManager::AdLock, "", false), c.open);
+    EXPECT_EQ(log.size(), 1u) << "no line without the log flag";
+  }
+  kiln::Debug::RemoveLogHook(hook);
+  Quorvik::AdServices::ResetForTests();
+  Quorvik::AppConfig::ResetForTests();
 }
 
 }  // namespace
