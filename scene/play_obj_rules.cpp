@@ -19,7 +19,7 @@ using Quorvik::SavedData;
 namespace {
 
 // The scene ids of a ';'-separated token list "[scene_id:12];[scene_id:15]"; tokens that are
-// empty, 0 or not a decimal id are left out.
+// empty, 0 or not a decimal id (once trimmed) are left out.
 std::vector<int> SceneIds(const std::string& list) {
   std::vector<int> ids;
   size_t start = 0;
@@ -29,6 +29,10 @@ std::vector<int> SceneIds(const std::string& list) {
     std::string token = list.substr(start, end - start);
     for (const char* cut : {"[scene_id:", "]"})
       for (size_t at; (at = token.find(cut)) != std::string::npos;) token.erase(at, std::string(cut).size());
+    // Designers write "[scene_id:4]; [scene_id:7]": spaces around the id do not drop it.
+    size_t first = token.find_first_not_of(" \t\r\n");
+    size_t last = token.find_last_not_of(" \t\r\n");
+    token = first == std::string::npos ? std::string() : token.substr(first, last - first + 1);
     int id = 0;
     auto r = std::from_chars(token.data(), token.data() + token.size(), id);
     if (!token.empty() && r.ec == std::errc() && r.ptr == token.data() + token.size() && id != 0) ids.push_back(id);
