@@ -45,7 +45,7 @@ void GameManager::LoadScene(const std::string& sceneName) {
   bool started = false;
   if (ActiveIndex() < 2)
     started = KitServices::ShowAd(KitServices::KEYWORD_START, next);
-  else if (transition && !Template::ActiveTypeIs({"Template25", "Template39"}))
+  else if (transition && !(t && (t->IsMapScene() || t->IsWatchAdScene())))
     started = KitServices::ShowAd(KitServices::KEYWORD_BETWEEN_SCENES, next);
   if (!started) next(false);
 }

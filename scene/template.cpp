@@ -30,9 +30,9 @@ int RandomIndex(int count) {
   return std::uniform_int_distribution<int>(0, count - 1)(rng);
 }
 
-bool SceneHasClass(const char* className) {
-  for (kiln::Behaviour* b : kiln::FindObjectsOfType<kiln::Behaviour>(true))
-    if (std::string(b->className()) == className) return true;
+bool SceneUsesMultiTouch() {
+  for (Template* t : kiln::FindObjectsOfType<Template>(true))
+    if (t->UsesMultiTouch()) return true;
   return false;
 }
 
@@ -57,7 +57,7 @@ bool Template::UseTransition() {
 }
 
 void Template::Awake() {
-  kiln::Input::SetMultiTouchEnabled(SceneHasClass("Template21"));
+  kiln::Input::SetMultiTouchEnabled(SceneUsesMultiTouch());
   s_activeInstance.reset(this);
   GameManager::TryRebuildMapQueueWith(kiln::SceneManager::GetActiveScene());
   if (kiln::Camera* cam = kiln::Camera::main()) cam->backgroundColor = kiln::Color(0, 0, 0, 1);
@@ -81,22 +81,30 @@ void Template::Start() {
   for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) objects.emplace_back(p);
   buttons.clear();
 
+  // The buttons may outlive this template (kept objects): their handlers hold a handle.
+  kiln::Ref<Template> self(this);
   pauseScreen.reset(kiln::GameObject::Find("game_paused"));
   if (kiln::GameObject* pause = pauseScreen.get()) {
     if (PlayObj* cont = PlayObjNamed("btn_continue")) {
       btnContinue.reset(cont);
-      cont->onClick.AddListener([this] { OnContinueButtonClick(); });
+      cont->onClick.AddListener([self] {
+        if (Template* t = self.get()) t->OnContinueButtonClick();
+      });
     }
     if (PlayObj* p = PlayObjNamed("btn_pause")) {
       btnPause.reset(p);
-      p->onClick.AddListener([this] { OnPauseButtonClick(); });
+      p->onClick.AddListener([self] {
+        if (Template* t = self.get()) t->OnPauseButtonClick();
+      });
     }
     pause->SetActive(false);
   }
   if (PlayObj* home = PlayObjNamed("btn_home")) {
     btnHome.reset(home);
     if (kiln::Registry<kiln::Component>::Instance().Has("CircleCollider2D")) home->gameObject()->AddComponent("CircleCollider2D");
-    home->onClick.AddListener([this] { OnHomeButtonClick(); });
+    home->onClick.AddListener([self] {
+      if (Template* t = self.get()) t->OnHomeButtonClick();
+    });
   }
   EnableCoinsBar(true);
   EnableLevelUpBar(true);

@@ -96,6 +96,13 @@ class Template : public TemplateBase {
   virtual bool SoundsAndAnimationsEndedIn();
   void Update() override;
 
+  // Traits of the template's type; each template overrides the ones it has in its own header.
+  // The scene takes several fingers at once (the tap-all template).
+  virtual bool UsesMultiTouch() const { return false; }
+  // The map scene: leaving it shows no "between_scenes" ad.
+  virtual bool IsMapScene() const { return false; }
+  // The scene where the player watches an ad for a reward: leaving it shows no ad either.
+  virtual bool IsWatchAdScene() const { return false; }
   // Whether this scene is a map scene that joins the queue of visited maps (the map template
   // answers true unless its branch is random).
   virtual bool JoinsMapQueue() const { return false; }

@@ -383,3 +383,28 @@ TEST_F(FailedChangeTest, AfterASceneFailsToLoadTheButtonsStillWork) {
 
 }  // namespace
 }  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+TEST_F(NavigationTest, LeavingTheMapSceneShowsNoBetweenScenesAd) {
+  std::vector<std::string> asked;
+  KitServices::showAdHook = [&](const std::string& k, KitServices::AdFinished) {
+    asked.push_back(k);
+    return false;
+  };
+  for (const char* type : {"MapTemplate", "Template"}) {
+    asked.clear();
+    kiln::Json camera = {{"name", "camera"},
+                         {"tag", "MainCamera"},
+                         {"components", kiln::Json::array({{{"type", type}, {"transition", true}}})}};
+    kiln::Json gm = {{"prefab", "prefabs/game_manager.json"}};
+    kiln::SceneManager::LoadSceneFromJson({{"objects", kiln::Json::array({camera, gm})}}, "third", 3);
+    GameManager::LoadScene("second");
+    EXPECT_EQ(asked.empty(), std::string(type) == "MapTemplate") << type;
+    ASSERT_GE(SettleIn("second"), 0);
+  }
+}
+
+}  // namespace
+}  // namespace VellumTest
