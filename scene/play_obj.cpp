@@ -106,6 +106,7 @@ void PlayObj::Start() {
   TakeLock();
   if (tapThrough) EnableColliders(false);
   if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
+  if (visible) WarnIfUntappable();
 }
 
 // The first lock on the object or its children: when it opens, the object clicks and, with a

@@ -216,6 +216,9 @@ class PlayObj : public kiln::MonoBehaviour,
   void ApplyStatusRules();
   void AddLinkCollider();
   void TakeDefaultClickSound();
+  // Whether a click on the object does anything; such an object without a collider is logged.
+  bool HasClickReactions();
+  void WarnIfUntappable();
   // Buttons move out of screen cutouts (none: the game manager's current cutouts).
   void CarryFromNotch(const std::vector<kiln::Rect>* cutouts = nullptr);
   static float OverlapWidth(kiln::Vector3 btnMin, kiln::Vector3 btnMax, kiln::Rect notch);

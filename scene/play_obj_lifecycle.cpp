@@ -1,4 +1,5 @@
 // Start steps of scene objects that reach other modules by class name or the sound holder.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/data/registry.h"
 #include "engine/platform/application.h"
+#include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
@@ -70,6 +72,27 @@ void PlayObj::InitChangeFrame() {
   } else if (changeFrameIndex >= 1 && changeFrameIndex <= static_cast<int>(names.size())) {
     anim->SetAnimation(0, names[changeFrameIndex - 1], loopInitAnimation);
   }
+}
+
+bool PlayObj::HasClickReactions() {
+  auto has = [](const std::vector<std::string>& list, const char* v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+  };
+  bool otherAnimation = false;
+  for (const PlayDBAnimationForOtherObject& r : PlayDBAnimationForOtherObjects)
+    otherAnimation |= r.action == PlayDBAnimationForOtherObject::Action::Click ||
+                      r.action == PlayDBAnimationForOtherObject::Action::Touch_Start;
+  return clickSound.hasClip() || touchStartSound.hasClip() || !sceneLink.empty() || reloadSceneOnClick ||
+         toggleIdleSoundOnClick || !touchTransferList.empty() || !ShowOrHideOtherObjectsOnClick.empty() ||
+         !setStatusBarAmountOnClick.empty() || !payCoinsForStatusOnClick.empty() || otherAnimation ||
+         has(PlayAnimationFromSkeletalACTION, "click_ani") || HasAnimationSlot(CLICK);
+}
+
+// A designer's slip that is otherwise silent: the object reacts to clicks, but without a 2D
+// collider no touch ever reaches it. The home button's collider comes from the template.
+void PlayObj::WarnIfUntappable() {
+  if (name() == "btn_home" || HasCollider2D(gameObject()) || !HasClickReactions()) return;
+  kiln::Debug::LogWarning("PlayObj \"" + name() + "\": reacts to clicks but has no 2D collider, so it cannot be tapped");
 }
 
 // Buttons without a click sound take the holder's default click at full volume.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
 #include "core/saved_data.h"
 #include "engine/anim/skeleton.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/texture2d.h"
 #include "templates/arcade/template50_player.h"
@@ -200,6 +202,51 @@ TEST_F(LifecycleTest, ASmartObjWhoseDrawIdIsNoneOrZeroKeepsItsColour) {
   for (const char* id : {"None", "0", "7"}) {
     PlayObj* p = Obj("smart_obj", [&](PlayObj& o) { o.drawIntoSmartByID = id; });
     EXPECT_EQ(p->GetComponent<kiln::SpriteRenderer>()->color.a, 1) << id;
+  }
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+// A scene object that reacts to clicks cannot be tapped without a collider: one warning at
+// load names it. Objects with a collider, without click reactions, or the home button (whose
+// collider the template adds) get none.
+TEST_F(LifecycleTest, AClickableObjectWithoutAColliderIsReportedAtLoad) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void(PlayObj&)> setup;
+    bool collider;
+    bool warned;
+  };
+  auto beep = kiln::AudioClip::Create("beep", std::vector<float>(441, 0.1f), 1, 22050);
+  const Case cases[] = {
+      {"a click sound", "bell", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, false, true},
+      {"show and hide rules", "lever", [](PlayObj& o) { o.ShowOrHideOtherObjectsOnClick = {{"gate", Vellum::ShowHideAction::Show}}; }, false, true},
+      {"a status set by clicks", "bowl", [](PlayObj& o) { o.setStatusBarAmountOnClick = {{"fed", 50}}; }, false, true},
+      {"a skeletal click animation", "cat", [](PlayObj& o) {
+         o.PlayAnimationFromSkeletalACTION = {"click_ani"};
+         o.PlayAnimationFromSkeletalFRAME = {"jump"};
+       }, false, true},
+      {"with a collider", "bell", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, true, false},
+      {"nothing on click", "tree", [](PlayObj&) {}, false, false},
+      {"the home button", "btn_home", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    PlayObj* p = Obj(c.name, [&](PlayObj& o) {
+      if (c.collider) o.gameObject()->AddComponent<kiln::BoxCollider2D>();
+      c.setup(o);
+    });
+    Frame();
+    Frame();
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) EXPECT_NE(warnings[0].find(std::string("\"") + c.name + "\""), std::string::npos) << warnings[0];
+    kiln::DestroyImmediate(p->gameObject());
   }
 }
 
