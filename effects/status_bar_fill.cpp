@@ -1,4 +1,4 @@
-// Gives status bars their fill animation: the bar's indicator plays a non-repeating "fill"
+// Gives status bars their fill animation: the bar's indicator plays an endless "fill"
 // animation in follow mode in its CODE_ANI slot, and the bar sets the followed value. Status bars
 // live in the scene module, which this module builds on, so the binder is installed from here.
 #include "effects/animation_kinds.h"
@@ -24,8 +24,9 @@ std::function<void(float)> BindFill(kiln::GameObject* indicator, bool& hasContro
     if (!fill) return nullptr;
     controller->SetAnimation(key, fill);
   }
-  // Plays once (no repeat) and follows the bar's value.
-  fill->set_repeat(1);
+  // Runs endlessly (repeat 0) and follows the bar's value, so it keeps following after it
+  // first catches up.
+  fill->set_repeat(0);
   if (const auto& s = fill->settings()) s->set_repeatInfinity(false);
   fill->SetMode(AnimationFrame::Mode::FOLLOW);
   controller->PlayAnimationSlot(key);

@@ -10,6 +10,8 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "scene/animation_slots.h"
+#include "scene/scene_object_traits.h"
 
 namespace Quorvik::ScriptedAnimations {
 namespace {
@@ -65,15 +67,13 @@ void Animation_hide::SetActive(bool active) {
   std::vector<kiln::Transform*> children = go->transform()->children();
   for (kiln::Transform* child : children) child->gameObject()->SetActive(active);
   // Behaviours switch with the object, except the ones that must keep running to show it
-  // again: the controller, the scene object itself and the lane objects of the runner scene.
-  // Renderers are not behaviours here (the alpha hides the sprite); the mesh renderer switches.
+  // again: the animation controller, and those that say they run while hidden (the scene
+  // object itself, the lane objects of the runner scene). Renderers are not behaviours here
+  // (the alpha hides the sprite); the mesh renderer switches.
   std::vector<kiln::Behaviour*> behaviours = go->GetComponents<kiln::Behaviour>();
   for (kiln::Behaviour* b : behaviours) {
-    if (dynamic_cast<kiln::Renderer*>(b)) continue;
-    const char* cls = b->className();
-    if (!std::strcmp(cls, "ScriptedAnimationController") || !std::strcmp(cls, "PlayObj") ||
-        !std::strcmp(cls, "Template50RoadObject"))
-      continue;
+    if (dynamic_cast<kiln::Renderer*>(b) || dynamic_cast<Vellum::AnimationSlots*>(b)) continue;
+    if (auto* traits = dynamic_cast<Vellum::SceneObjectTraits*>(b); traits && traits->RunsWhileHidden()) continue;
     b->set_enabled(active);
   }
   if (auto* mr = go->GetComponent<kiln::MeshRenderer>()) mr->set_enabled(active);

@@ -1,5 +1,6 @@
 #include "scene/game_manager.h"
 
+#include "core/app_config.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/application.h"
@@ -97,9 +98,20 @@ bool GameManager::CheckLock(LockType lockType, const std::string&, bool log) {
   const char* name = "AdLock";
   int code = 10;
   bool open = false;
-  if (KitServices::AdState() == 0) {
-    open = true;
-    code = 3;
+  if (lockType == AdLock) {
+    if (KitServices::AdState() == 0) {
+      open = true;
+      code = 3;
+    } else if (Quorvik::AppConfig::has_data) {
+      // Without a configuration ads count as on.
+      if (!Quorvik::AppConfig::settings.rewarded_ads_enabled) {
+        open = true;
+        code = 4;
+      } else if (!Quorvik::AppConfig::settings.ads_enabled) {
+        open = true;
+        code = 5;
+      }
+    }
   }
   if (log)
     kiln::Debug::Log("GameManager.CheckLock, " + std::to_string(code) + ", " + (open ? "true" : "false") + ", " + name);
@@ -146,6 +158,7 @@ void GameManager::ResetStatics() {
   s_currentSceneOperation.reset();
   s_isLoadingScene = false;
   s_mapSceneQueue.reset();
+  s_changeFrom.reset();
 }
 
 }  // namespace Vellum

@@ -22,6 +22,8 @@
 
 namespace Vellum {
 
+class Template;
+
 class GameManager : public kiln::MonoBehaviour {
   KILN_COMPONENT(GameManager, kiln::MonoBehaviour)
 
@@ -128,6 +130,9 @@ class GameManager : public kiln::MonoBehaviour {
   static bool InBuildList(const std::string& sceneName);
 
   static inline kiln::Ref<GameManager> s_instance;
+  // The template that was active when the last load started; still alive once the load is
+  // done means the load failed and the scene stayed.
+  static inline kiln::Ref<Template> s_changeFrom;
 };
 
 }  // namespace Vellum

@@ -23,6 +23,12 @@ bool GameManager::InBuildList(const std::string& sceneName) {
 
 void GameManager::LoadScene(const std::string& sceneName) {
   Template* t = Template::activeInstance();
+  if (!sceneName.empty() && !InBuildList(sceneName)) {
+    // A misspelt scene name: the player stays and plays on.
+    kiln::Debug::LogWarning("GameManager.LoadScene: scene \"" + sceneName + "\" is not in the build list; the scene stays");
+    if (t) t->ResumeAfterFailedChange();
+    return;
+  }
   GameManager* gm = instance();
   if (t && gm) gm->lastSceneID = t->sceneID;
   bool transition = Template::UseTransition();
@@ -32,10 +38,6 @@ void GameManager::LoadScene(const std::string& sceneName) {
   KitServices::AdFinished next;
   if (sceneName.empty()) {
     next = [](bool) { LoadLastMapScene(); };
-  } else if (!InBuildList(sceneName)) {
-    // A scene that the build does not have would leave the player under a closed cover.
-    kiln::Debug::LogWarning("GameManager.LoadScene: scene \"" + sceneName + "\" is not in the build list; back to the map");
-    next = [](bool) { LoadLastMapScene(); };
   } else {
     next = [sceneName](bool) { StartSceneLoading(sceneName, false, false); };
   }
@@ -43,7 +45,7 @@ void GameManager::LoadScene(const std::string& sceneName) {
   bool started = false;
   if (ActiveIndex() < 2)
     started = KitServices::ShowAd(KitServices::KEYWORD_START, next);
-  else if (transition && !Template::ActiveTypeIs({"Template25", "Template39"}))
+  else if (transition && !(t && (t->IsMapScene() || t->IsWatchAdScene())))
     started = KitServices::ShowAd(KitServices::KEYWORD_BETWEEN_SCENES, next);
   if (!started) next(false);
 }
@@ -107,6 +109,7 @@ void GameManager::StartSceneLoading(int buildIndex, bool allowOvertake, bool all
 void GameManager::StartSceneLoading(const std::function<void()>& action, bool allowOvertake) {
   if (s_currentSceneOperation && !s_currentSceneOperation->isDone() && !allowOvertake) return;
   action();
+  s_changeFrom.reset(Template::activeInstance());
   StatusBarController::SetTemplateTimestamp();
   if (s_currentSceneOperation) {
     s_currentSceneOperation->allowSceneActivation = false;
@@ -127,6 +130,11 @@ void GameManager::StepLoading() {
   if (scene_loaded && op && op->isDone()) {
     if (overlay) overlay->SetFade(SceneFadeOverlay::OUT);
     scene_loaded = false;
+  }
+  if (!s_isLoadingScene && op && op->isDone() && s_changeFrom) {
+    // A successful load replaced the scene, and with it the template that started it.
+    if (Template* from = s_changeFrom.get()) from->ResumeAfterFailedChange();
+    s_changeFrom.reset();
   }
 }
 

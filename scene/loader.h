@@ -14,7 +14,7 @@
 #include "engine/core/ref.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/scene/scene_manager.h"
-#include "scene/clip_asset.h"
+#include "engine/audio/audio_clip.h"
 #include "scene/progress_bar.h"
 
 namespace Vellum {
@@ -72,8 +72,7 @@ class IntroSoundController : public kiln::MonoBehaviour, public kiln::IAnimation
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);
     t.add("audioPlayer", &IntroSoundController::audioPlayer)
-        .add("intro", [](const kiln::Json& j, T& o, kiln::FieldContext& c) { o.intro = ClipAsset::Read(j, c); },
-             [](const T& o, kiln::FieldContext&) { return ClipAsset::Write(o.intro); });
+        .add("intro", &IntroSoundController::intro);
   }
 };
 

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
+#include "scene/scene_object_traits.h"
 
 namespace Vellum {
 
@@ -62,8 +64,17 @@ void PlayObj::Awake() {
   ApplySceneCompletionActions();
   if (visible) InitSmart();
   ApplyImageChangeRules();
+  disablePositionOverrideByAnimation = PositionOwnedByAnotherComponent();
   customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
   ApplyStatusRules();
+}
+
+// A component of the runner's player (or any that owns the position) under a parent.
+bool PlayObj::PositionOwnedByAnotherComponent() const {
+  if (!transform()->parent()) return false;
+  for (SceneObjectTraits* t : GetComponents<SceneObjectTraits>())
+    if (t->OwnsPosition()) return true;
+  return false;
 }
 
 void PlayObj::Start() {
@@ -92,8 +103,28 @@ void PlayObj::Start() {
   TriggerEvent(START);
   TriggerEvent(IDLE);
   InitChangeFrame();
+  TakeLock();
   if (tapThrough) EnableColliders(false);
   if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
+  if (visible) WarnIfUntappable();
+}
+
+// The first lock on the object or its children: when it opens, the object clicks and, with a
+// scene link, follows it 0.65 s later.
+void PlayObj::TakeLock() {
+  ClickLock* l = GetComponentInChildren<ClickLock>();
+  m_lock.reset(dynamic_cast<kiln::Component*>(l));
+  if (!l) return;
+  kiln::Ref<PlayObj> self(this);
+  l->onUnlock().AddListener([self] {
+    PlayObj* p = self.get();
+    if (!p) return;
+    p->TriggerEvent(CLICK);
+    if (!p->sceneLink.empty())
+      p->Invoke([self] {
+        if (PlayObj* q = self.get()) q->TryOpenSceneLink();
+      }, 0.65f);
+  });
 }
 
 void PlayObj::Update() { ApplyTransformValues(); }

@@ -22,9 +22,11 @@
 #include "engine/routine/mono_behaviour.h"
 #include "scene/animation_slots.h"
 #include "scene/callback.h"
+#include "scene/click_lock.h"
 #include "scene/object_alignment.h"
 #include "scene/play_obj_event.h"
 #include "scene/play_obj_rules.h"
+#include "scene/scene_object_traits.h"
 #include "scene/zelk_sound.h"
 
 namespace kiln {
@@ -34,7 +36,6 @@ class SkeletonAnimation;
 namespace Vellum {
 
 class ToolLock;
-class LockObject;
 class XMLNode;
 
 class PlayObj : public kiln::MonoBehaviour,
@@ -43,7 +44,8 @@ class PlayObj : public kiln::MonoBehaviour,
                 public kiln::IPointerUpHandler,
                 public kiln::IPointerClickHandler,
                 public kiln::IBeginDragHandler,
-                public kiln::IDragHandler {
+                public kiln::IDragHandler,
+                public SceneObjectTraits {
   KILN_COMPONENT(PlayObj, kiln::MonoBehaviour)
 
  public:
@@ -93,7 +95,7 @@ class PlayObj : public kiln::MonoBehaviour,
   bool m_hasParticleController = false;
   kiln::Ref<kiln::SkeletonAnimation> skeletonAnimation;
   kiln::Ref<ToolLock> toolLock;
-  kiln::Ref<LockObject> m_lock;
+  kiln::Ref<kiln::Component> m_lock;  // a ClickLock: the first on the object or its children
   bool hideInPhoto = false;
   bool isCloned = false;
   bool dragging = false;
@@ -150,7 +152,11 @@ class PlayObj : public kiln::MonoBehaviour,
   AnimationSlots* scriptedAnimator() const;
   ParticleSlots* particleController() const;
   CustomAnimationHook* customAnimationHook() const;
+  ClickLock* lock() const { return dynamic_cast<ClickLock*>(m_lock.get()); }
   bool audioIsPlaying() const;
+
+  // The "hide" animation leaves the scene object running, so it can be shown again.
+  bool RunsWhileHidden() const override { return true; }
 
   // Pointer handlers (the event system calls them on the object). Code may also call another
   // object's click handler; the forms without data use an empty event.
@@ -181,6 +187,9 @@ class PlayObj : public kiln::MonoBehaviour,
   void CorrectAction() { IncreaseStatusBarOnCorrectAction(); }
   void IncreaseStatusBarOnCorrectAction();
   void SetStatusAmountOnClick();
+  // Pays the first rule the wallet can pay and raises its status; true when there is nothing to
+  // pay or a rule was paid, false (the click ends) otherwise.
+  bool PayCoinsForStatusOnClick();
   void ShowOrHideOtherObject();
   void TryOpenSceneLink() { LoadSceneLink(); }
   void LoadSceneLink();
@@ -228,11 +237,18 @@ class PlayObj : public kiln::MonoBehaviour,
   void AddLinkCollider();
   void SizeLinkBox(kiln::Component* box);
   void TakeDefaultClickSound();
+  // Whether a click on the object does anything; such an object without a collider is logged.
+  bool HasClickReactions();
+  void WarnIfUntappable();
   // Buttons move out of screen cutouts (none: the game manager's current cutouts).
   void CarryFromNotch(const std::vector<kiln::Rect>* cutouts = nullptr);
   static float OverlapWidth(kiln::Vector3 btnMin, kiln::Vector3 btnMax, kiln::Rect notch);
   // The saved creation picture of the object, when there is one.
   void InitSmart();
+  // The skeletal animation chosen by a visit of the scene `changeFrameOnScene`.
+  void InitChangeFrame();
+  void TakeLock();
+  bool PositionOwnedByAnotherComponent() const;
 
   void Awake() override;
   void Start() override;
@@ -302,9 +318,6 @@ class PlayObj : public kiln::MonoBehaviour,
  protected:
   // Applies the press spring of buttons after every update of the frame.
   void UpdatePressSpring();
-
- private:
-  int unlockHandler_ = 0;
 };
 
 }  // namespace Vellum

@@ -1,15 +1,22 @@
 // Start steps of scene objects that reach other modules by class name or the sound holder.
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "core/math_utils.h"
 #include "core/saved_data.h"
+#include "engine/anim/skeleton.h"
 #include "engine/data/registry.h"
 #include "engine/platform/application.h"
+#include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
+#include "engine/routine/time.h"
 #include "scene/audio_player.h"
 #include "scene/game_manager.h"
 #include "scene/play_obj.h"
@@ -52,6 +59,55 @@ void PlayObj::AddLinkCollider() {
     return;
   }
   if (!HasCollider2D(gameObject()) && registry.Has("PolygonCollider2D")) gameObject()->AddComponent("PolygonCollider2D");
+}
+
+void PlayObj::InitChangeFrame() {
+  if (changeFrameOnScene.empty()) return;
+  std::string key = "change_frame_scene_id_" + changeFrameOnScene;
+  if (!Quorvik::SavedData::HasKey(key)) return;
+  bool back = false;
+  if (goToFirstFrameAfterMinutes != 0) {
+    // The saved text is "<scene id>,<Unix seconds of the visit>"; an unreadable time counts as 0.
+    std::string text = Quorvik::SavedData::GetString(key);
+    size_t comma = text.find(',');
+    int64_t visited = 0;
+    if (comma != std::string::npos) {
+      const char* b = text.data() + comma + 1;
+      std::from_chars(b, text.data() + text.size(), visited);
+    }
+    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
+    back = static_cast<double>(goToFirstFrameAfterMinutes) * 60 < static_cast<double>(now - visited);
+  }
+  kiln::SkeletonAnimation* anim = skeletonAnimation.get();
+  if (!anim) anim = GetComponent<kiln::SkeletonAnimation>();
+  if (!anim || !anim->skeleton() || !anim->skeleton()->data()) return;
+  const std::vector<std::string>& names = anim->skeleton()->data()->animations;
+  if (back) {
+    if (!names.empty()) anim->SetAnimation(0, names.front(), loopInitAnimation);
+  } else if (changeFrameIndex >= 1 && changeFrameIndex <= static_cast<int>(names.size())) {
+    anim->SetAnimation(0, names[changeFrameIndex - 1], loopInitAnimation);
+  }
+}
+
+bool PlayObj::HasClickReactions() {
+  auto has = [](const std::vector<std::string>& list, const char* v) {
+    return std::find(list.begin(), list.end(), v) != list.end();
+  };
+  bool otherAnimation = false;
+  for (const PlayDBAnimationForOtherObject& r : PlayDBAnimationForOtherObjects)
+    otherAnimation |= r.action == PlayDBAnimationForOtherObject::Action::Click ||
+                      r.action == PlayDBAnimationForOtherObject::Action::Touch_Start;
+  return clickSound.hasClip() || touchStartSound.hasClip() || !sceneLink.empty() || reloadSceneOnClick ||
+         toggleIdleSoundOnClick || !touchTransferList.empty() || !ShowOrHideOtherObjectsOnClick.empty() ||
+         !setStatusBarAmountOnClick.empty() || !payCoinsForStatusOnClick.empty() || otherAnimation ||
+         has(PlayAnimationFromSkeletalACTION, "click_ani") || HasAnimationSlot(CLICK);
+}
+
+// A designer's slip that is otherwise silent: the object reacts to clicks, but without a 2D
+// collider no touch ever reaches it. The home button's collider comes from the template.
+void PlayObj::WarnIfUntappable() {
+  if (name() == "btn_home" || HasCollider2D(gameObject()) || !HasClickReactions()) return;
+  kiln::Debug::LogWarning("PlayObj \"" + name() + "\": reacts to clicks but has no 2D collider, so it cannot be tapped");
 }
 
 // Buttons without a click sound take the holder's default click at full volume.
@@ -103,8 +159,9 @@ void PlayObj::InitSmart() {
   bool smartObj = name() == "smart_obj";
   int id = smartObj && smartObjectID != 0 ? smartObjectID : imgID;
   if (smartObj && smartObjectID == 0) {
-    bool drawn = !drawIntoSmartByID.empty() && drawIntoSmartByID != "None" && drawIntoSmartByID != "0";
-    if (!drawn)
+    // Any id written (also "None" or "0") leaves the object as it is; without one it is a blank
+    // picture frame.
+    if (drawIntoSmartByID.empty())
       if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color = {0, 0, 0, 0};
     return;
   }

@@ -30,9 +30,9 @@ int RandomIndex(int count) {
   return std::uniform_int_distribution<int>(0, count - 1)(rng);
 }
 
-bool SceneHasClass(const char* className) {
-  for (kiln::Behaviour* b : kiln::FindObjectsOfType<kiln::Behaviour>(true))
-    if (std::string(b->className()) == className) return true;
+bool SceneUsesMultiTouch() {
+  for (Template* t : kiln::FindObjectsOfType<Template>(true))
+    if (t->UsesMultiTouch()) return true;
   return false;
 }
 
@@ -57,7 +57,7 @@ bool Template::UseTransition() {
 }
 
 void Template::Awake() {
-  kiln::Input::SetMultiTouchEnabled(SceneHasClass("Template21"));
+  kiln::Input::SetMultiTouchEnabled(SceneUsesMultiTouch());
   s_activeInstance.reset(this);
   GameManager::TryRebuildMapQueueWith(kiln::SceneManager::GetActiveScene());
   if (kiln::Camera* cam = kiln::Camera::main()) cam->backgroundColor = kiln::Color(0, 0, 0, 1);
@@ -81,22 +81,30 @@ void Template::Start() {
   for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) objects.emplace_back(p);
   buttons.clear();
 
+  // The buttons may outlive this template (kept objects): their handlers hold a handle.
+  kiln::Ref<Template> self(this);
   pauseScreen.reset(kiln::GameObject::Find("game_paused"));
   if (kiln::GameObject* pause = pauseScreen.get()) {
     if (PlayObj* cont = PlayObjNamed("btn_continue")) {
       btnContinue.reset(cont);
-      cont->onClick.AddListener([this] { OnContinueButtonClick(); });
+      cont->onClick.AddListener([self] {
+        if (Template* t = self.get()) t->OnContinueButtonClick();
+      });
     }
     if (PlayObj* p = PlayObjNamed("btn_pause")) {
       btnPause.reset(p);
-      p->onClick.AddListener([this] { OnPauseButtonClick(); });
+      p->onClick.AddListener([self] {
+        if (Template* t = self.get()) t->OnPauseButtonClick();
+      });
     }
     pause->SetActive(false);
   }
   if (PlayObj* home = PlayObjNamed("btn_home")) {
     btnHome.reset(home);
     if (kiln::Registry<kiln::Component>::Instance().Has("CircleCollider2D")) home->gameObject()->AddComponent("CircleCollider2D");
-    home->onClick.AddListener([this] { OnHomeButtonClick(); });
+    home->onClick.AddListener([self] {
+      if (Template* t = self.get()) t->OnHomeButtonClick();
+    });
   }
   EnableCoinsBar(true);
   EnableLevelUpBar(true);
@@ -104,8 +112,12 @@ void Template::Start() {
     if (PlayObj* p = ref.get(); p && (p->isButton || p->name().find("btn") != std::string::npos)) buttons.push_back(ref);
   if (GameManager* gm = GameManager::instance()) gm->transform()->set_position({0, 0, -9});
 
-  int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
-  Quorvik::SavedData::SetString("change_frame_scene_id_" + sceneID, sceneID + "," + std::to_string(seconds));
+  // The entry time, for scene objects whose frame changes after a visit; a template without a
+  // scene number has no key of its own.
+  if (!sceneID.empty()) {
+    int64_t seconds = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
+    Quorvik::SavedData::SetString("change_frame_scene_id_" + sceneID, sceneID + "," + std::to_string(seconds));
+  }
 
   OnSceneFadeInEnd();
   SetRandomNextScene();
@@ -246,9 +258,26 @@ void Template::PlayEndAnimationsAndSounds() {
     if (PlayObj* q = ref.get())
       if (CustomAnimationHook* custom = q->customAnimationHook(); custom && custom->IsOfType(PlayObj::END))
         custom->TriggerAnimation(PlayObj::END);
-    if (PlayObj* still = ref.get()) still->inputAllowed = false;
+    if (PlayObj* still = ref.get(); still && still->inputAllowed) {
+      still->inputAllowed = false;
+      inputOffByFinish_.push_back(ref);
+    }
   }
   TimeOut();
+}
+
+void Template::ResumeAfterFailedChange() {
+  if (state != STAT_TIMEOUT && state != STAT_COMPLETED && state != STAT_WAITING_NEXT) return;
+  state = STAT_ENABLED;
+  goToScene.clear();
+  clickedHome = false;
+  for (const kiln::Ref<PlayObj>& ref : inputOffByFinish_)
+    if (PlayObj* p = ref.get()) p->inputAllowed = true;
+  inputOffByFinish_.clear();
+  if (PlayObj* h = btnHome.get())
+    for (const auto& c : h->gameObject()->components())
+      if (std::string(c->className()) == "CircleCollider2D")
+        if (auto* b = dynamic_cast<kiln::Behaviour*>(c.get())) b->set_enabled(true);
 }
 
 // The interface-sound holder lets its finished end-check sounds go here once it exists; the

@@ -96,9 +96,21 @@ class Template : public TemplateBase {
   virtual bool SoundsAndAnimationsEndedIn();
   void Update() override;
 
+  // Traits of the template's type; each template overrides the ones it has in its own header.
+  // The scene takes several fingers at once (the tap-all template).
+  virtual bool UsesMultiTouch() const { return false; }
+  // The map scene: leaving it shows no "between_scenes" ad.
+  virtual bool IsMapScene() const { return false; }
+  // The scene where the player watches an ad for a reward: leaving it shows no ad either.
+  virtual bool IsWatchAdScene() const { return false; }
   // Whether this scene is a map scene that joins the queue of visited maps (the map template
   // answers true unless its branch is random).
   virtual bool JoinsMapQueue() const { return false; }
+
+  // A scene change away from this scene could not happen (a scene name the build does not
+  // have, a scene file that failed to load): a finished template plays on, with the touches,
+  // the home button and the choice of scene it had before the finish.
+  void ResumeAfterFailedChange();
 
   // Helpers for subclasses.
   void IncreaseStatusBarOnCorrectAction();
@@ -127,6 +139,7 @@ class Template : public TemplateBase {
 
  private:
   static inline kiln::Ref<Template> s_activeInstance;
+  std::vector<kiln::Ref<PlayObj>> inputOffByFinish_;  // objects whose touches the finish switched off
 };
 
 }  // namespace Vellum

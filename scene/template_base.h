@@ -8,7 +8,6 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/routine/mono_behaviour.h"
-#include "scene/clip_asset.h"
 
 namespace Vellum {
 
@@ -31,12 +30,9 @@ class TemplateBase : public kiln::MonoBehaviour {
     t.add("sceneID", &TemplateBase::sceneID)
         .add("nextScene", &TemplateBase::nextScene)
         .add("transition", &TemplateBase::transition)
-        .add("soundtracks", [](const kiln::Json& j, T& o, kiln::FieldContext& c) { o.soundtracks = ClipAsset::ReadList(j, c); },
-             [](const T& o, kiln::FieldContext&) { return ClipAsset::WriteList(o.soundtracks); })
-        .add("soundtrack", [](const kiln::Json& j, T& o, kiln::FieldContext& c) { o.soundtrack = ClipAsset::Read(j, c); },
-             [](const T& o, kiln::FieldContext&) { return ClipAsset::Write(o.soundtrack); })
-        .add("introSound", [](const kiln::Json& j, T& o, kiln::FieldContext& c) { o.introSound = ClipAsset::Read(j, c); },
-             [](const T& o, kiln::FieldContext&) { return ClipAsset::Write(o.introSound); })
+        .add("soundtracks", &TemplateBase::soundtracks)
+        .add("soundtrack", &TemplateBase::soundtrack)
+        .add("introSound", &TemplateBase::introSound)
         .add("overrideHomeButton", &TemplateBase::overrideHomeButton)
         .add("overrideHomeButtonIfEneteredFrom", &TemplateBase::overrideHomeButtonIfEneteredFrom);
   }

@@ -9,7 +9,6 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/ref.h"
 #include "engine/data/field_io.h"
-#include "scene/clip_asset.h"
 
 namespace Vellum {
 
@@ -24,8 +23,7 @@ struct ZelkSound {
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
-    t.add("audioClip", [](const kiln::Json& j, T& o, kiln::FieldContext& c) { o.audioClip = ClipAsset::Read(j, c); },
-          [](const T& o, kiln::FieldContext&) { return ClipAsset::Write(o.audioClip); })
+    t.add("audioClip", &ZelkSound::audioClip)
         .add("audioVoulme", &ZelkSound::audioVoulme)
         .add("soundEndCheck", &ZelkSound::soundEndCheck)
         .add("loop", &ZelkSound::loop);

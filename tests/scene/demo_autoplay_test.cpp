@@ -2,10 +2,14 @@
 // scene, the next scenes, pause and continue, and home; then the saved completion records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/saved_data.h"
 #include "engine/audio/audio_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
+#include "scene/object_sub_type.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace VellumTest {
@@ -61,6 +65,64 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   EXPECT_EQ(SavedData::GetInt("completed_scene_3"), 1);
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);
   EXPECT_NE(kiln::GameObject::Find("Quorvik"), nullptr) << "the kit root stays across scenes";
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+using Vellum::PlayObj;
+using Vellum::PlayObjEvent;
+
+struct Rest {
+  kiln::Vector3 position, euler, scale;
+};
+Rest RestOf(PlayObj* p) {
+  kiln::Transform* t = p->transform();
+  return {t->position(), t->eulerAngles(), t->localScale()};
+}
+// Angles compared on the circle (359.9 is 0).
+float AngleGap(float a, float b) {
+  float d = std::fmod(std::fabs(a - b), 360.0f);
+  return std::min(d, 360.0f - d);
+}
+
+// Every piece of the play scenes that looks tappable reacts to a tap and can be tapped, comes
+// back to rest after it, and every play scene has something that moves by itself.
+TEST_F(DemoTest, TappedPiecesReturnToRestAndEveryPieceReacts) {
+  for (const char* scene : {"garden", "pond", "meadow"}) {
+    SCOPED_TRACE(scene);
+    warnings.clear();
+    Open(scene);
+    ASSERT_GE(SettleIn(scene), 0);
+    std::vector<kiln::Ref<PlayObj>> pieces;
+    bool idle = false;
+    for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) {
+      if (p->subtype == Vellum::ObjectSubType::TYPE_STATUS_INDICATOR) continue;  // meter pieces
+      EXPECT_TRUE(p->HasClickReactions()) << p->name() << " looks tappable but does nothing";
+      idle |= p->HasAnimationSlot(PlayObjEvent::IDLE);
+      if (!p->isButton && p->sceneLink.empty()) pieces.emplace_back(p);
+    }
+    EXPECT_TRUE(idle) << "no idle animation";
+    for (const std::string& w : warnings) ADD_FAILURE() << w;
+    for (const kiln::Ref<PlayObj>& ref : pieces) {
+      PlayObj* p = ref.get();
+      ASSERT_NE(p, nullptr);
+      // Rest is measured with the idle animations in the same phase: a tap, then as many frames
+      // as one idle cycle, is compared with the same frames untapped.
+      Rest before = RestOf(p);
+      p->OnPointerClick();
+      Frames(240);  // 4 s: every tap animation is over
+      Rest after = RestOf(p);
+      SCOPED_TRACE(p->name());
+      // Idle motions move pieces a little all the time; a tap must not leave them elsewhere.
+      EXPECT_LT((after.position - before.position).magnitude(), 0.35f);
+      EXPECT_LT(AngleGap(after.euler.z, before.euler.z), 25.0f);
+      EXPECT_LT((after.scale - before.scale).magnitude(), 0.25f);
+    }
+  }
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // complete, the ad chance between scenes, the map queue, home and the persistent manager.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ads/ad_services.h"
+#include "core/app_config.h"
 #include "engine/platform/application.h"
+#include "engine/platform/debug.h"
 #include "scene/scene_fade_overlay.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/scene/test_components.h"
@@ -277,6 +282,128 @@ TEST_F(NavigationTest, FadeOverlayEdges) {
 TEST_F(NavigationTest, AnAdLockIsOpenWhileTheAdHubIsDisabled) {
   EXPECT_EQ(KitServices::AdState(), 0);
   EXPECT_TRUE(GameManager::CheckLock(GameManager::AdLock, "", true));
+}
+
+// With the ad hub on, the configuration's ad switches decide; without a configuration ads
+// count as on and the lock stays closed.
+TEST_F(NavigationTest, AnAdLockFollowsTheConfigurationsAdSwitches) {
+  struct Case { bool hasConfig, rewarded, ads, open; const char* line; };
+  const Case cases[] = {{false, false, false, false, "GameManager.CheckLock, 10, false, AdLock"},
+                        {true, false, true, true, "GameManager.CheckLock, 4, true, AdLock"},
+                        {true, true, false, true, "GameManager.CheckLock, 5, true, AdLock"},
+                        {true, false, false, true, "GameManager.CheckLock, 4, true, AdLock"},
+                        {true, true, true, false, "GameManager.CheckLock, 10, false, AdLock"}};
+  std::vector<std::string> log;
+  int hook = kiln::Debug::AddLogHook([&](kiln::LogType, const std::string& m) { log.push_back(m); });
+  Quorvik::AdServices::state = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Quorvik::AppConfig::ResetForTests();
+    Quorvik::AppConfig::has_data = c.hasConfig;
+    Quorvik::AppConfig::settings.rewarded_ads_enabled = c.rewarded;
+    Quorvik::AppConfig::settings.ads_enabled = c.ads;
+    log.clear();
+    EXPECT_EQ(GameManager::CheckLock(GameManager::AdLock, "", true), c.open);
+    EXPECT_EQ(log, (std::vector<std::string>{c.line}));
+    EXPECT_EQ(GameManager::CheckLock(GameManager::AdLock, "", false), c.open);
+    EXPECT_EQ(log.size(), 1u) << "no line without the log flag";
+  }
+  kiln::Debug::RemoveLogHook(hook);
+  Quorvik::AdServices::ResetForTests();
+  Quorvik::AppConfig::ResetForTests();
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+// The scene plays on after a change that could not happen: the template accepts touches again,
+// its home button leads home, and the screen is clear.
+void ExpectPlayable(const std::string& scene) {
+  Template* t = Template::activeInstance();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(kiln::SceneManager::GetActiveScene()->name, scene);
+  EXPECT_EQ(t->state, Template::STAT_ENABLED);
+  EXPECT_TRUE(t->goToScene.empty());
+  EXPECT_FALSE(t->clickedHome);
+  ASSERT_TRUE(t->btnHome);
+  EXPECT_TRUE(t->btnHome->inputAllowed);
+  SceneFadeOverlay* o = GameManager::instance()->fadeOverlay();
+  EXPECT_FLOAT_EQ(o->alpha(), 0.0f);
+}
+
+class FailedChangeTest : public NavigationTest {
+ protected:
+  // Finishes the active template by its next button and waits until the screen is clear again.
+  void FinishWithNext(const std::string& scene) {
+    Template::activeInstance()->OnNextButtonCLick();
+    Frames(2);
+    ASSERT_GE(SettleIn(scene), 0);
+  }
+};
+
+TEST_F(FailedChangeTest, AMisspeltNextSceneStaysInTheSceneWithOneLine) {
+  struct Case { const char* scene; bool viaGoTo; };
+  for (const Case& c : {Case{"first", false}, Case{"second", false}, Case{"second", true}}) {
+    SCOPED_TRACE(std::string(c.scene) + (c.viaGoTo ? " goToScene" : " nextScene"));
+    Open(c.scene);
+    ASSERT_GE(SettleIn(c.scene), 0);
+    warnings.clear();
+    if (c.viaGoTo)
+      Template::activeInstance()->goToScene = "thrid";
+    else
+      Template::activeInstance()->nextScene = "thrid";
+    FinishWithNext(c.scene);
+    EXPECT_FALSE(kiln::Application::quitRequested()) << "from the first scene the game does not quit";
+    ExpectPlayable(c.scene);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("thrid"), std::string::npos);
+  }
+}
+
+TEST_F(FailedChangeTest, AfterASceneFailsToLoadTheButtonsStillWork) {
+  Open("second");
+  ASSERT_GE(SettleIn("second"), 0);
+  Template::activeInstance()->nextScene = "broken";
+  FinishWithNext("second");
+  ExpectPlayable("second");
+  // Next works again (towards a scene that loads), and so does home.
+  Template::activeInstance()->nextScene = "third";
+  Template::activeInstance()->OnNextButtonCLick();
+  ASSERT_GE(SettleIn("third"), 0);
+  GameManager::LoadScene("second");
+  ASSERT_GE(SettleIn("second"), 0);
+  Template::activeInstance()->nextScene = "broken";
+  FinishWithNext("second");
+  Template::activeInstance()->btnHome->OnPointerClick();
+  EXPECT_GE(SettleIn("first"), 0);
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+TEST_F(NavigationTest, LeavingTheMapSceneShowsNoBetweenScenesAd) {
+  std::vector<std::string> asked;
+  KitServices::showAdHook = [&](const std::string& k, KitServices::AdFinished) {
+    asked.push_back(k);
+    return false;
+  };
+  for (const char* type : {"MapTemplate", "Template"}) {
+    asked.clear();
+    kiln::Json camera = {{"name", "camera"},
+                         {"tag", "MainCamera"},
+                         {"components", kiln::Json::array({{{"type", type}, {"transition", true}}})}};
+    kiln::Json gm = {{"prefab", "prefabs/game_manager.json"}};
+    kiln::SceneManager::LoadSceneFromJson({{"objects", kiln::Json::array({camera, gm})}}, "third", 3);
+    GameManager::LoadScene("second");
+    EXPECT_EQ(asked.empty(), std::string(type) == "MapTemplate") << type;
+    ASSERT_GE(SettleIn("second"), 0);
+  }
 }
 
 }  // namespace

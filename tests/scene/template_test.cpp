@@ -181,3 +181,18 @@ TEST_F(TemplateTest, ATemplateWithoutItsOptionalObjectsStillRuns) {
 
 }  // namespace
 }  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+TEST_F(TemplateTest, ATemplateWithoutASceneIdStoresNoEntryTime) {
+  kiln::Json scene = PlayScene("Template", false);
+  scene["objects"][0]["components"][1].erase("sceneID");
+  kiln::SceneManager::LoadSceneFromJson(scene, "second", 2);
+  Frame();
+  ASSERT_NE(Template::activeInstance(), nullptr);
+  EXPECT_FALSE(SavedData::HasKey("change_frame_scene_id_"));
+}
+
+}  // namespace
+}  // namespace VellumTest

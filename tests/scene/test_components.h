@@ -80,6 +80,7 @@ class MapTemplate : public Vellum::Template {
 
  public:
   bool randomBranch = false;
+  bool IsMapScene() const override { return true; }
   bool JoinsMapQueue() const override { return !randomBranch; }
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {

@@ -2,12 +2,17 @@
 // pictures, link colliders.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
 #include "core/saved_data.h"
+#include "engine/anim/skeleton.h"
+#include "engine/physics/box_collider2d.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/texture2d.h"
+#include "templates/arcade/template50_player.h"
 #include "tests/scene/objects/objects_fixture.h"
 
 namespace VellumTest {
@@ -103,6 +108,146 @@ TEST_F(LifecycleTest, ObjectsWithALinkGetACollider) {
   Frame();
   EXPECT_NE(link->GetComponent<kiln::PolygonCollider2D>(), nullptr);
   EXPECT_EQ(plain->GetComponent<kiln::PolygonCollider2D>(), nullptr);
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
+}
+
+// A skeletal object with three animations whose frame follows a visit of scene 4.
+PlayObj* Framed(float minutes, int index) {
+  kiln::GameObject* go = kiln::GameObject::Create("sign");
+  go->SetActive(false);
+  go->AddComponent<kiln::SpriteRenderer>();
+  auto* skeleton = go->AddComponent<kiln::SkeletonAnimation>();
+  skeleton->skeletonDataAsset = std::make_shared<kiln::SkeletonData>();
+  skeleton->skeletonDataAsset->animations = {"closed", "open", "broken"};
+  auto* p = go->AddComponent<PlayObj>();
+  p->changeFrameOnScene = "4";
+  p->changeFrameIndex = index;
+  p->goToFirstFrameAfterMinutes = minutes;
+  p->loopInitAnimation = true;
+  go->SetActive(true);
+  return p;
+}
+
+std::string Track0(PlayObj* p) {
+  kiln::TrackEntry* e = p->GetComponent<kiln::SkeletonAnimation>()->GetCurrent(0);
+  return e ? e->animation + (e->loop ? " loop" : "") : "";
+}
+
+TEST_F(LifecycleTest, AVisitedSceneChoosesTheSkeletalFrame) {
+  struct Case {
+    const char* what;
+    const char* saved;  // nullptr: the scene was never entered
+    int64_t ago;        // seconds since the visit
+    float minutes;
+    int index;
+    const char* track;
+  } cases[] = {
+      {"never visited", nullptr, 0, 0, 2, ""},
+      {"visited: the chosen animation", "4,", 10, 0, 2, "open loop"},
+      {"an index beyond the animations", "4,", 10, 0, 4, ""},
+      {"index 0 shows nothing", "4,", 10, 0, 0, ""},
+      {"300 s ago with 5 minutes: still the chosen one", "4,", 300, 5, 3, "broken loop"},
+      {"301 s ago with 5 minutes: back to the first", "4,", 301, 5, 3, "closed loop"},
+      {"an unreadable time counts as long ago", "4,soon", 0, 5, 3, "closed loop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Quorvik::SavedData::DeleteKey("change_frame_scene_id_4");
+    if (c.saved) {
+      std::string text = c.saved;
+      if (text == "4,") text += std::to_string(NowSeconds() - c.ago);
+      Quorvik::SavedData::SetString("change_frame_scene_id_4", text);
+    }
+    PlayObj* p = Framed(c.minutes, c.index);
+    Frame();
+    EXPECT_EQ(Track0(p), c.track);
+    kiln::DestroyImmediate(p->gameObject());
+  }
+}
+
+TEST_F(LifecycleTest, TheRunnersPlayerUnderAParentKeepsThePositionItsTemplateGives) {
+  auto make = [](bool parented) {
+    kiln::GameObject* go = kiln::GameObject::Create("runner");
+    go->SetActive(false);
+    if (parented) go->transform()->SetParent(kiln::GameObject::Create("lane")->transform());
+    go->AddComponent<kiln::SpriteRenderer>();
+    auto* slots = go->AddComponent<RecordingSlots>();
+    slots->delta.position = {0, 2, 0};  // its animations would lift it
+    go->AddComponent<Quorvik::Template50Player>();
+    auto* p = go->AddComponent<PlayObj>();
+    go->SetActive(true);
+    return p;
+  };
+  PlayObj* player = make(true);
+  PlayObj* loose = make(false);
+  EXPECT_TRUE(player->disablePositionOverrideByAnimation);
+  EXPECT_FALSE(loose->disablePositionOverrideByAnimation) << "without a parent the rule does not apply";
+  Frame();
+  player->transform()->set_position({3, 0, 0});  // the runner moves its player
+  Frame();
+  EXPECT_EQ(player->transform()->position(), kiln::Vector3(3, 0, 0));
+  EXPECT_FLOAT_EQ(loose->transform()->position().y, 2.0f);
+}
+
+TEST_F(LifecycleTest, ASmartObjWhoseDrawIdIsNoneOrZeroKeepsItsColour) {
+  for (const char* id : {"None", "0", "7"}) {
+    PlayObj* p = Obj("smart_obj", [&](PlayObj& o) { o.drawIntoSmartByID = id; });
+    EXPECT_EQ(p->GetComponent<kiln::SpriteRenderer>()->color.a, 1) << id;
+  }
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+// A scene object that reacts to clicks cannot be tapped without a collider: one warning at
+// load names it. Objects with a collider, without click reactions, or the home button (whose
+// collider the template adds) get none.
+TEST_F(LifecycleTest, AClickableObjectWithoutAColliderIsReportedAtLoad) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void(PlayObj&)> setup;
+    bool collider;
+    bool warned;
+  };
+  auto beep = kiln::AudioClip::Create("beep", std::vector<float>(441, 0.1f), 1, 22050);
+  const Case cases[] = {
+      {"a click sound", "bell", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, false, true},
+      {"show and hide rules", "lever", [](PlayObj& o) { o.ShowOrHideOtherObjectsOnClick = {{"gate", Vellum::ShowHideAction::Show}}; }, false, true},
+      {"a status set by clicks", "bowl", [](PlayObj& o) { o.setStatusBarAmountOnClick = {{"fed", 50}}; }, false, true},
+      {"a skeletal click animation", "cat", [](PlayObj& o) {
+         o.PlayAnimationFromSkeletalACTION = {"click_ani"};
+         o.PlayAnimationFromSkeletalFRAME = {"jump"};
+       }, false, true},
+      {"with a collider", "bell", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, true, false},
+      {"nothing on click", "tree", [](PlayObj&) {}, false, false},
+      {"the home button", "btn_home", [&](PlayObj& o) { o.clickSound.audioClip = beep; }, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    warnings.clear();
+    PlayObj* p = Obj(c.name, [&](PlayObj& o) {
+      if (c.collider) o.gameObject()->AddComponent<kiln::BoxCollider2D>();
+      c.setup(o);
+    });
+    Frame();
+    Frame();
+    ASSERT_EQ(warnings.size(), c.warned ? 1u : 0u);
+    if (c.warned) EXPECT_NE(warnings[0].find(std::string("\"") + c.name + "\""), std::string::npos) << warnings[0];
+    kiln::DestroyImmediate(p->gameObject());
+  }
 }
 
 }  // namespace
