@@ -198,6 +198,16 @@ Tween Tween::LocalMove(Transform* t, Vector3 to, float duration) {
   return Tween(c);
 }
 
+Tween Tween::Move(Transform* t, Vector3 to, float duration) {
+  if (!t) return {};
+  auto c = Make(t, duration);
+  Ref<Transform> ref(t);
+  auto from = std::make_shared<Vector3>();
+  c->capture = [ref, from] { if (ref) *from = ref->position(); };
+  c->apply = [ref, from, to](float p) { if (ref) ref->set_position(Vector3::LerpUnclamped(*from, to, p)); };
+  return Tween(c);
+}
+
 Tween Tween::Scale(Transform* t, Vector3 to, float duration) {
   if (!t) return {};
   auto c = Make(t, duration);

@@ -69,6 +69,8 @@ class Tween {
 
   // Makers. Each starts at once (a tween needs no Play call).
   static Tween LocalMove(Transform* t, Vector3 to, float duration);
+  // World position.
+  static Tween Move(Transform* t, Vector3 to, float duration);
   static Tween Scale(Transform* t, Vector3 to, float duration);  // local scale
   // Local rotation to the given Euler angles (degrees), the short way round.
   static Tween LocalRotate(Transform* t, Vector3 eulerTo, float duration);

@@ -171,7 +171,55 @@ TEST_F(TweenTest, KillAllOfATargetAndKillWithComplete) {
   Tween c = Tween::LocalMove(t, {7, 0, 0}, 1.0f);
   c.Kill(true);
   EXPECT_EQ(t->localPosition(), (Vector3{7, 0, 0}));
+
+  // World moves of a child land on the world point.
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->set_position({10, 0, 0});
+  t->SetParent(parent->transform(), false);
+  Tween::Move(t, {1, 1, 0}, 0.1f).Complete();
+  ExpectNear(t->position(), {1, 1, 0});
+  ExpectNear(t->localPosition(), {-9, 1, 0});
   Tween().Kill();  // an empty handle ignores calls
+}
+
+TEST_F(TweenTest, LoopingSequencesRestartTheirStepsAndNestedOnesRunInside) {
+  int calls = 0;
+  Sequence inner = Tween::NewSequence();
+  inner.Append(Tween::LocalMove(t, {1, 0, 0}, 0.1f)).AppendCallback([&] { ++calls; });
+  Sequence outer = Tween::NewSequence(go);
+  outer.Append(inner).Insert(0.05f, Tween::Scale(t, {3, 3, 3}, 0.1f)).SetLoops(3);
+  EXPECT_NEAR(outer.duration(), 0.15f, 1e-6f);
+  PlayerLoop::Frames(4);  // 0.0667 s
+  EXPECT_NEAR(t->localPosition().x, 0.6667f, 1e-3f);
+  EXPECT_GT(t->localScale().x, 1.0f);
+  PlayerLoop::Frames(6);  // 0.1667 s: second run, the move starts again from its start
+  EXPECT_EQ(calls, 1);
+  EXPECT_NEAR(t->localPosition().x, 0.1667f, 1e-3f);
+  PlayerLoop::Frames(30);
+  EXPECT_EQ(calls, 3);
+  EXPECT_EQ(t->localPosition(), (Vector3{1, 0, 0}));
+  EXPECT_EQ(t->localScale(), (Vector3{3, 3, 3}));
+  EXPECT_FALSE(outer.active());
+  EXPECT_FALSE(inner.active());
+
+  // A tween belongs to one sequence; a second adoption is refused with a warning.
+  Tween step = Tween::LocalMove(t, {0, 0, 0}, 0.1f);
+  Sequence a = Tween::NewSequence(), b = Tween::NewSequence();
+  a.Append(step);
+  b.Append(step);
+  EXPECT_NEAR(b.duration(), 0.0f, 1e-6f);
+  EXPECT_FALSE(warnings.empty());
+}
+
+TEST_F(TweenTest, ACompletionMayStartTheNextTween) {
+  Tween::LocalMove(t, {1, 0, 0}, 0.1f).OnComplete([this] { Tween::LocalMove(t, {1, 2, 0}, 0.1f); });
+  PlayerLoop::Frames(6);  // ends at 0.1 s; the next one counts from the next frame
+  EXPECT_EQ(t->localPosition(), (Vector3{1, 0, 0}));
+  PlayerLoop::Frames(1);
+  EXPECT_NEAR(t->localPosition().y, 2.0f / 6, 1e-4f);
+  PlayerLoop::Frames(8);
+  EXPECT_EQ(t->localPosition(), (Vector3{1, 2, 0}));
+  EXPECT_EQ(Tween::Count(), 0u);
 }
 
 }  // namespace
