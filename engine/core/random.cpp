@@ -1,5 +1,7 @@
 #include "engine/core/random.h"
 
+#include <atomic>
+#include <mutex>
 #include <random>
 
 namespace kiln {
@@ -7,21 +9,23 @@ namespace kiln {
 namespace {
 
 struct RandomState {
+  std::mutex mutex;
   std::mt19937 engine;
   uint32_t seed = 0;
-  bool initialised = false;  // engine seeded (from entropy or InitState)
-  bool seeded = false;       // seeded by InitState
-  uint64_t generation = 0;
+  bool seeded = false;  // seeded by InitState
+  std::atomic<uint64_t> generation{0};  // read without the lock on every effects draw
 };
 
+// Seeded from the machine's entropy at first use (thread-safe static initialisation); never
+// destroyed, so draws during static teardown stay valid.
 RandomState& R() {
-  static RandomState s;
-  if (!s.initialised) {
-    s.seed = std::random_device{}();
-    s.engine.seed(s.seed);
-    s.initialised = true;
-  }
-  return s;
+  static RandomState* s = [] {
+    auto* r = new RandomState();
+    r->seed = std::random_device{}();
+    r->engine.seed(r->seed);
+    return r;
+  }();
+  return *s;
 }
 
 // Final mix of a 32-bit hash (spreads neighbouring seeds apart).
@@ -38,18 +42,29 @@ uint32_t Mix(uint32_t h) {
 
 void Random::InitState(uint32_t seed) {
   RandomState& s = R();
+  std::lock_guard lock(s.mutex);
   s.seed = seed;
   s.engine.seed(seed);
   s.seeded = true;
-  ++s.generation;
+  s.generation.fetch_add(1, std::memory_order_release);
 }
 
-uint32_t Random::seed() { return R().seed; }
-bool Random::seeded() { return R().seeded; }
-uint64_t Random::generation() { return R().generation; }
-uint32_t Random::StreamSeed(uint32_t salt) { return Mix(R().seed ^ Mix(salt + 0x9e3779b9u)); }
+uint32_t Random::seed() {
+  std::lock_guard lock(R().mutex);
+  return R().seed;
+}
+bool Random::seeded() {
+  std::lock_guard lock(R().mutex);
+  return R().seeded;
+}
+uint64_t Random::generation() { return R().generation.load(std::memory_order_acquire); }
+uint32_t Random::StreamSeed(uint32_t salt) { return Mix(seed() ^ Mix(salt + 0x9e3779b9u)); }
 
-uint32_t Random::NextUInt() { return static_cast<uint32_t>(R().engine()); }
+uint32_t Random::NextUInt() {
+  RandomState& s = R();
+  std::lock_guard lock(s.mutex);
+  return static_cast<uint32_t>(s.engine());
+}
 
 // Built from the raw 32-bit draws rather than a standard distribution, whose results may differ
 // between library versions.

@@ -9,7 +9,8 @@
 //
 // Until a seed is set, the source is seeded from the machine's entropy once, at the first draw,
 // so two installs do not share a sequence. Modules that keep a stream of their own (the effects)
-// seed it from StreamSeed() and reseed when generation() changes. Main thread only.
+// seed it from StreamSeed() and reseed when generation() changes. Safe from any thread (the
+// sequence is repeatable only for draws made in a fixed order, i.e. on the main thread).
 #pragma once
 
 #include <cstdint>
