@@ -51,8 +51,9 @@ void ClearIfIdle(CoroutineState& s) {
 }
 
 // Stops a state and the states nested in it.
+// A routine that already ended on its own leaves its nested routines running.
 void StopTree(CoroutineState& s, int depth = 0) {
-  if (depth > 256) return;  // a cycle cannot form, but stay bounded
+  if (depth > 256 || s.finished) return;  // a cycle cannot form, but stay bounded
   s.stopped = true;
   std::vector<std::weak_ptr<CoroutineState>> nested;
   nested.swap(s.nested);

@@ -104,9 +104,12 @@ TEST_F(NamedRoutineTest, NamesAreSeparateAndANestedRoutineOutlivesAParentThatEnd
     self->StartCoroutine(Ticker(kept));
     co_return;
   };
-  o->StartCoroutine("starter", starter(o, kept));
+  CoroutineHandle ended = o->StartCoroutine("starter", starter(o, kept));
   PlayerLoop::Frames(2);
   EXPECT_EQ(kept, 3);
+  o->StopCoroutine(ended);  // stopping it after it ended changes nothing
+  PlayerLoop::Frames(1);
+  EXPECT_EQ(kept, 4);
 }
 
 TEST_F(NamedRoutineTest, RealtimeInvokeRunsAtTimeScaleZeroAndOneCanBeCancelled) {
