@@ -6,6 +6,7 @@
 #include <random>
 
 #include "ads/no_fill_wrapper.h"
+#include "engine/core/random.h"
 #include "core/app_config.h"
 #include "core/saved_data.h"
 #include "core/time_utils.h"
@@ -27,8 +28,7 @@ float applied_listener_volume = 1.0f;
 
 int Draw() {
   if (AdServices::random_draw) return AdServices::random_draw();
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, 65534)(random);
+  return kiln::Random::Range(0, 65535);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/audio/audio_system.h"
+#include "engine/core/developer_settings.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -31,6 +33,11 @@ bool Player::Setup() {
     Debug::SetLogFile(options_.logFile);
   }
   Application::SetDataPath(options_.assets);
+  if (options_.seed >= 0) {
+    Random::InitState(static_cast<uint32_t>(options_.seed));
+    Debug::Log("Player: random seed " + std::to_string(options_.seed));
+  }
+  DeveloperSettings::SetDesktopEditor(options_.desktopEditor);
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);

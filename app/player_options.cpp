@@ -7,7 +7,8 @@ namespace kiln {
 const char* PlayerOptions::Usage() {
   return "usage: kiln_player [--assets DIR] [--headless] [--frames N] [--autoplay FILE]\n"
          "                   [--screenshots DIR] [--every N] [--screenshot FILE --at-frame N]\n"
-         "                   [--log FILE] [--platform NAME] [--size WxH] [--fixed-step SECONDS]\n";
+         "                   [--log FILE] [--platform NAME] [--size WxH] [--fixed-step SECONDS]\n"
+         "                   [--seed N] [--desktop-editor]\n";
 }
 
 bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
@@ -55,6 +56,18 @@ bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
       std::string v;
       ok = value(v);
       if (ok) fixedStep = std::atof(v.c_str());
+    } else if (a == "--seed") {
+      std::string v;
+      ok = value(v);
+      char* end = nullptr;
+      long long n = ok ? std::strtoll(v.c_str(), &end, 10) : 0;
+      if (ok && (v.empty() || *end || n < 0 || n > 4294967295LL)) {
+        error = "--seed needs a whole number from 0 to 4294967295, not \"" + v + "\"";
+        ok = false;
+      }
+      if (ok) seed = n;
+    } else if (a == "--desktop-editor") {
+      desktopEditor = true;
     } else if (a == "--help" || a == "-h") {
       error = "";
       return false;

@@ -19,6 +19,8 @@ struct PlayerOptions {
   int width = 1024, height = 768;
   double fixedStep = 0;        // 0: real clock with a window, 1/60 headless
   int tailFrames = 120;        // frames played after the autoplay script ends
+  long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)
+  bool desktopEditor = false;  // the developer setting "desktop editor"
 
   // Parses argv; false (with a message in `error`) on a bad option.
   bool Parse(int argc, char** argv, std::string& error);

@@ -5,6 +5,7 @@
 
 #include "core/app_config.h"
 #include "core/saved_data.h"
+#include "engine/core/random.h"
 #include "engine/platform/debug.h"
 
 namespace Quorvik {
@@ -70,8 +71,7 @@ void ABTesting::RemoveStateChangedListener(int id) {
 
 double ABTesting::Draw() {
   if (random_unit) return random_unit();
-  static std::mt19937_64 random{std::random_device{}()};
-  return std::uniform_real_distribution<double>(0.0, 1.0)(random);
+  return kiln::Random::Unit();
 }
 
 void ABTesting::Init() {

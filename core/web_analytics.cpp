@@ -1,5 +1,7 @@
 #include "core/web_analytics.h"
 
+#include "engine/core/random.h"
+
 #include <algorithm>
 #include <cctype>
 #include <random>
@@ -47,8 +49,7 @@ void WebAnalytics::Init() {
     if (random_unit) {
       device_track_amount = random_unit();
     } else {
-      static std::mt19937_64 random{std::random_device{}()};
-      device_track_amount = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+      device_track_amount = kiln::Random::Unit();
     }
     SavedData::SetDouble(GA_TRACK_AMOUNT, device_track_amount);
     SavedData::SetInt(GA_TRACK_ENABLED, 1);

@@ -2,12 +2,31 @@
 
 #include <random>
 
+#include "engine/core/random.h"
+
 namespace Quorvik {
 namespace {
+
+// The effects' stream, seeded from the engine source: reseeded whenever the engine source is
+// (the player's --seed), unless the stream was seeded directly after that.
+constexpr uint32_t kStreamSalt = 0xeffec75u;
+
+struct Stream {
+  std::mt19937 engine;
+  bool seeded = false;
+  uint64_t generation = 0;
+};
+
 std::mt19937& Engine() {
-  static std::mt19937 engine(12345u);
-  return engine;
+  static Stream s;
+  if (!s.seeded || s.generation != kiln::Random::generation()) {
+    s.engine.seed(kiln::Random::StreamSeed(kStreamSalt));
+    s.seeded = true;
+    s.generation = kiln::Random::generation();
+  }
+  return s.engine;
 }
+
 }  // namespace
 
 void EffectsRandom::InitState(uint32_t seed) { Engine().seed(seed); }

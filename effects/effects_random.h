@@ -1,5 +1,7 @@
-// The random source of animations and particles: one seeded generator, so that a test or a
-// headless run that sets the seed sees the same delays, hops and particles every time.
+// The random stream of animations and particles. It is its own generator (particles draw
+// often, and their draws must not shift the game's), seeded from the engine's source
+// (kiln::Random) and reseeded whenever that is, so a run with --seed sees the same delays, hops
+// and particles every time. InitState seeds the stream directly (tests).
 #pragma once
 
 #include <cstdint>

@@ -15,22 +15,6 @@ using kiln::Color;
 using kiln::Mathf;
 using kiln::Vector2;
 using kiln::Vector3;
-
-Color HueColor(float h) {
-  h = h - std::floor(h);
-  float x = h * 6;
-  int i = static_cast<int>(x) % 6;
-  float f = x - std::floor(x);
-  float q = 1 - f;
-  switch (i) {
-    case 0: return {1, f, 0, 1};
-    case 1: return {q, 1, 0, 1};
-    case 2: return {0, 1, f, 1};
-    case 3: return {0, q, 1, 1};
-    case 4: return {f, 0, 1, 1};
-    default: return {1, 0, q, 1};
-  }
-}
 }  // namespace
 
 ParticlesController::ParticlesController()
@@ -149,7 +133,7 @@ void ParticlesController::CreateParticle() {
     pos.y += EffectsRandom::Range(-bound.y, bound.y) * 0.01f;
   }
   Color color = Color::white();
-  if (randomColor && EffectsRandom::value() >= 0.1f) color = HueColor(EffectsRandom::value());
+  if (randomColor && EffectsRandom::value() >= 0.1f) color = Color::HSVToRGB(EffectsRandom::value(), 1, 1);
   Vector2 velocity = direction * particleSpeed[i];
   if (type == CustomParticleTypes::Fireworks) {
     float vx = EffectsRandom::Range(-40.0f, 40.0f);

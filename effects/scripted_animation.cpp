@@ -148,7 +148,7 @@ int ScriptedAnimation::completedPercentage() const {
   float r = m_settings->repeat();
   float c = m_progress->cycleCompleted();
   if (r != 0) c = (c + r - m_progress->repeat - 1) / r;
-  return static_cast<int>(std::nearbyint(c * 100));
+  return kiln::Mathf::RoundToInt(c * 100);
 }
 
 void ScriptedAnimation::CopyOver(std::shared_ptr<AnimationSettings> settings, bool debug) {

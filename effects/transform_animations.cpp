@@ -109,9 +109,18 @@ Vector3 Animation_swing_around::PosFromPolar(float length, float angle) {
 void Animation_swing_around::SetStartPos() {
   // Taken once, on the first frame that needs it; the anchor becomes a world point placed
   // relative to where the object stood.
-  if (m_startPos != Vector2() || !m_mainTransform) return;
+  if (m_startPosTaken || !m_mainTransform) return;
   Vector3 p = m_mainTransform->position();
   m_startPos = {p.x, p.y};
+  m_startPosTaken = true;
+  m_settings->set_anchor(m_settings->anchor() + m_startPos);
+}
+
+void Animation_swing_around_axis::SetStartPos() {
+  if (m_startPosTaken || !m_mainTransform) return;
+  Vector3 p = m_mainTransform->position();
+  m_startPos = {p.x, p.y};
+  m_startPosTaken = true;
   m_settings->set_anchor(m_settings->anchor() + m_startPos);
 }
 
@@ -132,18 +141,17 @@ void Animation_swing_around::PlayCurrentFrame(float) {
 }
 
 void Animation_swing_around_axis::PlayCurrentFrame(float) {
-  kiln::Debug::LogError("Animation is not implemented!");
+  if (!m_reportedNotImplemented) {
+    m_reportedNotImplemented = true;
+    kiln::Debug::LogError("Animation is not implemented!");
+  }
   float t = m_progress->real();
   if (m_settings->direction() != Vector2()) {
     m_progress->set_rotation(SwingAngle(m_settings->amount(), t));
     m_progress->set_position(V3(Circle(m_settings->direction(), t)));
     return;
   }
-  if (m_startPos == Vector2() && m_mainTransform) {
-    Vector3 p = m_mainTransform->position();
-    m_startPos = {p.x, p.y};
-    m_settings->set_anchor(m_settings->anchor() + m_startPos);
-  }
+  SetStartPos();
   float r = SwingAngle(m_settings->amount(), t);
   m_progress->set_rotation(r);
   Vector2 anchor = m_settings->anchor(), start = m_startPos;

@@ -58,6 +58,8 @@ class Animation_swing_around : public AnimationKind<Animation_swing_around> {
   void PlayCurrentFrame(float dt) override;
   static kiln::Vector3 PosFromPolar(float length, float angle);
   kiln::Vector2 m_startPos;
+  // Whether m_startPos was taken (an object at the world origin has m_startPos (0, 0) too).
+  bool m_startPosTaken = false;
 
  protected:
   void SetStartPos();
@@ -69,6 +71,12 @@ class Animation_swing_around_axis : public AnimationKind<Animation_swing_around_
   Animation_swing_around_axis() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
   kiln::Vector2 m_startPos;
+  bool m_startPosTaken = false;
+  // The "not implemented" error is logged once per instance, not on every frame.
+  bool m_reportedNotImplemented = false;
+
+ protected:
+  void SetStartPos();
 };
 
 class Animation_wave : public AnimationKind<Animation_wave> {

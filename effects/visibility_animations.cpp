@@ -35,7 +35,7 @@ int Wrap(int frame, int total) {
 }  // namespace
 
 void Animation_blink::PlayCurrentFrame(float) {
-  m_progress->set_alpha(1 - std::nearbyint(m_progress->real()));
+  m_progress->set_alpha(1 - kiln::Mathf::Round(m_progress->real()));
 }
 
 void Animation_fade::SetStartValues() { m_progress->set_alpha(m_settings->invert() ? 0.0f : 1.0f); }

@@ -10,27 +10,6 @@
 
 namespace Vellum {
 
-namespace {
-
-// Critically damped approach of `current` to `target` (the common smooth-damp).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * dt;
-  float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float temp = (velocity + omega * change) * dt;
-  velocity = (velocity - omega * temp) * e;
-  float out = target + (change + temp) * e;
-  if ((target - current > 0.0f) == (out > target)) {
-    out = target;
-    velocity = dt > 0 ? (out - target) / dt : 0;
-  }
-  return out;
-}
-
-}  // namespace
-
 bool PlayObj::hasAnimator() {
   if (m_hasAnimator && m_animationController) return true;
   kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<AnimationSlots>());
@@ -158,7 +137,7 @@ void PlayObj::UpdatePressSpring() {
   kiln::Transform* t = transform();
   kiln::Vector3 sc = t->localScale();
   sc = {sc.x - 0.5f * lastScale, sc.y - 0.5f * lastScale, sc.z - 0.5f * lastScale};
-  clickScale = SmoothDamp(clickScale, s * amplitude, scaleVelocity, 0.02f, dt);
+  clickScale = kiln::Mathf::SmoothDamp(clickScale, s * amplitude, scaleVelocity, 0.02f, dt);
   if (std::fabs(clickScale) < 1e-6f && !isTouching && animationTime <= 0) clickScale = 0;
   sc = {sc.x + clickScale, sc.y + clickScale, sc.z + clickScale};
   t->set_localScale(sc);

@@ -245,8 +245,6 @@ class PlayObj : public kiln::MonoBehaviour,
   static float OverlapWidth(kiln::Vector3 btnMin, kiln::Vector3 btnMax, kiln::Rect notch);
   // The saved creation picture of the object, when there is one.
   void InitSmart();
-  // The skeletal animation chosen by a visit of the scene `changeFrameOnScene`.
-  void InitChangeFrame();
   void TakeLock();
   bool PositionOwnedByAnotherComponent() const;
 

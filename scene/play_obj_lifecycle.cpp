@@ -61,34 +61,6 @@ void PlayObj::AddLinkCollider() {
   if (!HasCollider2D(gameObject()) && registry.Has("PolygonCollider2D")) gameObject()->AddComponent("PolygonCollider2D");
 }
 
-void PlayObj::InitChangeFrame() {
-  if (changeFrameOnScene.empty()) return;
-  std::string key = "change_frame_scene_id_" + changeFrameOnScene;
-  if (!Quorvik::SavedData::HasKey(key)) return;
-  bool back = false;
-  if (goToFirstFrameAfterMinutes != 0) {
-    // The saved text is "<scene id>,<Unix seconds of the visit>"; an unreadable time counts as 0.
-    std::string text = Quorvik::SavedData::GetString(key);
-    size_t comma = text.find(',');
-    int64_t visited = 0;
-    if (comma != std::string::npos) {
-      const char* b = text.data() + comma + 1;
-      std::from_chars(b, text.data() + text.size(), visited);
-    }
-    int64_t now = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
-    back = static_cast<double>(goToFirstFrameAfterMinutes) * 60 < static_cast<double>(now - visited);
-  }
-  kiln::SkeletonAnimation* anim = skeletonAnimation.get();
-  if (!anim) anim = GetComponent<kiln::SkeletonAnimation>();
-  if (!anim || !anim->skeleton() || !anim->skeleton()->data()) return;
-  const std::vector<std::string>& names = anim->skeleton()->data()->animations;
-  if (back) {
-    if (!names.empty()) anim->SetAnimation(0, names.front(), loopInitAnimation);
-  } else if (changeFrameIndex >= 1 && changeFrameIndex <= static_cast<int>(names.size())) {
-    anim->SetAnimation(0, names[changeFrameIndex - 1], loopInitAnimation);
-  }
-}
-
 bool PlayObj::HasClickReactions() {
   auto has = [](const std::vector<std::string>& list, const char* v) {
     return std::find(list.begin(), list.end(), v) != list.end();

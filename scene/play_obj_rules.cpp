@@ -232,7 +232,7 @@ void PlayObj::ApplyStatusRules() {
     bool show = rule.action == ShowHideAction::Show;
     seenShow |= show;
     seenHide |= !show;
-    int p = static_cast<int>(std::nearbyint(StatusBarController::GetStatValue(rule.statusBar) * 100.0f));
+    int p = kiln::Mathf::RoundToInt(StatusBarController::GetStatValue(rule.statusBar) * 100.0f);
     if (p == rule.isEqualTo) {
       SetVisible(show);
       continue;

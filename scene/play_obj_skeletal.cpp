@@ -10,6 +10,7 @@
 #include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/platform/debug.h"
+#include "engine/routine/time.h"
 #include "scene/play_obj.h"
 
 namespace Vellum {
@@ -145,6 +146,7 @@ void PlayObj::PlaySkeletalClickForOtherObjects() {
 }
 
 void PlayObj::InitChangeFrame() {
+  if (changeFrameOnScene.empty()) return;
   std::string key = "change_frame_scene_id_" + changeFrameOnScene;
   if (!Quorvik::SavedData::HasKey(key)) return;
   bool back = false;
@@ -166,7 +168,7 @@ void PlayObj::InitChangeFrame() {
       kiln::Debug::LogWarning("PlayObj " + name() + ": unreadable scene visit \"" + text + "\" under " + key);
     } else {
       long long now = std::chrono::duration_cast<std::chrono::seconds>(
-                          std::chrono::system_clock::now().time_since_epoch()).count();
+                          kiln::Time::Now().time_since_epoch()).count();
       back = static_cast<double>(goToFirstFrameAfterMinutes) * 60 < static_cast<double>(now - visited);
     }
   }

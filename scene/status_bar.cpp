@@ -59,7 +59,7 @@ void StatusBar::UpdateShowHideOnStat() {
 }
 
 void StatusBar::StatShowOrHide() {
-  int p = static_cast<int>(std::nearbyint(m_value * 100.0f));  // halves go to the even neighbour
+  int p = kiln::Mathf::RoundToInt(m_value * 100.0f);  // halves go to the even neighbour
   for (const PlayObjRules& rule : isSpecificValue) {
     PlayObj* o = rule.playObj.get();
     if (!o || rule.value != p) continue;

@@ -9,6 +9,7 @@
 
 #include "core/saved_data.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
@@ -25,10 +26,7 @@ namespace Vellum {
 namespace {
 
 // Engine random integer in [0, count).
-int RandomIndex(int count) {
-  static std::mt19937 rng(std::random_device{}());
-  return std::uniform_int_distribution<int>(0, count - 1)(rng);
-}
+int RandomIndex(int count) { return kiln::Random::Range(0, count); }
 
 bool SceneUsesMultiTouch() {
   for (Template* t : kiln::FindObjectsOfType<Template>(true))

@@ -3,7 +3,27 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
+#include <unordered_map>
+
 namespace kiln {
+
+namespace {
+std::unordered_map<std::string, int>& Orders() {
+  static auto* orders = new std::unordered_map<std::string, int>();
+  return *orders;
+}
+}  // namespace
+
+void ExecutionOrder::Set(const std::string& className, int order) { Orders()[className] = order; }
+
+bool ExecutionOrder::Find(const char* className, int& order) {
+  auto& m = Orders();
+  if (m.empty()) return false;
+  auto it = m.find(className);
+  if (it == m.end()) return false;
+  order = it->second;
+  return true;
+}
 
 Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 

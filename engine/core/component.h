@@ -48,6 +48,9 @@ class Component : public Object {
   // only those. Classes declared without KILN_COMPONENT get every callback.
   enum : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllUpdates = 7 };
   virtual unsigned updateCallbacks() const { return kAllUpdates; }
+  // Execution order of the component's class (KILN_EXECUTION_ORDER), inherited from the
+  // nearest base class that has one; 0 by default.
+  virtual int executionOrder() const { return 0; }
 
   template <class T>
   static void Fields(FieldTable<T>&) {}
@@ -57,6 +60,14 @@ class Component : public Object {
   friend class World;
   friend class WorldImpl;
   GameObject* gameObject_ = nullptr;
+};
+
+// Execution order per component class: behaviours of a lower order start (and update) before
+// those of a higher one, whatever the order of objects in the scene; ties keep scene order.
+// Awake and OnEnable are not reordered.
+struct ExecutionOrder {
+  static void Set(const std::string& className, int order);
+  static bool Find(const char* className, int& order);
 };
 
 class Behaviour : public Component {
@@ -94,6 +105,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool startQueued_ = false;
   bool running_ = false;  // OnEnable called and OnDisable not yet
+  int startedOrder_ = 0;  // executionOrder() when it started (the place in the update lists)
 };
 
 // The per-frame callbacks a behaviour class overrides somewhere below Behaviour, found from the
@@ -127,6 +139,10 @@ constexpr unsigned UpdateCallbacksOf() {
     return ::kiln::TableOf<Self>().Write(*this, ctx);                                            \
   }                                                                                               \
   bool HasField(const std::string& n) const override { return ::kiln::TableOf<Self>().Has(n); } \
+  int executionOrder() const override {                                                         \
+    int order = 0;                                                                                \
+    return ::kiln::ExecutionOrder::Find(#Self, order) ? order : BaseT::executionOrder();         \
+  }                                                                                               \
   unsigned updateCallbacks() const override {                                                    \
     /* a subclass declared without the macro may override anything */                            \
     return typeid(*this) == typeid(Self) ? ::kiln::UpdateCallbacksOf<Self>() : kAllUpdates;      \
@@ -150,4 +166,12 @@ constexpr unsigned UpdateCallbacksOf() {
   [[maybe_unused]] const bool KILN_CONCAT(kiln_registered_, __COUNTER__) =                        \
       ::kiln::Registry<::kiln::Component>::Instance().Add<__VA_ARGS__>(                           \
           __VA_ARGS__::StaticClassName());                                                        \
+  }
+
+// Gives a component class its execution order (lower starts first; default 0). Use once, in the
+// class's .cpp file beside KILN_REGISTER: KILN_EXECUTION_ORDER(Vellum::Template, -100).
+#define KILN_EXECUTION_ORDER(Class, order)                                                       \
+  namespace {                                                                                     \
+  [[maybe_unused]] const bool KILN_CONCAT(kiln_order_, __COUNTER__) =                             \
+      (::kiln::ExecutionOrder::Set(Class::StaticClassName(), order), true);                       \
   }

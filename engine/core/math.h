@@ -40,6 +40,40 @@ struct Mathf {
     t = -2.0f * t * t * t + 3.0f * t * t;
     return to * t + from * (1.0f - t);
   }
+  // Interpolates angles in degrees the short way round (t clamped to 0..1).
+  static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+  // Rounds to the nearest whole number, halves to the even neighbour (0.5 -> 0, 1.5 -> 2,
+  // -2.5 -> -2), independent of the floating-point rounding mode.
+  static float Round(float v) {
+    float r = std::floor(v);
+    float d = v - r;
+    if (d > 0.5f || (d == 0.5f && std::fmod(r, 2.0f) != 0.0f)) r += 1.0f;
+    return r;
+  }
+  static int RoundToInt(float v) { return static_cast<int>(Round(v)); }
+  // Critically damped approach of `current` to `target` over about `smoothTime` seconds;
+  // `velocity` is the caller's state between calls. The speed is capped at `maxSpeed`, and the
+  // result never overshoots the target.
+  static float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime,
+                          float maxSpeed = INFINITY) {
+    smoothTime = std::max(0.0001f, smoothTime);
+    float omega = 2.0f / smoothTime;
+    float x = omega * deltaTime;
+    float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    float change = current - target;
+    float originalTarget = target;
+    float maxChange = maxSpeed * smoothTime;
+    change = Clamp(change, -maxChange, maxChange);
+    target = current - change;
+    float temp = (velocity + omega * change) * deltaTime;
+    velocity = (velocity - omega * temp) * e;
+    float out = target + (change + temp) * e;
+    if ((originalTarget - current > 0.0f) == (out > originalTarget)) {
+      out = originalTarget;
+      velocity = deltaTime > 0 ? (out - originalTarget) / deltaTime : 0.0f;
+    }
+    return out;
+  }
 };
 
 struct Vector2 {
@@ -215,6 +249,24 @@ struct Color {
   static constexpr Color green() { return {0, 1, 0, 1}; }
   static constexpr Color blue() { return {0, 0, 1, 1}; }
   static constexpr Color magenta() { return {1, 0, 1, 1}; }
+  // Colour of hue h, saturation s and value v, each in 0..1 (h wraps: 0 and 1 are red).
+  static Color HSVToRGB(float h, float s, float v) {
+    h = h - std::floor(h);
+    s = Mathf::Clamp01(s);
+    v = Mathf::Clamp01(v);
+    float x = h * 6.0f;
+    int i = static_cast<int>(x) % 6;
+    float f = x - std::floor(x);
+    float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+    switch (i) {
+      case 0: return {v, t, p, 1};
+      case 1: return {q, v, p, 1};
+      case 2: return {p, v, t, 1};
+      case 3: return {p, q, v, 1};
+      case 4: return {t, p, v, 1};
+      default: return {v, p, q, 1};
+    }
+  }
 };
 
 // Colour with 8-bit channels, the pixel format of textures (RGBA8).

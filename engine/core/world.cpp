@@ -226,6 +226,17 @@ class WorldImpl {
     }
   }
 
+  // Keeps an update list in execution order: after every behaviour of the same or a lower order.
+  static void AddToUpdates(std::vector<std::shared_ptr<Behaviour>>& list, const std::shared_ptr<Behaviour>& b) {
+    if (list.empty() || list.back()->startedOrder_ <= b->startedOrder_) {
+      list.push_back(b);
+      return;
+    }
+    auto at = std::upper_bound(list.begin(), list.end(), b->startedOrder_,
+                               [](int order, const auto& x) { return order < x->startedOrder_; });
+    list.insert(at, b);
+  }
+
   static void SetScene(GameObject* go, Scene* s) {
     go->scene_ = s;
     for (Transform* k : go->transform_->children_)
@@ -433,15 +444,19 @@ void World::RunStarts() {
   for (int round = 0; round < 64 && !S().pendingStart.empty(); ++round) {
     std::vector<std::shared_ptr<Behaviour>> pending;
     pending.swap(S().pendingStart);
+    // Lower class execution order first; queue (scene) order among equals.
+    for (auto& b : pending) b->startedOrder_ = b->executionOrder();
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const auto& a, const auto& b) { return a->startedOrder_ < b->startedOrder_; });
     for (auto& b : pending) {
       b->startQueued_ = false;
       if (b->destroyed_ || !b->running_ || b->started_) continue;
       b->started_ = true;
       Call(b.get(), "Start", [&] { b->Start(); });
       unsigned f = b->updateCallbacks();
-      if (f & Component::kFixedUpdate) S().fixedList.push_back(b);
-      if (f & Component::kUpdate) S().updateList.push_back(b);
-      if (f & Component::kLateUpdate) S().lateList.push_back(b);
+      if (f & Component::kFixedUpdate) WorldImpl::AddToUpdates(S().fixedList, b);
+      if (f & Component::kUpdate) WorldImpl::AddToUpdates(S().updateList, b);
+      if (f & Component::kLateUpdate) WorldImpl::AddToUpdates(S().lateList, b);
     }
   }
 }

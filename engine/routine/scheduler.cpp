@@ -13,6 +13,7 @@ namespace {
 struct SchedulerState {
   std::vector<std::shared_ptr<CoroutineState>> states;
   std::vector<const Behaviour*> owners;  // parallel to states: the raw owner for StopAll
+  std::vector<CoroutineState*> runningStack;  // states whose routines execute now, innermost last
 };
 
 SchedulerState& SS() {
@@ -49,6 +50,18 @@ void ClearIfIdle(CoroutineState& s) {
   if (s.running == 0) s.stack.clear();
 }
 
+// Stops a state and the states nested in it.
+// A routine that already ended on its own leaves its nested routines running.
+void StopTree(CoroutineState& s, int depth = 0) {
+  if (depth > 256 || s.finished) return;  // a cycle cannot form, but stay bounded
+  s.stopped = true;
+  std::vector<std::weak_ptr<CoroutineState>> nested;
+  nested.swap(s.nested);
+  for (auto& w : nested)
+    if (auto n = w.lock(); n && !n->stopped && !n->finished) StopTree(*n, depth + 1);
+  ClearIfIdle(s);
+}
+
 void LogError(const std::exception_ptr& e) {
   try {
     std::rethrow_exception(e);
@@ -72,7 +85,9 @@ void Drive(const std::shared_ptr<CoroutineState>& s, Scheduler::Stage stage) {
     if (!Ready(h.promise().wait, stage)) return;
     h.promise().wait = WaitState{};
     ++s->running;
+    SS().runningStack.push_back(s.get());
     h.resume();
+    SS().runningStack.pop_back();
     --s->running;
   }
   if (s->stack.empty()) s->finished = true;
@@ -142,6 +157,14 @@ CoroutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   s->hasOwner = owner != nullptr;
   routine.handle().promise().state = s.get();
   s->stack.push_back(std::move(routine));
+  // Nested only in a routine of the same owner: a routine that asks another behaviour to start
+  // one does not own it.
+  if (!SS().runningStack.empty() && SS().runningStack.back()->owner.get() == owner && owner) {
+    CoroutineState* parent = SS().runningStack.back();
+    auto& nested = parent->nested;
+    nested.erase(std::remove_if(nested.begin(), nested.end(), [](const auto& w) { return w.expired(); }), nested.end());
+    nested.push_back(s);
+  }
   SS().states.push_back(s);
   SS().owners.push_back(owner);
   Drive(s, Stage::Update);
@@ -150,17 +173,13 @@ CoroutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
 
 void Scheduler::Stop(const CoroutineHandle& h) {
   if (!h.state()) return;
-  h.state()->stopped = true;
-  ClearIfIdle(*h.state());
+  StopTree(*h.state());
 }
 
 void Scheduler::StopAll(const Behaviour* owner) {
   auto& ss = SS();
   for (size_t i = 0; i < ss.states.size(); ++i)
-    if (ss.owners[i] == owner) {
-      ss.states[i]->stopped = true;
-      ClearIfIdle(*ss.states[i]);
-    }
+    if (ss.owners[i] == owner) StopTree(*ss.states[i]);
 }
 
 void Scheduler::Tick(Stage stage) {
@@ -170,8 +189,7 @@ void Scheduler::Tick(Stage stage) {
     std::shared_ptr<CoroutineState> s = ss.states[i];
     if (s->finished || s->stopped) continue;
     if (s->hasOwner && !s->owner) {
-      s->stopped = true;
-      ClearIfIdle(*s);
+      StopTree(*s);
       continue;
     }
     Drive(s, stage);

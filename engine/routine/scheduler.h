@@ -20,6 +20,8 @@ class CoroutineState {
   bool finished = false;
   bool stopped = false;
   int running = 0;  // > 0 while one of its routines executes
+  // Routines of the same owner started while this one ran: they end when it is stopped.
+  std::vector<std::weak_ptr<CoroutineState>> nested;
 };
 
 class Scheduler {
@@ -27,7 +29,10 @@ class Scheduler {
   enum class Stage { Update, EndOfFrame };
 
   // Starts a routine for owner (may be null for engine-owned routines); runs its first step.
+  // A routine started for the same owner while one of its routines runs is nested in that one.
   static CoroutineHandle Start(Behaviour* owner, Routine routine);
+  // Stops the routine and, depth first, every routine nested in it. Routines that end on their
+  // own leave their nested routines running.
   static void Stop(const CoroutineHandle& h);
   static void StopAll(const Behaviour* owner);
   // Resumes the routines whose waits are over; called by the player loop.

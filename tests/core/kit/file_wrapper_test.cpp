@@ -1,6 +1,8 @@
 // Asynchronous whole-file access: per-path order, results on the main thread, missing files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 #include "core/file_wrapper.h"
@@ -78,6 +80,8 @@ TEST_F(FileWrapperTest, MissingFilesAndEmptyPaths) {
     --pending;
   });
   Settle();
+  // Reads of two different paths run side by side: their callbacks may come in either order.
+  if (seen.size() > 1) std::sort(seen.begin() + 1, seen.end());
   EXPECT_EQ(seen, (std::vector<std::string>{"empty 2", "missing 2 []", "none"}));
 }
 

@@ -1,0 +1,35 @@
+# Plays the demo headless twice with --seed 7, each with a fresh home folder (so no saved data
+# carries over), and compares every screenshot byte for byte.
+file(REMOVE_RECURSE ${WORK})
+foreach(run a b)
+  file(MAKE_DIRECTORY ${WORK}/${run}/home)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/${run}/home
+            ${PLAYER} --assets ${SOURCE}/assets --headless --autoplay ${SOURCE}/assets/autoplay.json
+            --seed 7 --frames 600 --every 100 --screenshots ${WORK}/${run}/shots --log ${WORK}/${run}/play.log
+    RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "play ${run} ended with ${rc}; see ${WORK}/${run}/play.log")
+  endif()
+endforeach()
+file(STRINGS ${WORK}/a/play.log seeded REGEX "Player: random seed 7")
+if(NOT seeded)
+  message(FATAL_ERROR "the player did not take the seed")
+endif()
+file(GLOB shots_a RELATIVE ${WORK}/a/shots ${WORK}/a/shots/*.png)
+file(GLOB shots_b RELATIVE ${WORK}/b/shots ${WORK}/b/shots/*.png)
+list(LENGTH shots_a count)
+if(count LESS 5)
+  message(FATAL_ERROR "only ${count} screenshots were written")
+endif()
+if(NOT shots_a STREQUAL shots_b)
+  message(FATAL_ERROR "the plays wrote different screenshots: ${shots_a} / ${shots_b}")
+endif()
+foreach(shot ${shots_a})
+  file(SHA256 ${WORK}/a/shots/${shot} ha)
+  file(SHA256 ${WORK}/b/shots/${shot} hb)
+  if(NOT ha STREQUAL hb)
+    message(FATAL_ERROR "${shot} differs between two plays with one seed")
+  endif()
+endforeach()
+message(STATUS "${count} screenshots identical")
