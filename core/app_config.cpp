@@ -4,6 +4,7 @@
 #include "core/ad_quality_wrapper.h"
 #include "core/attribution_wrapper.h"
 #include "core/file_wrapper.h"
+#include "core/kit_service.h"
 #include "core/system_utils.h"
 #include "core/time_utils.h"
 #include "core/web_analytics.h"
@@ -330,3 +331,9 @@ void AppConfig::ResetForTests() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AppConfig, {.name = "AppConfig",
+                                .order = 200,
+                                .init = [] { Quorvik::AppConfig::Init(); },
+                                .update = [] { Quorvik::AppConfig::Update(); },
+                                .reset = [] { Quorvik::AppConfig::ResetForTests(); }})

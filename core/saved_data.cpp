@@ -8,6 +8,7 @@
 #include <random>
 
 #include "core/analytics_event_sink.h"
+#include "core/kit_service.h"
 #include "core/math_utils.h"
 #include "core/system_utils.h"
 #include "core/time_utils.h"
@@ -347,3 +348,10 @@ std::string SavedData::NewPlayerId() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(SavedData, {.name = "SavedData",
+                                .order = 100,
+                                .init = [] { Quorvik::SavedData::Init(); },
+                                .update = [] { Quorvik::SavedData::Update(); },
+                                .quit = [] { Quorvik::SavedData::OnApplicationQuit(); },
+                                .reset = [] { Quorvik::SavedData::ResetForTests(); }})

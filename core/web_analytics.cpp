@@ -6,6 +6,7 @@
 
 #include "core/ab_testing.h"
 #include "core/app_config.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/sdk_debug.h"
 #include "core/system_utils.h"
@@ -197,3 +198,9 @@ void StatsTracker::CallUrl(const std::string& url) {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(WebAnalytics, {.name = "WebAnalytics",
+                                   .order = 500,
+                                   .init = [] { Quorvik::WebAnalytics::Init(); },
+                                   .update = [] { Quorvik::WebAnalytics::Update(); },
+                                   .reset = [] { Quorvik::WebAnalytics::ResetForTests(); }})

@@ -116,13 +116,13 @@ TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
   Take();
   for (bool paused : {true, false}) {
     kiln::World::BroadcastApplicationPause(paused);  // what the engine does on Application pause
-    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "AdServices.OnApllicationPause"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Pause", "AdServices.Pause"}));
   }
   EXPECT_EQ(Quorvik::SavedData::GetJSON("AdsPerMinute"), "1|0|0|0|0");
 
   Quorvik::SavedData::SetString("last words", "kept");
   kiln::PlayerLoop::Quit();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "SavedData.Save"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
   EXPECT_EQ(ValueIn(Quorvik::SavedData::SAVED_DATA_FILE, "last words"), "kept");
 }
 
