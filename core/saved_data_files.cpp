@@ -45,6 +45,7 @@ WriteQueue& Queue() {
 }
 
 std::atomic<double> last_file_write_seconds{0};
+std::atomic<long long> finished_writes{0};
 std::atomic<double> last_preferences_flush_seconds{0};
 
 std::mutex& ServerLock() {
@@ -152,6 +153,7 @@ void DrainQueue() {
     } catch (...) {
       kiln::Debug::LogError("SavedData::SaveToFile: unknown failure");
     }
+    ++finished_writes;
     std::lock_guard lock(q.lock);
     q.pending_saves.pop_front();
     if (q.pending_saves.empty()) {
@@ -290,6 +292,7 @@ bool SavedDataFiles::SaveToFileInEditor(std::string text, const std::string& pat
   return saved;
 }
 
+long long SavedDataFiles::FinishedWriteCount() { return finished_writes.load(); }
 double SavedDataFiles::LastFileWriteSeconds() { return last_file_write_seconds.load(); }
 double SavedDataFiles::LastPreferencesFlushSeconds() { return last_preferences_flush_seconds.load(); }
 

@@ -81,6 +81,8 @@ class SavedDataFiles {
   // always removed. True when path_to_save was written.
   static bool SaveToFileInEditor(std::string text, const std::string& path_to_save);
 
+  // Writes of the store that have finished (written or failed) in this process.
+  static long long FinishedWriteCount();
   // Seconds the last finished write spent on the file and on the preferences flush (worker).
   static double LastFileWriteSeconds();
   static double LastPreferencesFlushSeconds();

@@ -350,3 +350,49 @@ TEST_F(SavedDataTest, DeleteKeyLeavesMapMirrorAndFile) {
   EXPECT_FALSE(SavedData::HasKey("a"));
   EXPECT_EQ(SavedData::GetString("b"), "2");
 }
+
+namespace {
+
+// The preferences file as it is on disk now, to be put back later: a kill before a later flush.
+struct PrefsOnDisk {
+  explicit PrefsOnDisk(const std::string& path) : path(path), text(ReadText(path)), backup(ReadText(path + ".bak")) {}
+  void PutBack() const {
+    ASSERT_TRUE(kiln::WriteFileAtomic(path, text));
+    ASSERT_TRUE(kiln::WriteFileAtomic(path + ".bak", backup));
+  }
+  std::string path, text, backup;
+};
+
+}  // namespace
+
+TEST_F(SavedDataTest, ADeleteStaysDeletedAfterAKillBetweenTheFileWriteAndThePreferencesFlush) {
+  SavedData::Init();
+  SavedData::SetString("gone", "x");
+  SavedData::SetString("kept", "y");
+  SavedData::Save();
+  Wait();
+  PrefsOnDisk stale(kiln::PlayerPrefs::storePath());  // the mirror still holds "gone"
+  SavedData::DeleteKey("gone");
+  SavedData::Save();
+  Wait();
+  stale.PutBack();  // the file was replaced, the mirror's flush never happened
+  Restart();
+  EXPECT_EQ(SavedData::GetString("gone", "<missing>"), "<missing>");
+  EXPECT_FALSE(SavedData::HasKey("gone"));
+  EXPECT_EQ(SavedData::GetString("kept"), "y");
+  Restart();  // and it stays deleted on the run after
+  EXPECT_FALSE(SavedData::HasKey("gone"));
+}
+
+TEST_F(SavedDataTest, ClearIsOnDiskBeforeItReturns) {
+  SavedData::Init();
+  SavedData::SetString("coins", "1");
+  SavedData::Save();
+  Wait();
+  SavedData::Clear();
+  Finish();  // killed right after Clear: nothing else ran
+  SavedData::Init();
+  EXPECT_TRUE(SavedData::first_run);
+  EXPECT_EQ(SavedData::GetString("coins", "gone"), "gone");
+  EXPECT_TRUE(RecoveryCauses().empty());
+}

@@ -13,7 +13,7 @@
 #include "engine/platform/application.h"
 #include "engine/scene/player_loop.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/core/kit/kit_fixture.h"
+#include "tests/core/kit/kit_world_fixture.h"
 
 namespace QuorvikTest {
 namespace {
@@ -29,29 +29,7 @@ const std::vector<std::string> kFrameOrder = {"SavedData.Update",     "AppConfig
                                               "AdsPerMinuteTracker.Update", "FPSTracker.Update",
                                               "SetOverlay"};
 
-class RootTest : public KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    Quorvik::AppConfig::packed_config_path = root + "/no_packed_copy";
-    Quorvik::AppConfigEndpoints closed;
-    closed.config_url_1 = closed.config_url_2 = "http://127.0.0.1:1/";
-    Quorvik::AppConfig::endpoints_override = closed;
-    QuorvikRoot::step_listener = [this](const std::string& step) { steps.push_back(step); };
-  }
-  kiln::Scene* LoadScene(const std::string& name, bool with_overlay) {
-    kiln::Json root = {{"name", "Quorvik"}, {"components", kiln::Json::array({{{"type", "Quorvik"}}})}};
-    if (with_overlay) root["children"] = kiln::Json::array({{{"name", "AdOverlay"}}});
-    kiln::Json scene = {{"objects", kiln::Json::array({root, {{"name", "other"}}})}};
-    return kiln::SceneManager::LoadSceneFromJson(scene, name);
-  }
-  std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    out.swap(steps);
-    return out;
-  }
-  std::vector<std::string> steps;
-};
+using RootTest = KitWorldTest;
 
 TEST_F(RootTest, StartsTheServicesInOrderAndUpdatesThemEveryFrame) {
   LoadScene("Loading", true);
