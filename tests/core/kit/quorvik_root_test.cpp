@@ -94,7 +94,7 @@ TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
   Take();
   for (bool paused : {true, false}) {
     kiln::World::BroadcastApplicationPause(paused);  // what the engine does on Application pause
-    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Pause", "AdServices.Pause"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
   }
   EXPECT_EQ(Quorvik::SavedData::GetJSON("AdsPerMinute"), "1|0|0|0|0");
 
