@@ -170,8 +170,13 @@ void AppConfig::Update() {
     }
     return;
   }
-  const bool offline = internet_reachable && !internet_reachable();
-  if (load_time >= CONFIG_LOAD_TIMEOUT || offline) FailedToLoad();
+  if (!kiln::Application::internetReachable()) {
+    // Offline, every server fails at once: the chain reaches the cached or the packed copy in
+    // this frame. Each turn starts the next server's download or ends the chain.
+    while (state.load() == STATE_LOADING && !config_taken && config_loader) FailedToLoad();
+    return;
+  }
+  if (load_time >= CONFIG_LOAD_TIMEOUT) FailedToLoad();
 }
 
 // The parts of InitData shared by the download and the fallbacks.
@@ -344,7 +349,6 @@ void AppConfig::ResetForTests() {
   endpoints = {};
   packed_config_path.clear();
   endpoints_override.reset();
-  internet_reachable = nullptr;
   download_handled = false;
   config_taken = false;
   TimeUtils::SetUnscaledDeltaTimeCapSource(nullptr);

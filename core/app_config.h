@@ -94,8 +94,6 @@ class AppConfig {
   static inline std::optional<AppConfigEndpoints> endpoints_override;
   // The packed copy; default <Application::dataPath()>/config/app_config.android.
   static inline std::string packed_config_path;
-  // Whether the device can reach the internet; a running download is abandoned when not.
-  static inline std::function<bool()> internet_reachable;
 
   static void Init();
   static void Update();

@@ -31,7 +31,8 @@ struct FirstError : nlohmann::json_sax<nlohmann::json> {
 }  // namespace
 
 std::string ParseErrorPlace(size_t position, bool at_end) {
-  return (at_end ? "unexpected end of the text at byte " : "syntax error at byte ") + std::to_string(position);
+  if (at_end) return "unexpected end of the text after byte " + std::to_string(position > 0 ? position - 1 : 0);
+  return "syntax error at byte " + std::to_string(position);
 }
 
 std::string ParseErrorPlace(const std::string& text) {

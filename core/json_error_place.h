@@ -6,8 +6,8 @@
 
 namespace Quorvik {
 
-// "syntax error at byte N" (N counted from 1), or "unexpected end of the text at byte N" for a
-// text cut short; "" when the text is valid JSON.
+// "syntax error at byte N" (N counted from 1), or "unexpected end of the text after byte N" for
+// a text cut short after its N bytes; "" when the text is valid JSON.
 std::string ParseErrorPlace(const std::string& text);
 // The same for an error the parser reported at byte `position`.
 std::string ParseErrorPlace(size_t position, bool at_end);

@@ -66,8 +66,10 @@ bool IsPreferenceOnly(const std::string& key) {
   return key == SavedData::PREF_DATA_PATH || key == SavedData::PREF_HAS_BACKUP || key == SavedData::PREF_CLEARING;
 }
 
+// The temporary file first (a cut write may have left it torn) and the main file last, so that
+// whatever a kill in between leaves is read without a damaged file.
 void RemoveStoreFiles(const std::string& folder) {
-  for (const char* name : {SavedData::SAVED_DATA_FILE, SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP}) {
+  for (const char* name : {SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP, SavedData::SAVED_DATA_FILE}) {
     std::string path = kiln::JoinPath(folder, name);
     if (kiln::FileExists(path) && std::remove(path.c_str()) == 0) kiln::Debug::Log(std::string("Data cleared from ") + name);
   }
