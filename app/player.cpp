@@ -32,6 +32,8 @@ bool Player::Setup() {
   }
   Application::SetDataPath(options_.assets);
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
+  if (options_.offline) Application::SetInternetReachable(false);
+  if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
 

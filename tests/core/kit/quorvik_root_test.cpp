@@ -20,13 +20,14 @@ namespace {
 
 using Quorvik::QuorvikRoot;
 
+// SampleService is the test module's (service_module/), linked into this program.
 const std::vector<std::string> kInitOrder = {
     "SavedData.Init",         "AppConfig.Init",        "ABTesting.Init",
     "AdServices.Init",        "WebAnalytics.Init",     "AdsPerMinuteTracker.Init",
-    "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
+    "SampleService.Init",     "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
 const std::vector<std::string> kFrameOrder = {"SavedData.Update",     "AppConfig.Update",
                                               "AdServices.Update",    "WebAnalytics.Update",
-                                              "AdsPerMinuteTracker.Update", "FPSTracker.Update",
+                                              "AdsPerMinuteTracker.Update", "SampleService.Update", "FPSTracker.Update",
                                               "SetOverlay"};
 
 using RootTest = KitWorldTest;
@@ -94,13 +95,13 @@ TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
   Take();
   for (bool paused : {true, false}) {
     kiln::World::BroadcastApplicationPause(paused);  // what the engine does on Application pause
-    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Pause", "AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
   }
   EXPECT_EQ(Quorvik::SavedData::GetJSON("AdsPerMinute"), "1|0|0|0|0");
 
   Quorvik::SavedData::SetString("last words", "kept");
   kiln::PlayerLoop::Quit();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Quit", "AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
   EXPECT_EQ(ValueIn(Quorvik::SavedData::SAVED_DATA_FILE, "last words"), "kept");
 }
 

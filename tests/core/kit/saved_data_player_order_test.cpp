@@ -26,7 +26,7 @@ TEST_F(PlayerOrderTest, PauseWritesTheStoreAfterTheRootsStepsSoTheTrackerStateIs
   kiln::PlayerLoop::Frame();
   Take();
   kiln::Application::RaisePause(true);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Pause", "AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
   KillAfterTheQueuedWrites();
   EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "AdsPerMinute"), "1|0|0|0|0");
 }
@@ -39,7 +39,7 @@ TEST_F(PlayerOrderTest, QuitWritesTheWholeStoreOnceAfterEveryQuitStep) {
   SavedData::SetString("last words", "kept");
   long long before = SavedDataFiles::FinishedWriteCount();
   kiln::PlayerLoop::Quit();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Quit", "AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
   EXPECT_EQ(SavedDataFiles::PendingSaveCount(), 0u);  // the quit step waited for its write
   EXPECT_EQ(SavedDataFiles::FinishedWriteCount() - before, 1);
   EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "last words"), "kept");
