@@ -8,6 +8,7 @@
 #include "ads/no_fill_wrapper.h"
 #include "engine/core/random.h"
 #include "core/app_config.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/time_utils.h"
 #include "engine/audio/audio_system.h"
@@ -422,3 +423,11 @@ void AdServices::ResetForTests() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AdServices, {.name = "AdServices",
+                                 .order = 400,
+                                 .init = [] { Quorvik::AdServices::Init(); },
+                                 .update = [] { Quorvik::AdServices::Update(); },
+                                 .pause = [](bool paused) { Quorvik::AdServices::OnApllicationPause(paused); },
+                                 .reset = [] { Quorvik::AdServices::ResetForTests(); },
+                                 .state = [] { return Quorvik::AdServices::state; }})

@@ -5,7 +5,7 @@
 
 #include "ads/ad_services.h"
 #include "core/analytics_event_sink.h"
-#include "core/kit_ad_hooks.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "engine/platform/debug.h"
 
@@ -97,19 +97,13 @@ void AdsPerMinuteTracker::ResetForTests() {
   data.reset();
 }
 
-namespace {
-// The kit root drives the hub and the tracker through these hooks once this module is loaded.
-[[maybe_unused]] const bool hooks_installed = [] {
-  KitAdHooks& h = KitAdHooks::Get();
-  h.hub_init = [] { AdServices::Init(); };
-  h.hub_update = [] { AdServices::Update(); };
-  h.hub_pause = [](bool paused) { AdServices::OnApllicationPause(paused); };
-  h.hub_state = [] { return AdServices::state; };
-  h.tracker_init = [] { AdsPerMinuteTracker::Init(); };
-  h.tracker_update = [] { AdsPerMinuteTracker::Update(); };
-  h.tracker_save = [] { AdsPerMinuteTracker::OnApplicationQuit(); };
-  return true;
-}();
-}  // namespace
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AdsPerMinuteTracker, {.name = "AdsPerMinuteTracker",
+                                          .order = 600,
+                                          .init = [] { Quorvik::AdsPerMinuteTracker::Init(); },
+                                          .update = [] { Quorvik::AdsPerMinuteTracker::Update(); },
+                                          .pause = [](bool) { Quorvik::AdsPerMinuteTracker::OnApplicationQuit(); },
+                                          .quit = [] { Quorvik::AdsPerMinuteTracker::OnApplicationQuit(); },
+                                          .reset = [] { Quorvik::AdsPerMinuteTracker::ResetForTests(); }})

@@ -39,6 +39,8 @@ bool Player::Setup() {
   }
   DeveloperSettings::SetDesktopEditor(options_.desktopEditor);
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
+  if (options_.offline) Application::SetInternetReachable(false);
+  if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
 

@@ -17,6 +17,8 @@ struct PlayerOptions {
   std::string logFile;
   std::string platform;
   int width = 1024, height = 768;
+  bool offline = false;        // the device has no internet: the configuration's cached or packed copy at once
+  std::string prefsDir;        // the preferences store's folder; default: the platform's, apart from the data
   double fixedStep = 0;        // 0: real clock with a window, 1/60 headless
   int tailFrames = 120;        // frames played after the autoplay script ends
   long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)

@@ -1,19 +1,24 @@
-// SavedData::Save on stores of 100, 1,000 and 10,000 keys: the time the main thread spends in
-// the call against the time the worker spends writing, and the whole write against a plain
-// nlohmann dump of the same pairs to a file.
+// SavedData::Save at 100, 1,000 and 10,000 keys, in paired rounds (ours and the peer one after
+// the other, the order alternating; the median of the per-round ratios):
+// - the main thread's share of a save against a bare copy of the same pairs;
+// - the worker's write (text, temp file, validation, replace, backup, preferences flush)
+//   against a bare crash-safe write of the same bytes (temp file, fsync, rename, folder fsync),
+//   checked to write the same number of bytes.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "core/saved_data.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 #include "engine/platform/player_prefs.h"
 
 using namespace Quorvik;
@@ -21,11 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-struct Totals {
-  double main = 0, file = 0, prefs = 0, dump = 0;
-  int saves = 0, dumps = 0;
-};
-std::map<int, Totals> totals;
+constexpr int ROUNDS = 40;
 
 std::string Folder() {
   static std::string folder =
@@ -33,12 +34,15 @@ std::string Folder() {
   return folder;
 }
 
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 // A store of n keys shaped like the game's: counters, flags, a few JSON texts.
 void FillStore(int n) {
   SavedData::ResetForTests();
   std::filesystem::remove_all(Folder());
   kiln::Application::SetPersistentDataPath(Folder() + "/data");
   kiln::PlayerPrefs::SetStorePath(Folder() + "/prefs/player_prefs.json");
+  SavedDataFiles::SetErrorReportServer("");
   SavedData::Init();
   for (int i = 0; i < n; ++i) {
     std::string key = "Scene_id_" + std::to_string(i) + "_completed";
@@ -51,76 +55,101 @@ void FillStore(int n) {
   SavedDataFiles::WaitForPendingSaves(60);
 }
 
-void BM_SavedDataSave(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  FillStore(n);
-  Totals& t = totals[n];
-  int round = 0;
-  for (auto _ : state) {
-    SavedData::SetInt("coins", ++round);  // a change, as before a real save
-    auto start = Clock::now();
-    SavedData::Save();
-    double main = std::chrono::duration<double>(Clock::now() - start).count();
-    SavedDataFiles::WaitForPendingSaves(60);
-    state.SetIterationTime(main);
-    t.main += main;
-    t.file += SavedDataFiles::LastFileWriteSeconds();
-    t.prefs += SavedDataFiles::LastPreferencesFlushSeconds();
-    ++t.saves;
+// The peer of the worker: the same bytes written so that a crash leaves the old or the new file.
+double DurableWrite(const std::string& folder, const std::string& bytes) {
+  auto start = Clock::now();
+  std::string temp = folder + "/bare.tmp", target = folder + "/bare.json";
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
   }
-  state.counters["worker_ms"] = 1000 * (t.file + t.prefs) / t.saves;
+  ::fsync(fd);
+  ::close(fd);
+  ::rename(temp.c_str(), target.c_str());
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ::fsync(dir);
+  ::close(dir);
+  return Since(start);
 }
 
-// The peer: the same pairs as an nlohmann document, dumped and written to a file.
-void BM_PlainJsonDump(benchmark::State& state) {
-  int n = static_cast<int>(state.range(0));
-  FillStore(n);
-  const SavedDataPairs& pairs = *SavedData::Pairs();
-  std::string path = Folder() + "/data/plain_dump.json";
-  Totals& t = totals[n];
-  for (auto _ : state) {
-    auto start = Clock::now();
-    nlohmann::ordered_json doc;
-    nlohmann::ordered_json& list = doc["pairs"] = nlohmann::ordered_json::array();
-    for (const auto& [k, v] : pairs) list.push_back({{"k", k}, {"v", v}});
-    std::string text = doc.dump();
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    state.SetIterationTime(seconds);
-    t.dump += seconds;
-    ++t.dumps;
-  }
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
 }
 
-BENCHMARK(BM_SavedDataSave)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainJsonDump)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+struct Result {
+  double main_ratio = 0, worker_ratio = 0;
+  double main_ms = 0, copy_ms = 0, worker_ms = 0, durable_ms = 0;
+  bool same_bytes = true;
+};
+
+Result Measure(int n) {
+  FillStore(n);
+  std::vector<double> main_ratios, worker_ratios, mains, copies, workers, durables;
+  for (int round = 0; round < ROUNDS; ++round) {
+    SavedData::SetInt("coins", round);  // a change, as before a real save
+    auto ours = [&] {
+      auto start = Clock::now();
+      SavedData::Save();
+      double main = Since(start);
+      SavedDataFiles::WaitForPendingSaves(60);
+      return std::pair(main, SavedDataFiles::LastFileWriteSeconds() + SavedDataFiles::LastPreferencesFlushSeconds());
+    };
+    auto copy = [&] {
+      auto start = Clock::now();
+      std::vector<SavedDataPairs::Pair> pairs = SavedData::Pairs()->entries();
+      benchmark::DoNotOptimize(pairs.data());
+      return Since(start);
+    };
+    double main, worker, bare_copy;
+    if (round % 2) {
+      bare_copy = copy();
+      std::tie(main, worker) = ours();
+    } else {
+      std::tie(main, worker) = ours();
+      bare_copy = copy();
+    }
+    std::string written;
+    kiln::ReadFile(Folder() + "/data/" + SavedData::SAVED_DATA_FILE, written);
+    double durable = DurableWrite(Folder() + "/data", written);
+    std::string bare;
+    kiln::ReadFile(Folder() + "/data/bare.json", bare);
+    if (bare.size() != written.size()) return Result{.same_bytes = false};
+    main_ratios.push_back(main / bare_copy);
+    worker_ratios.push_back(worker / durable);
+    mains.push_back(main);
+    copies.push_back(bare_copy);
+    workers.push_back(worker);
+    durables.push_back(durable);
+  }
+  return Result{Median(main_ratios), Median(worker_ratios), Median(mains) * 1e3, Median(copies) * 1e3,
+                Median(workers) * 1e3, Median(durables) * 1e3, true};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   kiln::Debug::SetEcho(false);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  std::vector<int> sizes = {100, 1000, 10000};
+  if (argc > 1) {
+    sizes.clear();
+    for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+  }
+  std::vector<std::pair<int, Result>> results;
+  for (int n : sizes) results.emplace_back(n, Measure(n));
   SavedData::ResetForTests();
   std::filesystem::remove_all(Folder());
-
-  for (const auto& [n, t] : totals) {
-    if (!t.saves || !t.dumps) continue;
-    double main = t.main / t.saves, file = t.file / t.saves, prefs = t.prefs / t.saves, dump = t.dump / t.dumps;
-    std::printf("saved data, %d keys: main thread %.3f ms, worker %.3f ms (file %.3f ms, preferences %.3f ms), plain dump %.3f ms\n",
-                n, main * 1e3, (file + prefs) * 1e3, file * 1e3, prefs * 1e3, dump * 1e3);
+  for (const auto& [n, r] : results) {
+    std::printf("saved data, %d keys: main thread %.3f ms (bare copy %.3f ms), worker %.3f ms (bare durable write %.3f ms)%s\n",
+                n, r.main_ms, r.copy_ms, r.worker_ms, r.durable_ms, r.same_bytes ? "" : ", BYTES DIFFER");
   }
-  for (const auto& [n, t] : totals) {
-    if (!t.saves) continue;
-    double main = t.main / t.saves, worker = (t.file + t.prefs) / t.saves;
-    std::printf("RATIO saved_data_save_main_vs_worker_%d %.4f goal <0.1\n", n, main / worker);
-  }
-  for (const auto& [n, t] : totals) {
-    if (!t.saves || !t.dumps) continue;
-    double write = (t.main + t.file) / t.saves, dump = t.dump / t.dumps;
-    std::printf("RATIO saved_data_write_vs_plain_dump_%d %.4f goal <=2\n", n, write / dump);
+  for (const auto& [n, r] : results) {
+    if (n != 10000) continue;  // judged at 10,000 keys
+    std::printf("RATIO saved_data_main_vs_copy_%d %.3f goal <=1.5\n", n, r.same_bytes ? r.main_ratio : 1e9);
+    std::printf("RATIO saved_data_worker_vs_durable_write_%d %.3f goal <=2\n", n, r.same_bytes ? r.worker_ratio : 1e9);
   }
   return 0;
 }

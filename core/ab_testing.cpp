@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/app_config.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "engine/core/random.h"
 #include "engine/platform/debug.h"
@@ -147,3 +148,8 @@ void ABTesting::ResetForTests() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(ABTesting, {.name = "ABTesting",
+                                .order = 300,
+                                .init = [] { Quorvik::ABTesting::Init(); },
+                                .reset = [] { Quorvik::ABTesting::ResetForTests(); }})

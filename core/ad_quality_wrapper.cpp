@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/app_config.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/tasks.h"
@@ -79,3 +80,5 @@ void AdQualityWrapper::ResetForTests() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AdQualityWrapper, {.name = "AdQualityWrapper", .order = 210, .reset = [] { Quorvik::AdQualityWrapper::ResetForTests(); }})

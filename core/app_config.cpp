@@ -4,6 +4,8 @@
 #include "core/ad_quality_wrapper.h"
 #include "core/attribution_wrapper.h"
 #include "core/file_wrapper.h"
+#include "core/json_error_place.h"
+#include "core/kit_service.h"
 #include "core/system_utils.h"
 #include "core/time_utils.h"
 #include "core/web_analytics.h"
@@ -22,15 +24,22 @@ bool StartsWith(const std::string& s, const std::string& prefix) { return s.comp
 
 enum class Taken { Yes, Busy, Bad };
 
-// Parses the text as a whole configuration; the error text when it is not one.
-std::optional<AppConfigData> ParseConfig(const std::string& text, std::string& error) {
-  kiln::Json j;
-  try {
-    j = kiln::Json::parse(text);
-  } catch (const std::exception& e) {
-    error = e.what();
+// The text parsed as JSON; none with the place of the error otherwise. The parser's own message
+// quotes the text it read last, which may be a secret of the configuration: it is never kept.
+std::optional<kiln::Json> ParseJsonText(const std::string& text, std::string& error) {
+  kiln::Json j = kiln::Json::parse(text, nullptr, false);
+  if (j.is_discarded()) {
+    error = ParseErrorPlace(text);
     return std::nullopt;
   }
+  return j;
+}
+
+// Parses the text as a whole configuration; the error's place when it is not one.
+std::optional<AppConfigData> ParseConfig(const std::string& text, std::string& error) {
+  std::optional<kiln::Json> parsed = ParseJsonText(text, error);
+  if (!parsed) return std::nullopt;
+  kiln::Json& j = *parsed;
   if (!j.is_object()) {
     error = "not a JSON object";
     return std::nullopt;
@@ -55,6 +64,25 @@ std::string AppConfig::ReadPackedConfig() {
   return text;
 }
 
+AppConfigEndpoints AppConfig::PackedEndpoints() {
+  if (endpoints_override) return *endpoints_override;
+  AppConfigEndpoints read;
+  std::string text = ReadPackedConfig();
+  if (text.empty()) {
+    kiln::Debug::LogWarning("AppConfig: no packed configuration at " + PackedConfigPath());
+    return read;
+  }
+  std::string error;
+  std::optional<kiln::Json> packed = ParseJsonText(text, error);
+  if (!packed || !packed->is_object()) {
+    kiln::Debug::LogWarning("AppConfig: the packed configuration is not a JSON object (" + (packed ? "not an object" : error) +
+                            "); no server addresses");
+    return read;
+  }
+  if (auto it = packed->find("endpoints"); it != packed->end()) kiln::FromJson(*it, read, "AppConfig endpoints");
+  return read;
+}
+
 void AppConfig::Init() {
   platform_name = PlatformUtils::GetCurrentPlatformName(PLATFORM_NAME_ANDROID);
   const std::string id = SystemUtils::GetBundleID();
@@ -69,14 +97,7 @@ void AppConfig::Init() {
   }
 
   // The server addresses come from the packed copy.
-  endpoints = AppConfigEndpoints{};
-  if (endpoints_override) {
-    endpoints = *endpoints_override;
-  } else if (auto packed = kiln::ParseJson(ReadPackedConfig(), "AppConfig endpoints"); packed && packed->is_object()) {
-    if (auto it = packed->find("endpoints"); it != packed->end()) kiln::FromJson(*it, endpoints, "AppConfig endpoints");
-  } else {
-    kiln::Debug::LogWarning("AppConfig::Init: no packed configuration at " + PackedConfigPath());
-  }
+  endpoints = PackedEndpoints();
 
   config_urls.clear();
   for (const std::string& server : {endpoints.config_url_1, endpoints.config_url_2}) {
@@ -149,8 +170,13 @@ void AppConfig::Update() {
     }
     return;
   }
-  const bool offline = internet_reachable && !internet_reachable();
-  if (load_time >= CONFIG_LOAD_TIMEOUT || offline) FailedToLoad();
+  if (!kiln::Application::internetReachable()) {
+    // Offline, every server fails at once: the chain reaches the cached or the packed copy in
+    // this frame. Each turn starts the next server's download or ends the chain.
+    while (state.load() == STATE_LOADING && !config_taken && config_loader) FailedToLoad();
+    return;
+  }
+  if (load_time >= CONFIG_LOAD_TIMEOUT) FailedToLoad();
 }
 
 // The parts of InitData shared by the download and the fallbacks.
@@ -323,10 +349,15 @@ void AppConfig::ResetForTests() {
   endpoints = {};
   packed_config_path.clear();
   endpoints_override.reset();
-  internet_reachable = nullptr;
   download_handled = false;
   config_taken = false;
   TimeUtils::SetUnscaledDeltaTimeCapSource(nullptr);
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AppConfig, {.name = "AppConfig",
+                                .order = 200,
+                                .init = [] { Quorvik::AppConfig::Init(); },
+                                .update = [] { Quorvik::AppConfig::Update(); },
+                                .reset = [] { Quorvik::AppConfig::ResetForTests(); }})

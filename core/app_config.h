@@ -27,11 +27,13 @@ struct AppConfigEndpoints {
   std::string config_url_1;  // "https://..." ending in "/"
   std::string config_url_2;
   std::string web_analytics_url;  // the collector's base address, without "/collect"
+  std::string report_server_url;  // the maker's API server, for saved-data error reports
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     t.add("config_url_1", &AppConfigEndpoints::config_url_1)
         .add("config_url_2", &AppConfigEndpoints::config_url_2)
-        .add("web_analytics_url", &AppConfigEndpoints::web_analytics_url);
+        .add("web_analytics_url", &AppConfigEndpoints::web_analytics_url)
+        .add("report_server_url", &AppConfigEndpoints::report_server_url);
   }
 };
 
@@ -92,8 +94,6 @@ class AppConfig {
   static inline std::optional<AppConfigEndpoints> endpoints_override;
   // The packed copy; default <Application::dataPath()>/config/app_config.android.
   static inline std::string packed_config_path;
-  // Whether the device can reach the internet; a running download is abandoned when not.
-  static inline std::function<bool()> internet_reachable;
 
   static void Init();
   static void Update();
@@ -112,6 +112,9 @@ class AppConfig {
 
   // The packed copy's text; "" when it is missing.
   static std::string ReadPackedConfig();
+  // The addresses: endpoints_override when set, else the packed copy's "endpoints" (empty
+  // addresses, with a log line, when there is none).
+  static AppConfigEndpoints PackedEndpoints();
   static std::string PackedConfigPath();
   static std::string CachePath();
   static std::string XmlPath();

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/optional_field.h"
+#include "engine/data/optional_field.h"
 #include "engine/data/field_io.h"
 #include "engine/data/field_table.h"
 

@@ -1,5 +1,6 @@
 #include "core/attribution_wrapper.h"
 
+#include "core/kit_service.h"
 #include "engine/platform/debug.h"
 #include "engine/sdk/attribution_sdk.h"
 
@@ -38,3 +39,5 @@ void AttributionWrapper::TrackEvent(const std::string& name, const std::map<std:
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(AttributionWrapper, {.name = "AttributionWrapper", .order = 200, .reset = [] { Quorvik::AttributionWrapper::ResetForTests(); }})

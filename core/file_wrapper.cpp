@@ -11,6 +11,7 @@
 #include <cstring>
 #include <thread>
 
+#include "core/kit_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/debug.h"
@@ -252,3 +253,6 @@ bool FileWrapper::WaitForIdle(double seconds) {
 }  // namespace Quorvik
 
 KILN_REGISTER(Quorvik::FileWrapper)
+
+// Tests: file work still in flight ends before the next test (resets run last for order 0).
+QUORVIK_KIT_SERVICE(FileWrapper, {.name = "FileWrapper", .order = 0, .reset = [] { Quorvik::FileWrapper::WaitForIdle(10); }})

@@ -1,9 +1,6 @@
 #include "core/quorvik_root.h"
 
-#include "core/ab_testing.h"
-#include "core/app_config.h"
-#include "core/kit_ad_hooks.h"
-#include "core/saved_data.h"
+#include "core/kit_service.h"
 #include "core/sdk_analytics_sink.h"
 #include "core/sdk_debug.h"
 #include "core/system_utils.h"
@@ -15,8 +12,8 @@
 
 namespace Quorvik {
 
-void QuorvikRoot::Step(const char* name) {
-  if (step_listener) step_listener(name);
+void QuorvikRoot::Step(const char* service, const char* step) {
+  if (step_listener) step_listener(step ? std::string(service) + "." + step : std::string(service));
 }
 
 void QuorvikRoot::Awake() {
@@ -42,45 +39,31 @@ void QuorvikRoot::Init() {
   kiln::Debug::Log("Bundle ID: " + SystemUtils::GetBundleID() + ", platform: " + kiln::Application::platform() +
                    ", package version: " + PACKAGE_VERSION);
   AnalyticsEventSink::Set(std::make_shared<SdkAnalyticsSink>());
-  KitAdHooks& ads = KitAdHooks::Get();
-  Step("SavedData.Init");
-  SavedData::Init();
-  Step("AppConfig.Init");
-  AppConfig::Init();
-  Step("ABTesting.Init");
-  ABTesting::Init();
-  Step("AdServices.Init");
-  if (ads.hub_init) ads.hub_init();
-  Step("WebAnalytics.Init");
-  WebAnalytics::Init();
-  Step("AdsPerMinuteTracker.Init");
-  if (ads.tracker_init) ads.tracker_init();
-  Step("FPSTracker.Init");
-  fps_tracker = FPSTracker{};
-  fps_tracker.Init();
-  Step("WebAnalytics.TrackPageview");
+  for (const KitService& service : KitServices::All()) {
+    if (!service.init) continue;
+    Step(service.name, "Init");
+    service.init();
+  }
+  Step("WebAnalytics", "TrackPageview");
   WebAnalytics::TrackPageview("Loader");
-  Step("SDKDebug.InitDebugService");
+  Step("SDKDebug", "InitDebugService");
   SDKDebug::InitDebugService(ServiceName::StatsTracker);
 }
 
 void QuorvikRoot::Update() {
   if (instance_.get() != this) return;
-  KitAdHooks& ads = KitAdHooks::Get();
-  Step("SavedData.Update");
-  SavedData::Update();
-  Step("AppConfig.Update");
-  AppConfig::Update();
-  Step("AdServices.Update");
-  if (ads.hub_update) ads.hub_update();
-  Step("WebAnalytics.Update");
-  WebAnalytics::Update();
-  Step("AdsPerMinuteTracker.Update");
-  if (ads.tracker_update) ads.tracker_update();
-  Step("FPSTracker.Update");
-  fps_tracker.Update();
-  Step("SetOverlay");
-  SetOverlay(ads.hub_state && ads.hub_state() == 4);
+  for (const KitService& service : KitServices::All()) {
+    if (!service.update) continue;
+    Step(service.name, "Update");
+    service.update();
+  }
+  Step("SetOverlay", nullptr);
+  SetOverlay(AdServicesShowing());
+}
+
+bool QuorvikRoot::AdServicesShowing() {
+  std::optional<KitService> hub = KitServices::Find(AD_HUB_SERVICE);
+  return hub && hub->state && hub->state() == AD_HUB_SHOWING_AD;
 }
 
 void QuorvikRoot::SetOverlay(bool active) {
@@ -89,23 +72,26 @@ void QuorvikRoot::SetOverlay(bool active) {
   if (overlay->gameObject()->activeSelf() != active) overlay->gameObject()->SetActive(active);
 }
 
+// Pause and quit walk the table backwards: the saved data, started first, writes last, after
+// every other service (the ads-per-minute tracker first) has put its state into it.
 void QuorvikRoot::OnApplicationPause(bool paused) {
   if (instance_.get() != this) return;
-  KitAdHooks& ads = KitAdHooks::Get();
-  Step("AdsPerMinuteTracker.OnApplicationQuit");
-  if (ads.tracker_save) ads.tracker_save();
-  Step("AdServices.OnApllicationPause");
-  if (ads.hub_pause) ads.hub_pause(paused);
+  std::vector<KitService> services = KitServices::All();
+  for (auto it = services.rbegin(); it != services.rend(); ++it) {
+    if (!it->pause) continue;
+    Step(it->name, "Pause");
+    it->pause(paused);
+  }
 }
 
 void QuorvikRoot::OnApplicationQuit() {
   if (instance_.get() != this) return;
-  KitAdHooks& ads = KitAdHooks::Get();
-  Step("AdsPerMinuteTracker.OnApplicationQuit");
-  if (ads.tracker_save) ads.tracker_save();
-  // The whole store, waited for: a clean quit never loses the last change.
-  Step("SavedData.Save");
-  SavedData::OnApplicationQuit();
+  std::vector<KitService> services = KitServices::All();
+  for (auto it = services.rbegin(); it != services.rend(); ++it) {
+    if (!it->quit) continue;
+    Step(it->name, "Quit");
+    it->quit();
+  }
 }
 
 void QuorvikRoot::ResetForTests() {
@@ -117,3 +103,26 @@ void QuorvikRoot::ResetForTests() {
 }  // namespace Quorvik
 
 KILN_REGISTER(Quorvik::QuorvikRoot)
+
+namespace {
+// The root's own frame-rate sampler is a service like the others.
+Quorvik::FPSTracker* RootTracker() {
+  Quorvik::QuorvikRoot* root = Quorvik::QuorvikRoot::instance();
+  return root ? &root->fps_tracker : nullptr;
+}
+}  // namespace
+
+QUORVIK_KIT_SERVICE(FPSTracker, {.name = "FPSTracker",
+                                 .order = 700,
+                                 .init =
+                                     [] {
+                                       if (Quorvik::FPSTracker* t = RootTracker()) {
+                                         *t = Quorvik::FPSTracker{};
+                                         t->Init();
+                                       }
+                                     },
+                                 .update =
+                                     [] {
+                                       if (Quorvik::FPSTracker* t = RootTracker()) t->Update();
+                                     }})
+QUORVIK_KIT_SERVICE(QuorvikRoot, {.name = "QuorvikRoot", .order = 0, .reset = [] { Quorvik::QuorvikRoot::ResetForTests(); }})

@@ -37,8 +37,13 @@ class QuorvikRoot : public kiln::MonoBehaviour {
 
   FPSTracker fps_tracker;
 
+  // The overlay is on while the kit service "AdServices" (the ads module's hub, which the core
+  // does not link) reports this state.
+  static constexpr const char* AD_HUB_SERVICE = "AdServices";
+  static constexpr int AD_HUB_SHOWING_AD = 4;
+
   // Hears the name of every service step the root runs ("SavedData.Init", "AppConfig.Update",
-  // ...), in order; for tests and diagnostics.
+  // "AdsPerMinuteTracker.Pause", "SavedData.Quit" ...), in order; for tests and diagnostics.
   static inline std::function<void(const std::string&)> step_listener;
 
   void Awake() override;
@@ -52,7 +57,8 @@ class QuorvikRoot : public kiln::MonoBehaviour {
   static void ResetForTests();
 
  private:
-  static void Step(const char* name);
+  static void Step(const char* service, const char* step);
+  static bool AdServicesShowing();
   static inline kiln::Ref<QuorvikRoot> instance_;
   static inline kiln::Ref<kiln::Transform> adOverlay_;
 };

@@ -1,13 +1,16 @@
 #include "core/saved_data.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "core/analytics_event_sink.h"
+#include "core/kit_service.h"
 #include "core/math_utils.h"
 #include "core/system_utils.h"
 #include "core/time_utils.h"
@@ -22,20 +25,7 @@ namespace Quorvik {
 namespace {
 
 std::unique_ptr<SavedDataPairs> pairs;  // the store; created by Init
-int quit_listener = 0;
-int pause_listener = 0;
-
-// Quit writes everything and waits; going to the background writes pending changes, since a
-// paused app may be killed without another frame (and so without its autosave).
-void ListenToApplication() {
-  if (quit_listener) kiln::Application::RemoveListener(quit_listener);
-  if (pause_listener) kiln::Application::RemoveListener(pause_listener);
-  quit_listener = kiln::Application::AddQuitListener([] { SavedData::OnApplicationQuit(); });
-  pause_listener = kiln::Application::AddPauseListener([](bool paused) {
-    if (paused && SavedData::has_modifications) SavedData::Save();
-  });
-}
-
+int generation = 0;                      // of the newest save made (see ReconcileWithMirror)
 // A preference read as text; none when the key is missing or holds no text.
 std::optional<std::string> Preference(const std::string& key) {
   static const std::string absent = "\x01\x02" "absent" "\x02\x01";
@@ -73,19 +63,70 @@ void SendRecovered(const std::string& cause) {
 }
 
 bool IsPreferenceOnly(const std::string& key) {
-  return key == SavedData::PREF_DATA_PATH || key == SavedData::PREF_HAS_BACKUP;
+  return key == SavedData::PREF_DATA_PATH || key == SavedData::PREF_HAS_BACKUP || key == SavedData::PREF_CLEARING;
 }
 
-// Keys the mirror holds but the map does not come into the map, so that the next save writes
-// them to the file again. When the files were missing or unreadable that is the whole store;
-// otherwise it is what a crash left only in the mirror (a save's mirror flush had run ahead of
-// its file). Reads gave these values already (they fall back to the mirror); now the file
-// keeps them too.
-void TakeKeysFromMirror() {
-  for (const std::string& key : kiln::PlayerPrefs::GetAllKeys()) {
-    if (IsPreferenceOnly(key) || pairs->Contains(key)) continue;
-    if (std::optional<std::string> value = Preference(key)) pairs->Set(key, *value);
+// The temporary file first (a cut write may have left it torn) and the main file last, so that
+// whatever a kill in between leaves is read without a damaged file.
+void RemoveStoreFiles(const std::string& folder) {
+  for (const char* name : {SavedData::SAVED_DATA_FILE_TEMP, SavedData::SAVED_DATA_FILE_BACKUP, SavedData::SAVED_DATA_FILE}) {
+    std::string path = kiln::JoinPath(folder, name);
+    if (kiln::FileExists(path) && std::remove(path.c_str()) == 0) kiln::Debug::Log(std::string("Data cleared from ") + name);
   }
+  SavedDataFiles::SyncFolder(folder);
+}
+
+int GenerationOf(const std::optional<std::string>& text) {
+  int value = -1;
+  if (!text || !ParseInt(*text, value) || value < 0) return -1;
+  return value;
+}
+
+// The file and the mirror after a run that may have ended at any moment. Each save counts one
+// generation up and puts it into the map and the mirror before the text is made, so a mirror
+// on disk whose generation is at least the file's was flushed after that save was made: it
+// holds everything the file does and what changed since, deletes included, and it wins. A
+// mirror of an older generation was flushed before the file's save: the file wins, and the
+// mirror's keys the file lacks are deletes the mirror never saw on disk.
+void ReconcileWithMirror(int file_generation) {
+  const int mirror_generation = GenerationOf(Preference(SavedData::GENERATION_KEY));
+  std::vector<std::string> mirror_keys;
+  for (const std::string& key : kiln::PlayerPrefs::GetAllKeys())
+    if (!IsPreferenceOnly(key)) mirror_keys.push_back(key);
+  const bool legacy = file_generation < 0 && mirror_generation < 0;  // written before generations
+  if (pairs->empty() || legacy) {
+    // The file is lost (or knows no generation): what only the mirror holds comes back.
+    for (const std::string& key : mirror_keys) {
+      if (pairs->Contains(key)) continue;
+      if (std::optional<std::string> value = Preference(key)) pairs->Set(key, *value);
+    }
+    return;
+  }
+  if (mirror_generation >= file_generation) {
+    int changed = 0;
+    std::vector<std::string> deleted;
+    for (const auto& [key, value] : *pairs)
+      if (!kiln::PlayerPrefs::HasKey(key)) deleted.push_back(key);
+    for (const std::string& key : deleted) changed += pairs->Erase(key);
+    for (const std::string& key : mirror_keys) {
+      std::optional<std::string> value = Preference(key);
+      if (!value) continue;
+      const std::string* held = pairs->Find(key);
+      if (held && *held == *value) continue;
+      pairs->Set(key, *value);
+      ++changed;
+    }
+    if (changed)
+      kiln::Debug::Log("SavedData::Init: " + std::to_string(changed) +
+                       " keys taken from the preferences mirror, which is newer than the file");
+    return;
+  }
+  // The file is newer: the mirror follows it, so that reads falling back to the mirror never
+  // find a deleted key or an older value.
+  for (const std::string& key : mirror_keys)
+    if (!pairs->Contains(key)) kiln::PlayerPrefs::DeleteKey(key);
+  for (const auto& [key, value] : *pairs)
+    if (Preference(key) != value) kiln::PlayerPrefs::SetString(key, value);
 }
 
 double UtcSecondsNow() {
@@ -102,15 +143,17 @@ void FirstRun(const std::string& current_folder) {
   kiln::PlayerPrefs::SetString(SavedData::PREF_DATA_PATH, current_folder);
 }
 
-void LaterRun(bool any_file, const std::string& has_backup) {
+void LaterRun(bool any_file, const std::string& has_backup, int file_generation) {
   SavedData::first_run = false;
   if (pairs->empty()) {
     SendRecovered(any_file ? "file_parse_failed" : "file_does_not_exist");
+    ReconcileWithMirror(file_generation);
   } else if (has_backup == "0") {
     // A store written before the mirror existed: the mirror gets every pair now.
     for (const auto& [key, value] : *pairs) kiln::PlayerPrefs::SetString(key, value);
+  } else {
+    ReconcileWithMirror(file_generation);
   }
-  TakeKeysFromMirror();
   SavedData::player_id = SavedData::GetString("player_id", "");
   if (SavedData::player_id.empty()) {
     SavedData::player_id = SavedData::NewPlayerId();
@@ -165,7 +208,16 @@ bool SaveMap(const SavedDataPairs* given) {
     return false;
   }
   StoreSaveParameters();
-  SavedDataFiles::SaveToFile(SavedDataFiles::GenerateJSON(given ? *given : *pairs), "", true);
+  SavedData::SetInt(SavedData::GENERATION_KEY, ++generation);
+  // The main thread only takes a flat copy of the pairs; the writer makes the text.
+  std::vector<SavedDataPairs::Pair> snapshot = given ? given->entries() : pairs->entries();
+  if (given) {
+    SavedDataPairs with_generation;
+    for (auto& [key, value] : snapshot) with_generation.Set(key, std::move(value));
+    with_generation.Set(SavedData::GENERATION_KEY, std::to_string(generation));
+    snapshot = with_generation.entries();
+  }
+  SavedDataFiles::SaveSnapshotToFile(std::move(snapshot), "", true);
   SavedData::has_modifications = false;
   return true;
 }
@@ -184,6 +236,7 @@ void SavedData::Init() {
   first_launch_version_code = last_launch_version_code = 0;
   error_counter = 0;
 
+  SavedDataFiles::UsePackedReportServer();
   const std::string current_folder = kiln::Application::persistentDataPath();
   std::string folder = current_folder;
   std::string previous_folder = kiln::PlayerPrefs::GetString(PREF_DATA_PATH, current_folder);
@@ -194,26 +247,35 @@ void SavedData::Init() {
     kiln::PlayerPrefs::SetString(PREF_DATA_PATH, current_folder);
   }
 
+  if (kiln::PlayerPrefs::GetString(PREF_CLEARING, "") == "1") {
+    kiln::Debug::LogWarning("SavedData::Init: a Clear was cut short; finishing it");
+    RemoveStoreFiles(current_folder);
+    kiln::PlayerPrefs::DeleteKey(PREF_CLEARING);
+    kiln::PlayerPrefs::Save();
+  }
+
   SavedDataFiles::RemoveScratchFiles(current_folder);
   bool any_file = SavedDataFiles::AnyStoreFileExists(folder);
   if (any_file) {
     SavedDataPairs read = SavedDataFiles::GetSavedData(folder).ToDictionary();
     for (const auto& [key, value] : read) pairs->Set(key, value);
   }
+  const std::string* stored_generation = pairs->Find(GENERATION_KEY);
+  const int file_generation = stored_generation ? GenerationOf(*stored_generation) : -1;
 
   std::string has_backup = kiln::PlayerPrefs::GetString(PREF_HAS_BACKUP, "0");
+  generation = 0;
   if (pairs->empty() && has_backup == "0") {
     FirstRun(current_folder);
   } else {
-    LaterRun(any_file, has_backup);
+    LaterRun(any_file, has_backup, file_generation);
+    generation = std::max({0, file_generation, GenerationOf(Preference(GENERATION_KEY))});
   }
 
   SetInt("last_launch_version_code", SystemUtils::ConvertVersionStringToCode(kiln::Application::version()));
   Save();
   kiln::PlayerPrefs::SetString(PREF_HAS_BACKUP, "1");
   initialized = true;
-
-  ListenToApplication();
 }
 
 bool SavedData::HasKey(const std::string& key) {
@@ -272,20 +334,28 @@ void SavedData::DeleteKey(const std::string& key) {
   SetModified();
 }
 
+// Durable in three steps, so a kill at any moment leaves either the whole store or none: the
+// emptied preferences go to disk with a mark "clearing", the files go, the mark goes. A start
+// that finds the mark finishes the Clear first.
 void SavedData::Clear() {
   SavedDataFiles::WaitForPendingSaves(PENDING_SAVES_WAIT_SECONDS);
-  const std::string folder = kiln::Application::persistentDataPath();
-  for (const char* name : {SAVED_DATA_FILE, SAVED_DATA_FILE_TEMP, SAVED_DATA_FILE_BACKUP}) {
-    std::string path = kiln::JoinPath(folder, name);
-    if (kiln::FileExists(path) && std::remove(path.c_str()) == 0) kiln::Debug::Log(std::string("Data cleared from ") + name);
-  }
   kiln::PlayerPrefs::DeleteAll();
+  kiln::PlayerPrefs::SetString(PREF_CLEARING, "1");
+  kiln::PlayerPrefs::Save();
+  RemoveStoreFiles(kiln::Application::persistentDataPath());
+  kiln::PlayerPrefs::DeleteKey(PREF_CLEARING);
+  kiln::PlayerPrefs::Save();
   if (pairs) pairs->Clear();
+  generation = 0;
 }
 
 bool SavedData::Save() { return SaveMap(nullptr); }
 
 bool SavedData::Save(const SavedDataPairs& given) { return SaveMap(&given); }
+
+void SavedData::OnApplicationPause(bool paused) {
+  if (paused && has_modifications && pairs) Save();
+}
 
 void SavedData::OnApplicationQuit() {
   Save();
@@ -309,15 +379,13 @@ void SavedData::Update() {
 }
 
 void SavedData::Export(const std::string& sub_folder) {
-  SavedDataFiles::SaveToFile(SavedDataFiles::GenerateJSON(pairs ? *pairs : SavedDataPairs()), sub_folder, false);
+  SavedDataFiles::SaveSnapshotToFile(pairs ? pairs->entries() : std::vector<SavedDataPairs::Pair>{}, sub_folder, false);
 }
 
 void SavedData::ResetForTests() {
   SavedDataFiles::WaitForPendingSaves(PENDING_SAVES_WAIT_SECONDS);
   pairs.reset();
-  if (quit_listener) kiln::Application::RemoveListener(quit_listener);
-  if (pause_listener) kiln::Application::RemoveListener(pause_listener);
-  quit_listener = pause_listener = 0;
+  generation = 0;
   player_id.clear();
   first_run = false;
   session_num = 0;
@@ -347,3 +415,11 @@ std::string SavedData::NewPlayerId() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(SavedData, {.name = "SavedData",
+                                .order = 100,
+                                .init = [] { Quorvik::SavedData::Init(); },
+                                .update = [] { Quorvik::SavedData::Update(); },
+                                .pause = [](bool paused) { Quorvik::SavedData::OnApplicationPause(paused); },
+                                .quit = [] { Quorvik::SavedData::OnApplicationQuit(); },
+                                .reset = [] { Quorvik::SavedData::ResetForTests(); }})

@@ -21,6 +21,11 @@ class SavedData {
   // Kept only in the preferences store, never in the map or the file.
   static constexpr const char* PREF_DATA_PATH = "android_persistentDataPath";
   static constexpr const char* PREF_HAS_BACKUP = "PlayerPref_has_backup";
+  // Set while a Clear is under way (see Clear).
+  static constexpr const char* PREF_CLEARING = "PlayerPref_clearing";
+  // Kit key: the number of the save, counted up by each one, in the file and the mirror. After
+  // a kill, the newer of the two is the store (see Init).
+  static constexpr const char* GENERATION_KEY = "saved_data_generation";
   // How long quitting (and Init / Clear) waits for writes still in the queue.
   static constexpr double PENDING_SAVES_WAIT_SECONDS = 3.0;
 
@@ -58,18 +63,20 @@ class SavedData {
   static void SetJSON(const std::string& key, const std::string& val);
   static void DeleteKey(const std::string& key);
 
-  // Deletes the three store files and every preference, and empties the map. Writes still
-  // queued finish first, so none of them brings old data back afterwards.
+  // Deletes the three store files and every preference, and empties the map, on disk before it
+  // returns. Writes still queued finish first, so none of them brings old data back afterwards.
   static void Clear();
 
   // Refreshes the player values in the store and queues a write of the whole store (or of
-  // `pairs`, whose player values are then taken over). Returns before the file is written.
+  // `pairs`, whose player values are then taken over). Returns before the file is written:
+  // the main thread copies the pairs, a worker makes the text and writes it.
   // False when `pairs` lacks the player values or the store does not exist yet.
   static bool Save();
   static bool Save(const SavedDataPairs& pairs);
-  // Saves the whole store and waits (at most PENDING_SAVES_WAIT_SECONDS) until it is on disk.
-  // Init makes the store listen for the application's quit, which calls this, so a clean quit
-  // never loses the last change; pausing (going to the background) saves unsaved changes.
+  // The store's pause and quit steps, run by the kit root after every other service's (a
+  // paused app may be killed without another frame). Pausing writes unsaved changes; quitting
+  // writes the whole store and waits (at most PENDING_SAVES_WAIT_SECONDS) until it is on disk.
+  static void OnApplicationPause(bool paused);
   static void OnApplicationQuit();
 
   static void SetModified();

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <random>
 
+#include "core/app_config.h"
 #include "core/saved_data.h"
 #include "core/system_utils.h"
 #include "core/url_encoding.h"
@@ -28,6 +29,8 @@ namespace {
 
 struct PendingSave {
   std::string text;
+  std::vector<SavedDataPairs::Pair> snapshot;  // made into the text by the writer when set
+  bool from_snapshot = false;
   std::string folder;
   bool flush_preferences = false;
 };
@@ -45,14 +48,15 @@ WriteQueue& Queue() {
 }
 
 std::atomic<double> last_file_write_seconds{0};
+std::atomic<long long> finished_writes{0};
 std::atomic<double> last_preferences_flush_seconds{0};
 
 std::mutex& ServerLock() {
   static std::mutex m;
   return m;
 }
-std::string& Server() {
-  static std::string server;
+std::optional<std::string>& Server() {
+  static std::optional<std::string> server;  // none: not set yet
   return server;
 }
 
@@ -60,12 +64,16 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void SyncDirectory(const std::string& folder) {
+}  // namespace
+
+void SavedDataFiles::SyncFolder(const std::string& folder) {
   int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
+
+namespace {
 
 // Writes the whole text and flushes it to the disk. The file may be torn by a crash; that is
 // what validation and the read order are for.
@@ -107,6 +115,10 @@ void WriteSave(PendingSave& save) {
   const std::string main = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE);
   const std::string temp = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_TEMP);
   const std::string backup = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_BACKUP);
+  if (save.from_snapshot) {
+    save.text = SavedDataFiles::GenerateJSON(save.snapshot);
+    save.snapshot = {};
+  }
   SavedDataFiles::AddPadding(save.text);
   bool written = false;
   if (!kiln::EnsureDirectory(save.folder) || !WriteAndSync(temp, save.text)) {
@@ -118,7 +130,7 @@ void WriteSave(PendingSave& save) {
       if (!KeepAsBackup(main, backup))
         kiln::Debug::LogWarning("SavedData::SaveToFile: could not keep " + main + " as backup");
       written = ::rename(temp.c_str(), main.c_str()) == 0;
-      if (written) SyncDirectory(save.folder);
+      if (written) SavedDataFiles::SyncFolder(save.folder);
     } else {
       written = kiln::WriteFileAtomic(main, save.text);  // first save: temp stays beside main
     }
@@ -152,6 +164,7 @@ void DrainQueue() {
     } catch (...) {
       kiln::Debug::LogError("SavedData::SaveToFile: unknown failure");
     }
+    ++finished_writes;
     std::lock_guard lock(q.lock);
     q.pending_saves.pop_front();
     if (q.pending_saves.empty()) {
@@ -163,11 +176,9 @@ void DrainQueue() {
 
 }  // namespace
 
-void SavedDataFiles::SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences) {
-  auto save = std::make_shared<PendingSave>();
-  save->text = std::move(text);
-  save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
-  save->flush_preferences = flush_preferences;
+namespace {
+
+void Enqueue(std::shared_ptr<PendingSave> save) {
   WriteQueue& q = Queue();
   bool start;
   {
@@ -176,6 +187,26 @@ void SavedDataFiles::SaveToFile(std::string text, const std::string& sub_folder,
     q.pending_saves.push_back(std::move(save));
   }
   if (start) kiln::Tasks::Enqueue(DrainQueue);
+}
+
+}  // namespace
+
+void SavedDataFiles::SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences) {
+  auto save = std::make_shared<PendingSave>();
+  save->text = std::move(text);
+  save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
+  save->flush_preferences = flush_preferences;
+  Enqueue(std::move(save));
+}
+
+void SavedDataFiles::SaveSnapshotToFile(std::vector<SavedDataPairs::Pair> snapshot, const std::string& sub_folder,
+                                        bool flush_preferences) {
+  auto save = std::make_shared<PendingSave>();
+  save->snapshot = std::move(snapshot);
+  save->from_snapshot = true;
+  save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
+  save->flush_preferences = flush_preferences;
+  Enqueue(std::move(save));
 }
 
 bool SavedDataFiles::WaitForPendingSaves(double seconds) {
@@ -266,14 +297,28 @@ void SavedDataFiles::SendError(const std::string& message) {
 }
 
 void SavedDataFiles::SetErrorReportServer(const std::string& base_url) {
+  std::string url = base_url;
+  while (!url.empty() && url.back() == '/') url.pop_back();
   std::lock_guard lock(ServerLock());
-  Server() = base_url;
-  while (!Server().empty() && Server().back() == '/') Server().pop_back();
+  Server() = url;
 }
 
 std::string SavedDataFiles::ErrorReportServer() {
   std::lock_guard lock(ServerLock());
-  return Server();
+  return Server().value_or("");
+}
+
+void SavedDataFiles::UsePackedReportServer() {
+  {
+    std::lock_guard lock(ServerLock());
+    if (Server()) return;
+  }
+  SetErrorReportServer(AppConfig::PackedEndpoints().report_server_url);
+}
+
+void SavedDataFiles::ForgetErrorReportServer() {
+  std::lock_guard lock(ServerLock());
+  Server().reset();
 }
 
 bool SavedDataFiles::SaveToFileInEditor(std::string text, const std::string& path_to_save) {
@@ -290,6 +335,7 @@ bool SavedDataFiles::SaveToFileInEditor(std::string text, const std::string& pat
   return saved;
 }
 
+long long SavedDataFiles::FinishedWriteCount() { return finished_writes.load(); }
 double SavedDataFiles::LastFileWriteSeconds() { return last_file_write_seconds.load(); }
 double SavedDataFiles::LastPreferencesFlushSeconds() { return last_preferences_flush_seconds.load(); }
 

@@ -36,6 +36,7 @@ class SavedDataFiles {
   // Text that is not valid UTF-8 is written with U+FFFD in place of the bad bytes (and a log
   // line) so that one bad value never makes the whole file unreadable.
   static std::string GenerateJSON(const SavedDataPairs& pairs);
+  static std::string GenerateJSON(const std::vector<SavedDataPairs::Pair>& pairs);
   // Pads a text shorter than 100000 UTF-16 units with a newline and spaces to exactly 100000.
   static void AddPadding(std::string& text);
   static size_t Utf16Length(const std::string& utf8);
@@ -44,6 +45,9 @@ class SavedDataFiles {
   // flush_preferences the preferences store is written to disk after the file, on the same
   // worker, so the mirror never costs the main thread a disk write.
   static void SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences = false);
+  // As SaveToFile, with the text made from the pairs on the writer, not on the caller's thread.
+  static void SaveSnapshotToFile(std::vector<SavedDataPairs::Pair> snapshot, const std::string& sub_folder,
+                                 bool flush_preferences = false);
   // Waits until every queued write has finished or `seconds` have passed; true when done.
   static bool WaitForPendingSaves(double seconds);
   static size_t PendingSaveCount();
@@ -71,16 +75,25 @@ class SavedDataFiles {
   // Reports a damaged store to the maker's API server: at most ERROR_LIMIT per run (counted in
   // SavedData::error_counter), fire and forget, from any thread.
   static void SendError(const std::string& message);
-  // Base address of the report server ("http://host:port"); reports are only logged while
-  // none is set.
+  // Base address of the report server ("http://host:port"); "" = none, reports are only
+  // logged. Until one is set, SavedData::Init takes the packed configuration's
+  // "report_server_url" (UsePackedReportServer).
   static void SetErrorReportServer(const std::string& base_url);
   static std::string ErrorReportServer();
+  static void UsePackedReportServer();
+  // Back to "not set" (tests that start a fresh process).
+  static void ForgetErrorReportServer();
+
+  // Flushes the folder's entries (renames, removals) to the disk.
+  static void SyncFolder(const std::string& folder);
 
   // Synchronous variant for tooling: pads, writes a scratch file "<random id>.json" in the
   // working folder, and when it is valid writes the text to path_to_save. The scratch file is
   // always removed. True when path_to_save was written.
   static bool SaveToFileInEditor(std::string text, const std::string& path_to_save);
 
+  // Writes of the store that have finished (written or failed) in this process.
+  static long long FinishedWriteCount();
   // Seconds the last finished write spent on the file and on the preferences flush (worker).
   static double LastFileWriteSeconds();
   static double LastPreferencesFlushSeconds();

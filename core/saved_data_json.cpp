@@ -1,6 +1,7 @@
 // The text of the store file: writing it, padding it and parsing it back.
 #include <nlohmann/json.hpp>
 
+#include "core/json_error_place.h"
 #include "core/saved_data_files.h"
 #include "engine/platform/debug.h"
 
@@ -80,7 +81,7 @@ enum class Role { Root, Pairs, Pair, Other };
 // Reads the store record straight from the parser's events, without building a document.
 class StoreReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  explicit StoreReader(SavedDataParserPairs& out) : out_(out) {}
+  StoreReader(SavedDataParserPairs& out, size_t text_size) : out_(out), text_size_(text_size) {}
   std::string error;
 
   bool null() override { return Scalar(""); }
@@ -121,8 +122,9 @@ class StoreReader : public nlohmann::json_sax<nlohmann::json> {
   }
   bool end_object() override { return Pop(); }
   bool end_array() override { return Pop(); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    return Fail(ex.what());
+  // The place only: the parser's message quotes the text, and values may be private.
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+    return Fail(ParseErrorPlace(position, position >= text_size_));
   }
 
  private:
@@ -153,6 +155,7 @@ class StoreReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
   SavedDataParserPairs& out_;
+  size_t text_size_;
   std::vector<Role> stack_;
   std::string key_;
 };
@@ -165,7 +168,9 @@ SavedDataPairs SavedDataParserPairs::ToDictionary() const {
   return map;
 }
 
-std::string SavedDataFiles::GenerateJSON(const SavedDataPairs& pairs) {
+std::string SavedDataFiles::GenerateJSON(const SavedDataPairs& pairs) { return GenerateJSON(pairs.entries()); }
+
+std::string SavedDataFiles::GenerateJSON(const std::vector<SavedDataPairs::Pair>& pairs) {
   size_t size = 32;
   for (const auto& [k, v] : pairs) size += k.size() + v.size() + 32;
   std::string text;
@@ -206,7 +211,7 @@ void SavedDataFiles::AddPadding(std::string& text) {
 
 bool SavedDataFiles::ParseStore(const std::string& text, SavedDataParserPairs& out, std::string& error) {
   out.pairs.clear();
-  StoreReader reader(out);
+  StoreReader reader(out, text.size());
   bool ok = nlohmann::json::sax_parse(text, &reader, nlohmann::json::input_format_t::json, true);
   if (ok) return true;
   error = reader.error.empty() ? "the text is not a store record" : reader.error;

@@ -43,6 +43,8 @@ class SavedDataPairs {
   }
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
+  // The pairs in order: a flat copy of this is a snapshot of the store.
+  const std::vector<Pair>& entries() const { return entries_; }
   std::vector<Pair>::const_iterator begin() const { return entries_.begin(); }
   std::vector<Pair>::const_iterator end() const { return entries_.end(); }
 

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/fps_tracker.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/time_utils.h"
 #include "core/web_analytics.h"
@@ -142,3 +143,5 @@ void SceneFPSTracker::HideDebugText() {
 }  // namespace Quorvik
 
 KILN_REGISTER(Quorvik::SceneFPSTracker)
+
+QUORVIK_KIT_SERVICE(SceneFPSTracker, {.name = "SceneFPSTracker", .order = 700, .reset = [] { Quorvik::SceneFPSTracker::console_active = nullptr; }})

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <cstdio>
 
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "engine/routine/time.h"
 
@@ -132,3 +133,5 @@ void SDKDebugStore::ResetForTests() {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(SDKDebug, {.name = "SDKDebug", .order = 0, .reset = [] { Quorvik::SDKDebugStore::ResetForTests(); }})

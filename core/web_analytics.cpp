@@ -8,6 +8,7 @@
 
 #include "core/ab_testing.h"
 #include "core/app_config.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/sdk_debug.h"
 #include "core/system_utils.h"
@@ -91,6 +92,14 @@ void WebAnalytics::SendData(const std::string& type, const std::string& params) 
     CallURL(address);
   } else if (state == STATE_INITIALIZING) {
     if (!url_stack) url_stack.emplace();
+    if (url_stack->size() >= MAX_QUEUED_HITS) {
+      if (!queue_full_logged) {
+        kiln::Debug::LogWarning("WebAnalytics: the queue of hits is full (" + std::to_string(MAX_QUEUED_HITS) +
+                                " while no configuration has loaded); the oldest are dropped");
+        queue_full_logged = true;
+      }
+      url_stack->erase(url_stack->begin());
+    }
     url_stack->emplace_back(address);
   }
 }
@@ -172,6 +181,7 @@ void WebAnalytics::TrackGlobalSession() {
 }
 
 void WebAnalytics::ResetForTests() {
+  queue_full_logged = false;
   state = STATE_DISABLED;
   ga_id = GA_ID_PLACEHOLDER;
   url_stack.reset();
@@ -198,3 +208,9 @@ void StatsTracker::CallUrl(const std::string& url) {
 }
 
 }  // namespace Quorvik
+
+QUORVIK_KIT_SERVICE(WebAnalytics, {.name = "WebAnalytics",
+                                   .order = 500,
+                                   .init = [] { Quorvik::WebAnalytics::Init(); },
+                                   .update = [] { Quorvik::WebAnalytics::Update(); },
+                                   .reset = [] { Quorvik::WebAnalytics::ResetForTests(); }})

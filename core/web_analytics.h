@@ -31,6 +31,8 @@ class WebAnalytics {
   static inline int state = STATE_DISABLED;
   static inline std::string ga_id = GA_ID_PLACEHOLDER;
   static inline std::optional<std::vector<URLStackItem>> url_stack;
+  // Hits kept while the configuration has not loaded; beyond it the oldest is dropped.
+  static constexpr size_t MAX_QUEUED_HITS = 500;
   static inline double device_track_amount = 0;
   static inline double time_from_last_call = 0;
   static inline bool session_started = false;
@@ -55,6 +57,9 @@ class WebAnalytics {
   static inline std::function<double()> random_unit;  // the install's draw; uniform unless set
 
   static void ResetForTests();
+
+ private:
+  static inline bool queue_full_logged = false;  // logged once per run
 };
 
 // The fire-and-forget GET of ad tracking links.

@@ -27,6 +27,8 @@ struct AppState {
   std::string language = "English";
   int targetFrameRate = -1;
   std::string persistentDataPath;  // empty: derived from $HOME and the identifier
+  std::string preferencesPath;     // empty: derived from $XDG_CONFIG_HOME or $HOME and the identifier
+  bool internetReachable = true;
   std::string dataPath = "assets";
   std::string streamingAssetsPath;  // empty: derived from dataPath
   bool playing = false;
@@ -113,6 +115,28 @@ std::string Application::persistentDataPath() {
   return path;
 }
 void Application::SetPersistentDataPath(const std::string& path) { std::lock_guard l(mutex); State().persistentDataPath = path; }
+
+std::string Application::preferencesPath() {
+  std::string path;
+  {
+    std::lock_guard l(mutex);
+    path = State().preferencesPath;
+    if (path.empty()) {
+      const char* config = std::getenv("XDG_CONFIG_HOME");
+      const char* home = std::getenv("HOME");
+      std::string base = (config && *config == '/') ? JoinPath(config, "kiln")
+                         : (home && *home)        ? JoinPath(home, ".config/kiln")
+                                                  : "/tmp/kiln-config";
+      path = JoinPath(base, SafeFolderName(State().identifier));
+    }
+  }
+  if (!EnsureDirectory(path)) Debug::LogError("Cannot create preferences folder " + path);
+  return path;
+}
+void Application::SetPreferencesPath(const std::string& path) { std::lock_guard l(mutex); State().preferencesPath = path; }
+
+bool Application::internetReachable() { std::lock_guard l(mutex); return State().internetReachable; }
+void Application::SetInternetReachable(bool reachable) { std::lock_guard l(mutex); State().internetReachable = reachable; }
 
 std::string Application::dataPath() { std::lock_guard l(mutex); return State().dataPath; }
 void Application::SetDataPath(const std::string& path) { std::lock_guard l(mutex); State().dataPath = path; }

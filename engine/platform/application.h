@@ -27,6 +27,15 @@ struct Application {
   // (identifier reduced to safe file-name characters); created when first asked for.
   static std::string persistentDataPath();
   static void SetPersistentDataPath(const std::string& path);
+  // Folder of the preferences store, kept apart from the data folder as the platform keeps
+  // preferences, so that they survive a moved or lost data folder. Default
+  // $XDG_CONFIG_HOME/kiln/<identifier> ($HOME/.config/kiln/<identifier> without it); created
+  // when first asked for.
+  static std::string preferencesPath();
+  static void SetPreferencesPath(const std::string& path);
+  // Whether the device can reach the internet (true unless set otherwise, e.g. by --offline).
+  static bool internetReachable();
+  static void SetInternetReachable(bool reachable);
   // Read-only assets root ("assets" relative to the working folder by default).
   static std::string dataPath();
   static void SetDataPath(const std::string& path);

@@ -19,7 +19,7 @@ using json = nlohmann::json;
 struct PrefsState {
   std::mutex mutex;      // guards everything below
   std::mutex saveMutex;  // one save at a time, taken before `mutex`
-  std::string path;      // "" = default under persistentDataPath
+  std::string path;      // "" = default under Application::preferencesPath()
   bool loaded = false;
   bool dirty = false;
   unsigned long long generation = 0;  // bumped on every change
@@ -38,7 +38,7 @@ void EnsurePath(PrefsState& s) {
     std::lock_guard lock(s.mutex);
     if (!s.path.empty()) return;
   }
-  std::string path = JoinPath(Application::persistentDataPath(), "player_prefs.json");
+  std::string path = JoinPath(Application::preferencesPath(), "player_prefs.json");
   std::lock_guard lock(s.mutex);
   if (s.path.empty()) s.path = path;
 }

@@ -24,7 +24,8 @@ struct PlayerPrefs {
   // Saves only when something changed since the last load or save (pause and quit call it).
   static bool SaveIfChanged();
 
-  // The file; default <persistentDataPath>/player_prefs.json. Setting it forgets the values in
+  // The file; default <Application::preferencesPath()>/player_prefs.json, apart from the data
+  // folder. Setting it forgets the values in
   // memory; they are read from the new file when next needed.
   static void SetStorePath(const std::string& path);
   static std::string storePath();

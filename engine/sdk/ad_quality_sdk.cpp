@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/platform/debug.h"
+#include "engine/sdk/backend_slot.h"
 
 namespace kiln {
 
@@ -17,23 +18,11 @@ const char* AdQualityInitErrorName(AdQualityInitError error) {
 }
 
 namespace {
-std::mutex current_mutex;
-std::shared_ptr<AdQualitySdk>& CurrentSlot() {
-  static std::shared_ptr<AdQualitySdk> slot;
-  return slot;
-}
+BackendSlot<AdQualitySdk, SimulatedAdQualitySdk> slot;
 }  // namespace
 
-std::shared_ptr<AdQualitySdk> AdQualitySdk::Current() {
-  std::lock_guard lock(current_mutex);
-  if (!CurrentSlot()) CurrentSlot() = std::make_shared<SimulatedAdQualitySdk>();
-  return CurrentSlot();
-}
-
-void AdQualitySdk::Set(std::shared_ptr<AdQualitySdk> sdk) {
-  std::lock_guard lock(current_mutex);
-  CurrentSlot() = std::move(sdk);
-}
+std::shared_ptr<AdQualitySdk> AdQualitySdk::Current() { return slot.Current(); }
+void AdQualitySdk::Set(std::shared_ptr<AdQualitySdk> sdk) { slot.Set(std::move(sdk)); }
 
 void SimulatedAdQualitySdk::Initialize(const std::string& app_key, const AdQualityConfig& config) {
   auto listener = config.listener;

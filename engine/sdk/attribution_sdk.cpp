@@ -1,27 +1,16 @@
 #include "engine/sdk/attribution_sdk.h"
 
 #include "engine/platform/debug.h"
+#include "engine/sdk/backend_slot.h"
 
 namespace kiln {
 
 namespace {
-std::mutex current_mutex;
-std::shared_ptr<AttributionSdk>& CurrentSlot() {
-  static std::shared_ptr<AttributionSdk> slot;
-  return slot;
-}
+BackendSlot<AttributionSdk, SimulatedAttributionSdk> slot;
 }  // namespace
 
-std::shared_ptr<AttributionSdk> AttributionSdk::Current() {
-  std::lock_guard lock(current_mutex);
-  if (!CurrentSlot()) CurrentSlot() = std::make_shared<SimulatedAttributionSdk>();
-  return CurrentSlot();
-}
-
-void AttributionSdk::Set(std::shared_ptr<AttributionSdk> sdk) {
-  std::lock_guard lock(current_mutex);
-  CurrentSlot() = std::move(sdk);
-}
+std::shared_ptr<AttributionSdk> AttributionSdk::Current() { return slot.Current(); }
+void AttributionSdk::Set(std::shared_ptr<AttributionSdk> sdk) { slot.Set(std::move(sdk)); }
 
 void SimulatedAttributionSdk::StopTracking() {
   std::lock_guard lock(mutex_);

@@ -1,27 +1,16 @@
 #include "engine/sdk/mobile_analytics_sdk.h"
 
 #include "engine/platform/debug.h"
+#include "engine/sdk/backend_slot.h"
 
 namespace kiln {
 
 namespace {
-std::mutex current_mutex;
-std::shared_ptr<MobileAnalyticsSdk>& CurrentSlot() {
-  static std::shared_ptr<MobileAnalyticsSdk> slot;
-  return slot;
-}
+BackendSlot<MobileAnalyticsSdk, SimulatedMobileAnalyticsSdk> slot;
 }  // namespace
 
-std::shared_ptr<MobileAnalyticsSdk> MobileAnalyticsSdk::Current() {
-  std::lock_guard lock(current_mutex);
-  if (!CurrentSlot()) CurrentSlot() = std::make_shared<SimulatedMobileAnalyticsSdk>();
-  return CurrentSlot();
-}
-
-void MobileAnalyticsSdk::Set(std::shared_ptr<MobileAnalyticsSdk> sdk) {
-  std::lock_guard lock(current_mutex);
-  CurrentSlot() = std::move(sdk);
-}
+std::shared_ptr<MobileAnalyticsSdk> MobileAnalyticsSdk::Current() { return slot.Current(); }
+void MobileAnalyticsSdk::Set(std::shared_ptr<MobileAnalyticsSdk> sdk) { slot.Set(std::move(sdk)); }
 
 void SimulatedMobileAnalyticsSdk::SetCollectionEnabled(bool enabled) {
   std::lock_guard lock(mutex_);

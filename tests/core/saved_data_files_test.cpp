@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/app_config.h"
 #include "core/saved_data.h"
 #include "log_capture.h"
 #include "report_server.h"
@@ -309,4 +310,32 @@ TEST_F(SavedDataFilesTest, StartUpRemovesScratchFilesOfInterruptedWrites) {
   SavedData::Init();
   for (const std::string& name : stale) EXPECT_FALSE(kiln::FileExists(data + "/" + name)) << name;
   EXPECT_TRUE(kiln::FileExists(data + "/player_notes.json.tmp.1.1"));
+}
+
+// As in a release: no one sets the report server; it is the packed configuration's, and a
+// damaged file reaches it. The report names the place of the damage, never the file's text.
+TEST_F(SavedDataFilesTest, ReportsGoToThePackedConfigurationsServerWithoutTheFilesText) {
+  ReportServer server;
+  SavedDataFiles::ForgetErrorReportServer();
+  std::string packed = root + "/app_config.android";
+  ASSERT_TRUE(kiln::WriteFileAtomic(packed, R"({"endpoints":{"report_server_url":")" + server.Url() + R"(/"}})"));
+  AppConfig::packed_config_path = packed;
+  SavedData::Init();
+  SavedData::SetString("secret", "hunter2");
+  SavedData::Save();
+  Wait();
+  std::string good = MainText();
+  Finish();
+  kiln::WriteFileAtomic(File(SavedData::SAVED_DATA_FILE), good.substr(0, good.find("hunter2") + 4));
+  SavedData::Init();
+  auto reports = server.Reports();
+  AppConfig::packed_config_path.clear();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0], "SavedData::GetSavedData: Failed To read " + File(SavedData::SAVED_DATA_FILE) +
+                            " unexpected end of the text after byte " + std::to_string(good.find("hunter2") + 4));
+  EXPECT_EQ(SavedData::GetString("secret"), "hunter2");  // the mirror is newer than the backup
+  // The player's packed copy names a report server too.
+  kiln::Application::SetDataPath(std::string(KILN_SOURCE_DIR) + "/assets");
+  AppConfig::packed_config_path.clear();
+  EXPECT_EQ(AppConfig::PackedEndpoints().report_server_url, "https://api.quorvik.example");
 }

@@ -141,7 +141,8 @@ TEST_F(SavedDataTest, KeysLeftOnlyInTheMirrorComeBackIntoTheFile) {
   Finish();
   SavedData::Init();
   EXPECT_TRUE(RecoveryCauses().empty());
-  EXPECT_EQ(SavedData::GetString("coins"), "10");  // the file's value wins where it has one
+  // The mirror was flushed after the file's save was made: it is the newer of the two.
+  EXPECT_EQ(SavedData::GetString("coins"), "11");
   EXPECT_EQ(SavedData::GetString("bought_hat"), "1");
   ASSERT_NE(SavedData::Pairs()->Find("bought_hat"), nullptr);
   Wait();
@@ -164,6 +165,7 @@ TEST_F(SavedDataTest, ALaterRunWithoutAPlayerIdDrawsANewOne) {
   }());
   kiln::WriteFileAtomic(File(SavedData::SAVED_DATA_FILE), text);
   kiln::PlayerPrefs::DeleteKey("player_id");
+  kiln::PlayerPrefs::DeleteKey(SavedData::GENERATION_KEY);  // an older build kept no generation
   kiln::PlayerPrefs::Save();
   LogCapture log;
   SavedData::Init();
@@ -271,7 +273,7 @@ TEST_F(SavedDataTest, PlayTimeUsesTheCappedUnscaledFrameTime) {
 TEST_F(SavedDataTest, QuitWritesTheWholeStoreAndWaitsForIt) {
   SavedData::Init();
   SavedData::SetString("last_change", "kept");
-  kiln::Application::RaiseQuit();  // the store listens for quit
+  SavedData::OnApplicationQuit();  // the kit root's last quit step
   EXPECT_EQ(SavedDataFiles::PendingSaveCount(), 0u);
   EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "last_change"), "kept");
   // The mirror is on disk as well.
@@ -282,15 +284,16 @@ TEST_F(SavedDataTest, QuitWritesTheWholeStoreAndWaitsForIt) {
 TEST_F(SavedDataTest, GoingToTheBackgroundWritesUnsavedChanges) {
   SavedData::Init();
   Wait();
-  kiln::Application::RaisePause(true);  // nothing changed: no write
+  SavedData::OnApplicationPause(true);  // the kit root's last pause step; nothing changed: no write
   EXPECT_EQ(SavedDataFiles::PendingSaveCount(), 0u);
   EXPECT_FALSE(kiln::FileExists(File(SavedData::SAVED_DATA_FILE_BACKUP)));
   SavedData::SetString("coins", "31");
-  kiln::Application::RaisePause(true);
+  SavedData::OnApplicationPause(false);  // resuming writes nothing
+  EXPECT_TRUE(SavedData::has_modifications);
+  SavedData::OnApplicationPause(true);
   EXPECT_FALSE(SavedData::has_modifications);
   Wait();
   EXPECT_EQ(ValueIn(SavedData::SAVED_DATA_FILE, "coins"), "31");
-  kiln::Application::RaisePause(false);
 }
 
 TEST_F(SavedDataTest, SaveOfAGivenMapTakesItsPlayerValues) {
@@ -349,4 +352,50 @@ TEST_F(SavedDataTest, DeleteKeyLeavesMapMirrorAndFile) {
   Restart();
   EXPECT_FALSE(SavedData::HasKey("a"));
   EXPECT_EQ(SavedData::GetString("b"), "2");
+}
+
+namespace {
+
+// The preferences file as it is on disk now, to be put back later: a kill before a later flush.
+struct PrefsOnDisk {
+  explicit PrefsOnDisk(const std::string& path) : path(path), text(ReadText(path)), backup(ReadText(path + ".bak")) {}
+  void PutBack() const {
+    ASSERT_TRUE(kiln::WriteFileAtomic(path, text));
+    ASSERT_TRUE(kiln::WriteFileAtomic(path + ".bak", backup));
+  }
+  std::string path, text, backup;
+};
+
+}  // namespace
+
+TEST_F(SavedDataTest, ADeleteStaysDeletedAfterAKillBetweenTheFileWriteAndThePreferencesFlush) {
+  SavedData::Init();
+  SavedData::SetString("gone", "x");
+  SavedData::SetString("kept", "y");
+  SavedData::Save();
+  Wait();
+  PrefsOnDisk stale(kiln::PlayerPrefs::storePath());  // the mirror still holds "gone"
+  SavedData::DeleteKey("gone");
+  SavedData::Save();
+  Wait();
+  stale.PutBack();  // the file was replaced, the mirror's flush never happened
+  Restart();
+  EXPECT_EQ(SavedData::GetString("gone", "<missing>"), "<missing>");
+  EXPECT_FALSE(SavedData::HasKey("gone"));
+  EXPECT_EQ(SavedData::GetString("kept"), "y");
+  Restart();  // and it stays deleted on the run after
+  EXPECT_FALSE(SavedData::HasKey("gone"));
+}
+
+TEST_F(SavedDataTest, ClearIsOnDiskBeforeItReturns) {
+  SavedData::Init();
+  SavedData::SetString("coins", "1");
+  SavedData::Save();
+  Wait();
+  SavedData::Clear();
+  Finish();  // killed right after Clear: nothing else ran
+  SavedData::Init();
+  EXPECT_TRUE(SavedData::first_run);
+  EXPECT_EQ(SavedData::GetString("coins", "gone"), "gone");
+  EXPECT_TRUE(RecoveryCauses().empty());
 }

@@ -1,9 +1,13 @@
 // Kills a writing store with SIGKILL at random moments and checks after every kill that a fresh
-// store reads back a complete state holding every key whose save had finished.
+// store reads back a complete state holding every key whose save had finished, no key that was
+// deleted and nothing from before a finished Clear.
 //
 // The parent test starts this same program as the child (the disabled ChildWriter test, chosen
-// by filter). The child reports each finished save on a pipe: "done <index>" once the write of
-// the save holding key <index> has completed.
+// by filter). The child reports on a pipe: "done <index>" once the write of the save holding
+// step <index> has completed, "clear <index>" before it clears the store at that step.
+//
+// QUORVIK_CRASH_KILLS sets the number of kills (default 220; the long run takes 1000 or more:
+//   QUORVIK_CRASH_KILLS=1000 build/test/tests/core/crash/core_crash_tests).
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -32,9 +36,22 @@ using namespace Quorvik;
 
 namespace {
 
-constexpr int KILLS = 220;
+constexpr int DEFAULT_KILLS = 220;
 constexpr int STORE_CAP = 1000;  // keys; then the store starts over, so saves stay quick
-constexpr double TIME_BUDGET_SECONDS = 100;
+constexpr double SECONDS_PER_KILL = 0.45;  // time budget
+
+int Kills() {
+  const char* text = std::getenv("QUORVIK_CRASH_KILLS");
+  int kills = text ? std::atoi(text) : DEFAULT_KILLS;
+  return kills > 0 ? kills : DEFAULT_KILLS;
+}
+
+// The child's steps: step i sets key i; every fifth step also deletes the key of two steps
+// before; every 40th step clears the store instead (the tester tools' restore of a snapshot),
+// after which the keys start again at "base".
+bool DeletesAt(int step) { return step % 5 == 4; }
+bool ClearsAt(int step) { return step % 40 == 39; }
+int DeletedBy(int step) { return step - 2; }
 
 std::string Key(int i) { return "key_" + std::to_string(i); }
 // Values that need escaping, so the writer's escaping is under test as well.
@@ -59,6 +76,7 @@ struct Child {
   std::string buffer;
   int ready = -1;      // first index the child writes, once it has started
   int last_done = -1;  // highest index whose save finished
+  int last_clear = -1;  // highest index at which a Clear began
 
   // Takes the lines that have arrived; waits at most timeout_ms for the first of them.
   void Read(int timeout_ms) {
@@ -76,6 +94,7 @@ struct Child {
       buffer.erase(0, end + 1);
       if (line.rfind("ready ", 0) == 0) ready = std::stoi(line.substr(6));
       if (line.rfind("done ", 0) == 0) last_done = std::max(last_done, std::stoi(line.substr(5)));
+      if (line.rfind("clear ", 0) == 0) last_clear = std::max(last_clear, std::stoi(line.substr(6)));
     }
   }
 };
@@ -101,6 +120,47 @@ Child Spawn(const std::string& folder) {
   return child;
 }
 
+// The state a store may hold after a kill: every step below "count" done in full, the step at
+// "count" perhaps in part (its key set, its delete done, before the count was raised), and
+// nothing from before "base". "" when the store holds such a state.
+std::string CheckState(const SavedDataPairs& store) {
+  auto number = [&](const char* key) {
+    const std::string* v = store.Find(key);
+    return v ? std::stoi(*v) : 0;
+  };
+  const int count = number("count"), base = number("base");
+  auto deleted = [&](int j) {  // by a step that is done in full
+    int by = j + 2;
+    return DeletesAt(by) && by < count;
+  };
+  for (int j = base; j < count; ++j) {
+    if (ClearsAt(j)) continue;
+    const std::string* v = store.Find(Key(j));
+    bool may_be_gone = DeletesAt(j + 2) && j + 2 == count;  // the step in part may have deleted it
+    if (deleted(j)) {
+      if (v) return "deleted key " + std::to_string(j) + " came back (count " + std::to_string(count) + ")";
+    } else if (!v) {
+      if (!may_be_gone) return "key " + std::to_string(j) + " of " + std::to_string(count) + " is missing";
+    } else if (*v != Value(j)) {
+      return "key " + std::to_string(j) + " holds a wrong value";
+    }
+  }
+  for (const auto& [k, v] : store) {
+    if (k.rfind("key_", 0) != 0) continue;
+    int j = std::stoi(k.substr(4));
+    if (j < base) return "key " + std::to_string(j) + " from before a Clear came back (base " + std::to_string(base) + ")";
+    if (j > count) return "key " + std::to_string(j) + " beyond the count " + std::to_string(count);
+    if (v != Value(j)) return "key " + std::to_string(j) + " holds a wrong value";
+  }
+  return "";
+}
+
+SavedDataPairs StoreAsRead() {
+  SavedDataPairs out;
+  for (const auto& [k, v] : *SavedData::Pairs()) out.Set(k, v);
+  return out;
+}
+
 }  // namespace
 
 // The child: opens the store, then adds keys forever, one or two saves at a time.
@@ -114,15 +174,23 @@ TEST(SavedDataCrash, DISABLED_ChildWriter) {
   SavedData::Init();
   int next = SavedData::GetInt("count", 0);
   WriteLine(fd, "ready " + std::to_string(next));
-  for (int i = next;; ++i) {
+  auto step = [](int i) {
     SavedData::SetString(Key(i), Value(i));
+    if (DeletesAt(i)) SavedData::DeleteKey(Key(DeletedBy(i)));
     SavedData::SetInt("count", i + 1);
     SavedData::Save();
-    if (i % 3 == 0) {  // now and then a second save queued behind the first
-      ++i;
-      SavedData::SetString(Key(i), Value(i));
+  };
+  for (int i = next;; ++i) {
+    if (ClearsAt(i)) {
+      WriteLine(fd, "clear " + std::to_string(i));
+      SavedData::Clear();
+      SavedData::Init();
+      SavedData::SetInt("base", i + 1);
       SavedData::SetInt("count", i + 1);
       SavedData::Save();
+    } else {
+      step(i);
+      if (i % 3 == 0 && !ClearsAt(i + 1)) step(++i);  // now and then a second save queued behind the first
     }
     SavedDataFiles::WaitForPendingSaves(30);
     WriteLine(fd, "done " + std::to_string(i));
@@ -138,16 +206,23 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
   std::mt19937 random(seed);
   kiln::Debug::SetEcho(false);
   int failed_reads = 0;
+  std::string failed_read;
   int hook = kiln::Debug::AddLogHook([&](kiln::LogType, const std::string& line) {
-    if (line.find("Failed To read") != std::string::npos || line.find("IsJsonFileValid") != std::string::npos) ++failed_reads;
+    if (line.find("Failed To read") != std::string::npos || line.find("IsJsonFileValid") != std::string::npos) {
+      ++failed_reads;
+      failed_read = line;
+    }
   });
 
   auto start = std::chrono::steady_clock::now();
   int kills = 0, states = 0, restarts = 0, max_keys = 0, cuts = 0;
   int completed = -1;  // every key up to here had its save finish before some kill
-  while (kills < KILLS) {
+  const int kill_goal = Kills();
+  const double time_budget = std::max(100.0, kill_goal * SECONDS_PER_KILL);
+  int clears_seen = 0;
+  while (kills < kill_goal) {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ASSERT_LT(elapsed, TIME_BUDGET_SECONDS) << "only " << kills << " kills in the time budget";
+    ASSERT_LT(elapsed, time_budget) << "only " << kills << " kills in the time budget";
 
     Child child = Spawn(folder);
     // Most kills land while the child is writing; one in five may land during its start-up.
@@ -169,6 +244,8 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
     ::close(child.fd);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
     ++kills;
+    // A Clear begun after the last finished save may have emptied the store.
+    const bool maybe_cleared = child.last_clear > child.last_done;
     // The child's own start read the store too: it must have found every finished save.
     if (child.ready >= 0) {
       ASSERT_GE(child.ready, completed + 1) << "the child started before a finished save";
@@ -185,35 +262,36 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
     cuts += cut;
     completed = std::max(completed, child.last_done);
 
-    // The store file is complete in itself: every key below its count, and no damaged value.
+    // The store file is complete in itself: every key below its count, no deleted key, no
+    // damaged value.
     {
       SavedDataPairs file = SavedDataFiles::GetSavedData(folder + "/data").ToDictionary();
-      int file_count = 0;
-      if (const std::string* c = file.Find("count")) file_count = std::stoi(*c);
-      for (int i = 0; i < file_count; ++i) {
-        const std::string* v = file.Find(Key(i));
-        ASSERT_TRUE(v && *v == Value(i)) << "key " << i << " of " << file_count << " is missing or wrong in the file (kill "
-                                         << kills << ")";
-      }
-      // Keys beyond the count come from the mirror, taken back in by a start-up after a kill.
-      for (const auto& [k, v] : file) {
-        if (k.rfind("key_", 0) == 0) {
-          ASSERT_EQ(v, Value(std::stoi(k.substr(4)))) << k << " (kill " << kills << ")";
-        }
-      }
+      std::string error = CheckState(file);
+      ASSERT_EQ(error, "") << "in the file (kill " << kills << ")";
     }
 
     // A fresh store, as the next run of the game would open it.
     SavedData::ResetForTests();
     UseFolder(folder);
     SavedData::Init();
-    // Through the store (map, then the mirror, which a save may have flushed ahead of its
-    // file): every key whose save finished reads back.
+    // Through the store (the newer of file and mirror): every step whose save finished reads
+    // back, with its deletes, unless a Clear began after it.
     int count = SavedData::GetInt("count", 0);
+    if (maybe_cleared && count <= child.last_clear) {
+      if (count == 0) ++clears_seen;
+      if (count < completed + 1) completed = count - 1;  // the Clear went through
+    }
     ASSERT_GE(count, completed + 1) << "a finished save was lost (kill " << kills << ")";
-    for (int i = 0; i < count; ++i)
-      ASSERT_EQ(SavedData::GetString(Key(i), "<missing>"), Value(i)) << "key " << i << " of " << count << " (kill " << kills << ")";
-    ASSERT_EQ(failed_reads, 0) << "a store file was found incomplete (kill " << kills << ")";
+    {
+      std::string error = CheckState(StoreAsRead());
+      ASSERT_EQ(error, "") << "in the store read back (kill " << kills << ")";
+      // Reads that fall back to the mirror find no deleted key either.
+      for (int j = 0; j < count; ++j) {
+        if (!SavedData::Pairs()->Contains(Key(j)))
+          ASSERT_FALSE(SavedData::HasKey(Key(j))) << "key " << j << " only in the mirror (kill " << kills << ")";
+      }
+    }
+    ASSERT_EQ(failed_reads, 0) << "a store file was found incomplete (kill " << kills << "): " << failed_read;
     ++states;
     max_keys = std::max(max_keys, count);
     ASSERT_TRUE(SavedDataFiles::WaitForPendingSaves(30));
@@ -229,9 +307,9 @@ TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
   SavedData::ResetForTests();
   std::filesystem::remove_all(folder);
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("kills %d (%d of them cut a file write short), states checked %d, largest store %d keys, fresh stores %d, "
-              "%.1f s\n",
-              kills, cuts, states, max_keys, restarts + 1, elapsed);
-  EXPECT_GE(kills, 200);
+  std::printf("kills %d (%d of them cut a file write short, %d found a Clear through), states checked %d, largest store "
+              "%d keys, fresh stores %d, %.1f s\n",
+              kills, cuts, clears_seen, states, max_keys, restarts + 1, elapsed);
+  EXPECT_GE(kills, kill_goal);
   EXPECT_EQ(states, kills);
 }

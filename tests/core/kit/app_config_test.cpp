@@ -167,8 +167,7 @@ TEST_F(ConfigTest, BadRepliesLeaveTheCacheAsItWas) {
 }
 
 TEST_F(ConfigTest, ALateAnswerAfterAnOfflineStartChangesNothing) {
-  bool online = false;
-  AppConfig::internet_reachable = [&] { return online; };
+  kiln::Application::SetInternetReachable(false);
   server.Set("/a/", {200, ConfigBody("slow"), /*hold=*/true});
   server.Set("/b/", {200, ConfigBody("slow"), /*hold=*/true});
   WritePacked(ConfigBody("packed"));
@@ -180,7 +179,7 @@ TEST_F(ConfigTest, ALateAnswerAfterAnOfflineStartChangesNothing) {
 
   // The network comes back and the slow server answers; the taken configuration stays, the
   // state never turns FAILED and still turns LOADED on the ad-quality answer.
-  online = true;
+  kiln::Application::SetInternetReachable(true);
   server.Release();
   for (int i = 0; i < 60; ++i) {
     Frame();
@@ -250,7 +249,7 @@ TEST_F(ConfigTest, AddressesAccountAndPostfixFollowTheBundleId) {
     kiln::Application::SetIdentifier(c.bundle);
     AppConfig::production_app_id = c.production_app_id;
     Servers("https://one.example/", "https://two.example/");
-    AppConfig::internet_reachable = [] { return false; };
+    kiln::Application::SetInternetReachable(false);
     AppConfig::Init();
     EXPECT_EQ(AppConfig::account, c.account);
     EXPECT_EQ(AppConfig::bundle_id_postfix, c.postfix);

@@ -31,7 +31,6 @@ class KitTest : public StoreTest {
     kiln::AdQualitySdk::Set(ad_quality);
     kiln::AttributionSdk::Set(attribution);
     kiln::MobileAnalyticsSdk::Set(analytics);
-    Quorvik::SDKDebugStore::ResetForTests();
     ResetKit();
     kiln::Application::SetIdentifier("com.quorvik.app.test");
   }
@@ -43,7 +42,7 @@ class KitTest : public StoreTest {
     kiln::MobileAnalyticsSdk::Set(nullptr);
     StoreTest::TearDown();
   }
-  // Each test file's services put back their statics here (defined in kit_fixture.cpp).
+  // Every kit service back at its start; requests in flight end first.
   static void ResetKit();
 
   std::shared_ptr<kiln::RecordingAdQualitySdk> ad_quality;

@@ -13,45 +13,24 @@
 #include "engine/platform/application.h"
 #include "engine/scene/player_loop.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/core/kit/kit_fixture.h"
+#include "tests/core/kit/kit_world_fixture.h"
 
 namespace QuorvikTest {
 namespace {
 
 using Quorvik::QuorvikRoot;
 
+// SampleService is the test module's (service_module/), linked into this program.
 const std::vector<std::string> kInitOrder = {
     "SavedData.Init",         "AppConfig.Init",        "ABTesting.Init",
     "AdServices.Init",        "WebAnalytics.Init",     "AdsPerMinuteTracker.Init",
-    "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
+    "SampleService.Init",     "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
 const std::vector<std::string> kFrameOrder = {"SavedData.Update",     "AppConfig.Update",
                                               "AdServices.Update",    "WebAnalytics.Update",
-                                              "AdsPerMinuteTracker.Update", "FPSTracker.Update",
+                                              "AdsPerMinuteTracker.Update", "SampleService.Update", "FPSTracker.Update",
                                               "SetOverlay"};
 
-class RootTest : public KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    Quorvik::AppConfig::packed_config_path = root + "/no_packed_copy";
-    Quorvik::AppConfigEndpoints closed;
-    closed.config_url_1 = closed.config_url_2 = "http://127.0.0.1:1/";
-    Quorvik::AppConfig::endpoints_override = closed;
-    QuorvikRoot::step_listener = [this](const std::string& step) { steps.push_back(step); };
-  }
-  kiln::Scene* LoadScene(const std::string& name, bool with_overlay) {
-    kiln::Json root = {{"name", "Quorvik"}, {"components", kiln::Json::array({{{"type", "Quorvik"}}})}};
-    if (with_overlay) root["children"] = kiln::Json::array({{{"name", "AdOverlay"}}});
-    kiln::Json scene = {{"objects", kiln::Json::array({root, {{"name", "other"}}})}};
-    return kiln::SceneManager::LoadSceneFromJson(scene, name);
-  }
-  std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    out.swap(steps);
-    return out;
-  }
-  std::vector<std::string> steps;
-};
+using RootTest = KitWorldTest;
 
 TEST_F(RootTest, StartsTheServicesInOrderAndUpdatesThemEveryFrame) {
   LoadScene("Loading", true);
@@ -116,13 +95,13 @@ TEST_F(RootTest, PauseAndResumeSaveTheTrackerAndQuitWritesTheStore) {
   Take();
   for (bool paused : {true, false}) {
     kiln::World::BroadcastApplicationPause(paused);  // what the engine does on Application pause
-    EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "AdServices.OnApllicationPause"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Pause", "AdsPerMinuteTracker.Pause", "AdServices.Pause", "SavedData.Pause"}));
   }
   EXPECT_EQ(Quorvik::SavedData::GetJSON("AdsPerMinute"), "1|0|0|0|0");
 
   Quorvik::SavedData::SetString("last words", "kept");
   kiln::PlayerLoop::Quit();
-  EXPECT_EQ(Take(), (std::vector<std::string>{"AdsPerMinuteTracker.OnApplicationQuit", "SavedData.Save"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"SampleService.Quit", "AdsPerMinuteTracker.Quit", "SavedData.Quit"}));
   EXPECT_EQ(ValueIn(Quorvik::SavedData::SAVED_DATA_FILE, "last words"), "kept");
 }
 

@@ -184,3 +184,20 @@ TEST_F(WebAnalyticsTest, TrackerCallsCarryPlatformBundleAndVersion) {
 
 }  // namespace
 }  // namespace QuorvikTest
+
+namespace QuorvikTest {
+namespace {
+
+TEST_F(WebAnalyticsTest, TheQueueBeforeTheConfigurationIsCappedDroppingTheOldest) {
+  WebAnalytics::state = WebAnalytics::STATE_INITIALIZING;  // no configuration loads
+  const int hits = static_cast<int>(WebAnalytics::MAX_QUEUED_HITS) + 100;
+  for (int i = 0; i < hits; ++i) WebAnalytics::TrackPageview("Scene" + std::to_string(i));
+  ASSERT_TRUE(WebAnalytics::url_stack.has_value());
+  ASSERT_EQ(WebAnalytics::url_stack->size(), WebAnalytics::MAX_QUEUED_HITS);
+  EXPECT_NE(WebAnalytics::url_stack->front().url.find("&cd=Scene100&"), std::string::npos);
+  EXPECT_NE(WebAnalytics::url_stack->back().url.find("&cd=Scene" + std::to_string(hits - 1) + "&"), std::string::npos);
+  EXPECT_EQ(log.Count("WebAnalytics: the queue of hits is full"), 1);
+}
+
+}  // namespace
+}  // namespace QuorvikTest

@@ -1,6 +1,8 @@
 #include "engine/platform/player_prefs.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,14 +193,27 @@ TEST_F(PlayerPrefsTest, ManyThreadsWritingAndSaving) {
   for (int t = 0; t < 6; ++t) EXPECT_EQ(PlayerPrefs::GetInt("t" + std::to_string(t)), 49);
 }
 
-TEST(PlayerPrefsDefaultPath, LivesInThePersistentDataFolder) {
+// The preferences are kept apart from the data folder, so they outlive a moved or lost one.
+TEST(PlayerPrefsDefaultPath, LivesInThePreferencesFolderApartFromTheData) {
   test::TempDir dir;
   Application::SetPersistentDataPath(dir / "data");
+  Application::SetPreferencesPath(dir / "config");
   PlayerPrefs::SetStorePath("");
-  EXPECT_EQ(PlayerPrefs::storePath(), dir / "data/player_prefs.json");
+  EXPECT_EQ(PlayerPrefs::storePath(), dir / "config/player_prefs.json");
   PlayerPrefs::SetInt("x", 1);
   ASSERT_TRUE(PlayerPrefs::Save());
-  EXPECT_TRUE(FileExists(dir / "data/player_prefs.json"));
+  EXPECT_TRUE(FileExists(dir / "config/player_prefs.json"));
+  EXPECT_FALSE(FileExists(dir / "data/player_prefs.json"));
+
+  // Unset, the folder follows the XDG config home and the bundle id.
+  Application::ResetForTests();
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  std::string kept = old ? old : "";
+  ::setenv("XDG_CONFIG_HOME", (dir / "xdg").c_str(), 1);
+  Application::SetIdentifier("com.kiln.prefs/test");
+  EXPECT_EQ(Application::preferencesPath(), dir / "xdg/kiln/com.kiln.prefs_test");
+  if (old) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+  else ::unsetenv("XDG_CONFIG_HOME");
   Application::ResetForTests();
   PlayerPrefs::SetStorePath(dir / "unused.json");
 }
