@@ -11,6 +11,7 @@
 #include "core/saved_data.h"
 #include "engine/anim/skeleton.h"
 #include "engine/data/registry.h"
+#include "engine/input/event_handlers.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
@@ -65,6 +66,10 @@ bool PlayObj::HasClickReactions() {
   auto has = [](const std::vector<std::string>& list, const char* v) {
     return std::find(list.begin(), list.end(), v) != list.end();
   };
+  // Another component of the object that takes touches itself (a skeletal toggle, say).
+  for (kiln::Component* c : gameObject()->GetComponents<kiln::Component>())
+    if (c != this && (dynamic_cast<kiln::IPointerDownHandler*>(c) || dynamic_cast<kiln::IPointerClickHandler*>(c)))
+      return true;
   bool otherAnimation = false;
   for (const PlayDBAnimationForOtherObject& r : PlayDBAnimationForOtherObjects)
     otherAnimation |= r.action == PlayDBAnimationForOtherObject::Action::Click ||

@@ -157,7 +157,7 @@ TEST_F(LifecycleTest, AVisitedSceneChoosesTheSkeletalFrame) {
       {"index 0 shows nothing", "4,", 10, 0, 0, ""},
       {"300 s ago with 5 minutes: still the chosen one", "4,", 300, 5, 3, "broken loop"},
       {"301 s ago with 5 minutes: back to the first", "4,", 301, 5, 3, "closed loop"},
-      {"an unreadable time counts as long ago", "4,soon", 0, 5, 3, "closed loop"},
+      {"an unreadable time is logged; the chosen one stays", "4,soon", 0, 5, 3, "broken loop"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -174,7 +174,7 @@ TEST_F(SkeletalTest, ClickAndDragPlayAnimationsOfOtherObjects) {
 }
 
 TEST_F(SkeletalTest, SceneVisitChoosesTheFrame) {
-  long long now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  long long now = std::chrono::duration_cast<std::chrono::seconds>(kiln::Time::Now().time_since_epoch()).count();
   struct Case {
     const char* what;
     const char* saved;  // nullptr: no key
