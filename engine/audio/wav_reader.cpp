@@ -15,6 +15,8 @@ uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 constexpr uint16_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
 // Largest clip we accept: about 30 minutes of 8-channel 48 kHz audio.
 constexpr size_t kMaxSamples = size_t(48000) * 8 * 60 * 30;
+// Decoder memory for one Ogg Vorbis stream; ordinary streams need a few hundred kilobytes.
+constexpr size_t kVorbisArenaBytes = size_t(4) << 20;
 
 }  // namespace
 
@@ -89,9 +91,16 @@ bool DecodeWav(const uint8_t* d, size_t n, DecodedAudio& out, std::string& error
 
 bool DecodeOgg(const uint8_t* d, size_t n, DecodedAudio& out, std::string& error) {
   if (n > size_t(std::numeric_limits<int>::max())) { error = "file too large"; return false; }
+  // The decoder takes all its memory from this buffer: a stream whose headers ask for more
+  // (crafted codebooks can ask for gigabytes) fails to open instead of exhausting memory.
+  std::vector<char> arena(kVorbisArenaBytes);
+  stb_vorbis_alloc alloc{arena.data(), int(arena.size())};
   int err = 0;
-  stb_vorbis* v = stb_vorbis_open_memory(d, int(n), &err, nullptr);
-  if (!v) { error = "not a valid Ogg Vorbis stream"; return false; }
+  stb_vorbis* v = stb_vorbis_open_memory(d, int(n), &err, &alloc);
+  if (!v) {
+    error = err == VORBIS_outofmem ? "the stream needs more decoder memory than allowed" : "not a valid Ogg Vorbis stream";
+    return false;
+  }
   stb_vorbis_info info = stb_vorbis_get_info(v);
   if (info.channels <= 0 || info.channels > 8 || info.sample_rate == 0) {
     stb_vorbis_close(v);
