@@ -112,11 +112,18 @@ const Glyph& Font::GetGlyph(uint32_t cp, int px) {
   if (valid_) {
     float scale = Scale(px);
     int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    // A character map may name a glyph the font does not have: the missing glyph instead.
+    if (index < 0 || index >= impl_->info.numGlyphs) index = 0;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
     g.advance = adv * scale;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+    // A damaged glyph header can give any box: one beyond a sane size draws nothing.
+    constexpr int64_t kLimit = 1 << 20;
+    bool sane = std::abs(int64_t(x0)) < kLimit && std::abs(int64_t(x1)) < kLimit && std::abs(int64_t(y0)) < kLimit &&
+                std::abs(int64_t(y1)) < kLimit && int64_t(x1) - x0 <= 4096 && int64_t(y1) - y0 <= 4096;
+    if (!sane) x0 = y0 = x1 = y1 = 0;
     g.width = std::max(0, x1 - x0);
     g.height = std::max(0, y1 - y0);
     g.left = x0;
