@@ -17,6 +17,7 @@
 #include "core/saved_data.h"
 #include "core/system_utils.h"
 #include "core/url_encoding.h"
+#include "engine/data/json.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
@@ -174,6 +175,14 @@ void DrainQueue() {
   }
 }
 
+// Every save writes a "pairs" list: a file without one (`{}`, `{"pairs":null}`) is no store.
+bool HasStoreFields(const std::string& text) {
+  kiln::Json j = kiln::Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return false;
+  auto it = j.find("pairs");
+  return it != j.end() && it->is_array();
+}
+
 }  // namespace
 
 namespace {
@@ -244,7 +253,8 @@ std::optional<SavedDataParserPairs> SavedDataFiles::ReadSavedData(const std::str
   if (!kiln::ReadFile(path, text)) {
     error = "the file cannot be read";
   } else if (ParseStore(text, record, error)) {
-    return record;
+    if (HasStoreFields(text)) return record;
+    error = "the file holds no \"pairs\" list";  // parses, but no save wrote it: damaged
   }
   std::string message = "SavedData::GetSavedData: Failed To read " + path + " " + error;
   SendError(message);

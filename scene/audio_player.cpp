@@ -1,12 +1,13 @@
 #include "scene/audio_player.h"
 
+#include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "engine/core/world.h"
 #include "engine/data/record.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 
 namespace Vellum {
@@ -31,12 +32,14 @@ PlayerState& State() {
 
 std::shared_ptr<kiln::AudioClip> DefaultSoundClips::Synthesize(const std::string& name, const kiln::Json& recipe) {
   std::vector<float> notes;
+  kiln::FieldContext ctx;
+  ctx.where = "DefaultSounds " + name;
   if (auto it = recipe.find("notes"); it != recipe.end() && it->is_array())
     for (const kiln::Json& n : *it)
-      if (n.is_number()) notes.push_back(n.get<float>());
-  float seconds = recipe.value("seconds", 0.08f);
-  float volume = recipe.value("volume", 0.5f);
-  bool square = recipe.value("wave", std::string("sine")) == "square";
+      if (auto hz = kiln::FiniteFloat(n); hz && n.is_number()) notes.push_back(*hz);
+  float seconds = kiln::ReadKey<float>(recipe, "seconds", 0.08f, ctx);
+  float volume = std::clamp(kiln::ReadKey<float>(recipe, "volume", 0.5f, ctx), 0.0f, 1.0f);
+  bool square = kiln::ReadKey<std::string>(recipe, "wave", "sine", ctx) == "square";
   if (notes.empty() || !(seconds > 0) || seconds > 5) {
     kiln::Debug::LogWarning("DefaultSounds: the recipe of " + name + " has no notes or a bad length; silence");
     return kiln::AudioClip::Create(name, std::vector<float>(kRate / 100, 0.0f), 1, kRate);
@@ -72,13 +75,15 @@ kiln::Json DefaultSoundClips::WriteClip(const std::shared_ptr<kiln::AudioClip>& 
 
 std::shared_ptr<ScriptableDefaultSounds> ScriptableDefaultSounds::LoadResource() {
   std::string path = kiln::Application::dataPath() + "/resources/" + RESOURCE + ".json";
-  std::ifstream in(path);
-  if (!in) {
+  std::string text;
+  if (!kiln::ReadFile(path, text)) {
     kiln::Debug::LogWarning(std::string("AudioPlayer: no packed resource ") + RESOURCE + "; interface sounds stay silent");
     return nullptr;
   }
-  kiln::Json j = kiln::Json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || j.value("type", std::string()) != "ScriptableDefaultSounds") {
+  kiln::Json j;
+  std::string position;
+  bool parsed = kiln::ParseJsonText(text, j, position);
+  if (!parsed || !j.is_object() || !j.contains("type") || j["type"] != "ScriptableDefaultSounds") {
     kiln::Debug::LogWarning(std::string("AudioPlayer: resource ") + RESOURCE + " is not a default-sounds asset");
     return nullptr;
   }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/data/field_io.h"
+
 namespace Vellum {
 
 const char* PlayObjEvent::Name(Event e) {
@@ -27,4 +29,30 @@ const char* PlayObjEvent::Name(Event e) {
   return text.c_str();
 }
 
+bool PlayObjEvent::FromName(const std::string& name, Event& e) {
+  for (Event candidate : {NONE, HOLD, TOUCH_START, TOUCH_END, START, END, IDLE, CLICK, CORRECT, WRONG, INTERACTIVE,
+                          ON_SNAP, ON_ERASE, CODE_ANI, PERFECT})
+    if (name == Name(candidate)) {
+      e = candidate;
+      return true;
+    }
+  return false;
+}
+
 }  // namespace Vellum
+
+namespace kiln {
+
+bool FieldIO<Vellum::PlayObjEvent::Event>::Read(const Json& j, Vellum::PlayObjEvent::Event& v, FieldContext& ctx) {
+  if (j.is_string() && Vellum::PlayObjEvent::FromName(j.get<std::string>(), v)) return true;
+  if (j.is_string() && !LenientNumber(j)) {
+    ctx.Warn("\"" + j.get<std::string>() + "\" names no event (CLICK, TOUCH_START, ...)");
+    return false;
+  }
+  int32_t n = static_cast<int32_t>(v);
+  if (!FieldIO<int32_t>::Read(j, n, ctx)) return false;
+  v = static_cast<Vellum::PlayObjEvent::Event>(n);
+  return true;
+}
+
+}  // namespace kiln

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "engine/data/field_table.h"
 
 namespace Vellum {
 
@@ -28,6 +31,20 @@ struct PlayObjEvent {
   };
   // The name of an event ("CLICK"), or its number as text for the unnamed values.
   static const char* Name(Event e);
+  // The event of a name ("CLICK"); false for a text that names none.
+  static bool FromName(const std::string& name, Event& e);
 };
 
 }  // namespace Vellum
+
+namespace kiln {
+
+// Scene files name an event by its number (7) or its name ("CLICK"); files are written with
+// numbers, as before.
+template <>
+struct FieldIO<Vellum::PlayObjEvent::Event> {
+  static bool Read(const Json& j, Vellum::PlayObjEvent::Event& v, FieldContext& ctx);
+  static Json Write(const Vellum::PlayObjEvent::Event& v, FieldContext&) { return static_cast<int32_t>(v); }
+};
+
+}  // namespace kiln

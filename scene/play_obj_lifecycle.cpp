@@ -14,6 +14,7 @@
 #include "engine/input/event_handlers.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture2d.h"
@@ -149,9 +150,9 @@ void PlayObj::InitSmart() {
   float dx = hasX ? Quorvik::MathUtils::ParseFloat(Quorvik::SavedData::GetString(kx), 0) * scale.x * 2 : 0;
   float dy = hasY ? Quorvik::MathUtils::ParseFloat(Quorvik::SavedData::GetString(ky), 0) * scale.y * 2 : 0;
   std::string path = kiln::Application::persistentDataPath() + "/smart/smartObj_" + std::to_string(id) + ".png";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  if (!kiln::ReadFile(path, text)) return;
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   auto texture = std::make_shared<kiln::Texture2D>(2, 2);
   if (bytes.empty() || !texture->LoadImage(bytes)) return;
   auto sprite = kiln::Sprite::Create(texture, kiln::Rect(0, 0, static_cast<float>(texture->width()),

@@ -13,3 +13,7 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 && timeout 30 xv
   run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 "${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
+# With clang at hand, every fuzz target runs for a bounded time in a build of its own.
+if command -v clang++ >/dev/null 2>&1; then
+  KILN_FUZZ_SECONDS="${KILN_FUZZ_SECONDS:-20}" bash scripts/fuzz.sh
+fi

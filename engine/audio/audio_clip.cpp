@@ -1,10 +1,10 @@
 #include "engine/audio/audio_clip.h"
 
-#include <fstream>
 #include <iterator>
 
 #include "engine/audio/wav_reader.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 
 namespace kiln {
 namespace {
@@ -56,15 +56,14 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromMemory(const std::string& name, co
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadFile(path, bytes)) {
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = BaseName(path);
     Debug::LogWarning("AudioClip " + clip->name_ + ": cannot read " + path + ", clip is silent");
     return clip;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return LoadFromMemory(BaseName(path), bytes.data(), bytes.size());
+  return LoadFromMemory(BaseName(path), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
 int AudioClip::samples() const { return channels_ > 0 ? int(data_.size() / size_t(channels_)) : 0; }

@@ -1,7 +1,9 @@
 #include "engine/audio/wav_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
@@ -87,11 +89,81 @@ bool DecodeWav(const uint8_t* d, size_t n, DecodedAudio& out, std::string& error
   return true;
 }
 
+namespace {
+
+// The first `count` packets of an Ogg stream, put together from its pages; false when a page
+// is cut or malformed before they are complete.
+bool FirstPackets(const uint8_t* d, size_t n, size_t count, std::vector<std::string>& packets) {
+  std::string current;
+  size_t at = 0;
+  while (packets.size() < count) {
+    if (n - at < 27 || std::memcmp(d + at, "OggS", 4) != 0) return false;
+    size_t segments = d[at + 26];
+    if (n - at - 27 < segments) return false;
+    const uint8_t* table = d + at + 27;
+    size_t body = at + 27 + segments;
+    for (size_t i = 0; i < segments && packets.size() < count; ++i) {
+      if (body + table[i] > n) return false;
+      current.append(reinterpret_cast<const char*>(d + body), table[i]);
+      body += table[i];
+      if (table[i] < 255) {
+        packets.push_back(std::move(current));
+        current.clear();
+      }
+    }
+    // On to the next page, past whatever of this one's body was not needed.
+    size_t total = 0;
+    for (size_t i = 0; i < segments; ++i) total += table[i];
+    at = size_t(table - d) + segments + total;
+    if (at > n) return false;
+  }
+  return true;
+}
+
+uint32_t Le32(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) | uint32_t(uint8_t(s[at + 1])) << 8 | uint32_t(uint8_t(s[at + 2])) << 16 |
+         uint32_t(uint8_t(s[at + 3])) << 24;
+}
+
+// The decoder trusts the lengths in the comment header (vendor text and each comment): a
+// length past the packet made it allocate a negative size and free garbage. They are checked
+// here first.
+bool CommentHeaderIsSound(const uint8_t* d, size_t n) {
+  std::vector<std::string> packets;
+  if (!FirstPackets(d, n, 2, packets)) return false;
+  const std::string& c = packets[1];
+  if (c.size() < 7 + 8 || c[0] != 3 || c.compare(1, 6, "vorbis") != 0) return false;
+  size_t at = 7;
+  uint64_t vendor = Le32(c, at);
+  at += 4;
+  if (vendor > c.size() - at - 4) return false;
+  at += vendor;
+  uint64_t comments = Le32(c, at);
+  at += 4;
+  for (uint64_t i = 0; i < comments; ++i) {
+    if (c.size() - at < 4) return false;
+    uint64_t length = Le32(c, at);
+    at += 4;
+    if (length > c.size() - at) return false;
+    at += length;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool DecodeOgg(const uint8_t* d, size_t n, DecodedAudio& out, std::string& error) {
   if (n > size_t(std::numeric_limits<int>::max())) { error = "file too large"; return false; }
+  // Crafted headers make the decoder ask for absurd sizes (negative ints taken as sizes). Its
+  // own fixed-buffer mode writes out of bounds on those, so it allocates normally: such a
+  // request fails and the stream is refused.
+  if (!CommentHeaderIsSound(d, n)) { error = "damaged Ogg Vorbis headers"; return false; }
   int err = 0;
   stb_vorbis* v = stb_vorbis_open_memory(d, int(n), &err, nullptr);
-  if (!v) { error = "not a valid Ogg Vorbis stream"; return false; }
+  if (!v) {
+    error = err == VORBIS_outofmem ? "the stream needs more decoder memory than allowed" : "not a valid Ogg Vorbis stream";
+    return false;
+  }
   stb_vorbis_info info = stb_vorbis_get_info(v);
   if (info.channels <= 0 || info.channels > 8 || info.sample_rate == 0) {
     stb_vorbis_close(v);

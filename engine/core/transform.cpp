@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/erase_from_back.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/world.h"
@@ -92,11 +93,9 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
   Transform* oldParent = parent_;
   Scene* oldScene = go->scene();
   if (oldParent) {
-    auto& v = oldParent->children_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    EraseFromBack(oldParent->children_, this);
   } else if (oldScene) {
-    auto& v = oldScene->roots_;
-    v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    EraseFromBack(oldScene->roots_, this);
   }
   parent_ = p;
   if (p) p->children_.push_back(this);

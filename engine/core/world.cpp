@@ -4,6 +4,7 @@
 #include <exception>
 #include <unordered_set>
 
+#include "engine/core/erase_from_back.h"
 #include "engine/platform/debug.h"
 
 namespace kiln {
@@ -175,12 +176,10 @@ class WorldImpl {
     // Out of the hierarchy.
     Transform* t = go->transform_;
     if (t->parent_) {
-      auto& v = t->parent_->children_;
-      v.erase(std::remove(v.begin(), v.end(), t), v.end());
+      EraseFromBack(t->parent_->children_, t);
       t->parent_->MarkDirty();
     } else if (go->scene_) {
-      auto& v = go->scene_->roots_;
-      v.erase(std::remove(v.begin(), v.end(), t), v.end());
+      EraseFromBack(go->scene_->roots_, t);
     }
     for (GameObject* o : all) {
       o->removed_ = true;
@@ -291,9 +290,14 @@ std::vector<Scene*> World::Scenes() {
 
 void World::UnloadScene(Scene* s) {
   if (!s) return;
-  std::vector<Transform*> roots = s->roots_;
-  for (Transform* r : roots)
-    if (r->gameObject_) WorldImpl::DestroyObjectNow(r->gameObject_);
+  // The list is taken whole, so that each destruction finds nothing to remove from it; objects
+  // made meanwhile (by OnDestroy) go too.
+  for (int round = 0; round < 8 && !s->roots_.empty(); ++round) {
+    std::vector<Transform*> roots;
+    roots.swap(s->roots_);
+    for (Transform* r : roots)
+      if (r->gameObject_ && !r->gameObject_->removed_) WorldImpl::DestroyObjectNow(r->gameObject_);
+  }
   s->loaded_ = false;
   auto& v = S().scenes;
   if (S().active == s) S().active = nullptr;
@@ -432,8 +436,7 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::MoveToScene(GameObject* go, Scene* s) {
   if (!go || !s || go->transform_->parent_ || go->scene_ == s) return;
   if (go->scene_) {
-    auto& v = go->scene_->roots_;
-    v.erase(std::remove(v.begin(), v.end(), go->transform_), v.end());
+    EraseFromBack(go->scene_->roots_, go->transform_);
   }
   s->roots_.push_back(go->transform_);
   WorldImpl::SetScene(go, s);

@@ -16,6 +16,9 @@ class FieldContext {
   int warnings() const { return warnings_; }
   // When false, problems are counted but not logged (used for lenient probing).
   bool log = true;
+  // When true, keys of nested records that name no field get a warning (scene files: a
+  // designer's typo); downloaded records may carry keys of newer versions and stay quiet.
+  bool warnUnknownKeys = false;
 
  private:
   int warnings_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/data/field_io.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
 namespace kiln {
 
@@ -24,6 +26,13 @@ std::optional<double> LenientNumber(const Json& j) {
   double v = std::strtod(begin, &end);
   if (end == begin || *end != '\0') return std::nullopt;
   return v;
+}
+
+std::optional<float> FiniteFloat(const Json& j) {
+  auto v = LenientNumber(j);
+  if (!v || !std::isfinite(*v) || std::fabs(*v) > static_cast<double>(std::numeric_limits<float>::max()))
+    return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 bool FieldIO<bool>::Read(const Json& j, bool& v, FieldContext& ctx) {
@@ -55,16 +64,16 @@ bool ReadFloats(const Json& j, float* out, int n, const char* const* names, Fiel
       return false;
     }
     for (size_t i = 0; i < j.size(); ++i) {
-      auto v = LenientNumber(j[i]);
-      if (!v) { ctx.Warn("expected a number in the list"); return false; }
+      auto v = FiniteFloat(j[i]);
+      if (!v) { ctx.Warn("expected a finite number in the list"); return false; }
       tmp[i] = static_cast<float>(*v);
     }
   } else if (j.is_object()) {
     for (int i = 0; i < n; ++i) {
       auto it = j.find(names[i]);
       if (it == j.end()) continue;
-      auto v = LenientNumber(*it);
-      if (!v) { ctx.Warn(std::string("expected a number for ") + names[i]); return false; }
+      auto v = FiniteFloat(*it);
+      if (!v) { ctx.Warn(std::string("expected a finite number for ") + names[i]); return false; }
       tmp[i] = static_cast<float>(*v);
     }
   } else {

@@ -21,6 +21,10 @@ namespace kiln {
 // Reads a number from a number, a boolean or a numeric string (either decimal separator).
 std::optional<double> LenientNumber(const Json& j);
 
+// A number that fits a float: finite and within the float range. Anything else (1e308, "nan",
+// "inf") gives nullopt, so no non-finite value reaches physics, layout or the rasterizer.
+std::optional<float> FiniteFloat(const Json& j);
+
 template <>
 struct FieldIO<bool> {
   static bool Read(const Json& j, bool& v, FieldContext& ctx);
@@ -55,6 +59,10 @@ struct FieldIO<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T,
       }
       v = static_cast<T>(r);
     } else {
+      if (std::fabs(*n) > static_cast<double>(std::numeric_limits<T>::max())) {
+        ctx.Warn("number out of range");
+        return false;
+      }
       v = static_cast<T>(*n);
     }
     return true;
@@ -178,11 +186,29 @@ struct FieldIO<T> {
       ctx.Warn("expected an object, got " + std::string(j.type_name()));
       return false;
     }
-    TableOf<T>().Read(j, v, ctx);
+    const FieldTable<T>& table = TableOf<T>();
+    table.Read(j, v, ctx);
+    if (ctx.warnUnknownKeys)
+      for (auto it = j.begin(); it != j.end(); ++it)
+        if (!table.Has(it.key())) ctx.Warn("has no field \"" + it.key() + "\"");
     return true;
   }
   static Json Write(const T& v, FieldContext& ctx) { return TableOf<T>().Write(v, ctx); }
 };
+
+// The one checked way to read a value of outside data by key: obj[key] read as T by its field
+// reader. A missing key, an `obj` that is no object, or a value of the wrong kind (one line
+// naming its path) gives `fallback`; nothing throws.
+template <class T>
+T ReadKey(const Json& obj, const std::string& key, T fallback, FieldContext& ctx) {
+  if (!obj.is_object()) return fallback;
+  auto it = obj.find(key);
+  if (it == obj.end()) return fallback;
+  FieldScope scope(ctx, key);
+  T v = fallback;
+  if (!FieldIO<T>::Read(*it, v, ctx)) return fallback;
+  return v;
+}
 
 // Assets (sprites, clips, textures ...) are shared and named by a path or a small object.
 template <class A>

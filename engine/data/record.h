@@ -26,8 +26,13 @@ Json ToJson(const R& r) {
   return TableOf<R>().Write(r, ctx);
 }
 
-// Parses text without throwing; a parse error gives nullopt and one log line.
+// Parses text without throwing; a parse error gives nullopt and one log line
+// "<where>: not valid JSON (line L, column C)". Only the position is logged, never the text.
 std::optional<Json> ParseJson(const std::string& text, const std::string& where);
+
+// Parses text without throwing or logging. On a syntax error returns false and sets `position`
+// to "line L, column C" of the first bad character.
+bool ParseJsonText(const std::string& text, Json& out, std::string& position);
 
 // Parses text into r; false (r unchanged) when the text is not a JSON object.
 template <Record R>

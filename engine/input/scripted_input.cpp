@@ -1,10 +1,10 @@
 #include "engine/input/scripted_input.h"
 
-#include <fstream>
-#include <sstream>
 
+#include "engine/data/field_io.h"
 #include "engine/input/input.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 #include "engine/render/camera.h"
 
 namespace kiln {
@@ -41,27 +41,39 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
     ++index;
     if (!j.is_object()) { skip("not an object"); continue; }
     Entry e;
-    if (j.contains("t") && j["t"].is_number()) e.time = j["t"].get<double>();
-    else if (j.contains("frame") && j["frame"].is_number_integer()) e.frame = j["frame"].get<int>();
-    else { skip("no \"t\" or \"frame\""); continue; }
-    e.type = j.value("type", std::string());
+    FieldContext ctx;
+    ctx.where = "Scripted input: entry " + std::to_string(index - 1);
+    // A time or frame that is no finite number of range (a frame beyond 64 bits, "nan")
+    // never fires rather than wrapping round to fire at once.
+    if (j.contains("t") && j["t"].is_number()) {
+      e.time = ReadKey<double>(j, "t", -1.0, ctx);
+      if (e.time < 0) { skip("\"t\" is not a time"); continue; }
+    } else if (j.contains("frame") && j["frame"].is_number()) {
+      e.frame = ReadKey<int64_t>(j, "frame", -1, ctx);
+      if (e.frame < 0) { skip("\"frame\" is not a frame number"); continue; }
+    } else { skip("no \"t\" or \"frame\""); continue; }
+    e.type = ReadKey<std::string>(j, "type", "", ctx);
     bool pointer = e.type == "down" || e.type == "move" || e.type == "up" || e.type == "tap";
     bool key = e.type == "key_down" || e.type == "key_up";
     if (!pointer && !key) { skip("unknown type \"" + e.type + "\""); continue; }
     if (pointer) {
+      std::optional<float> x, y;
       if (j.contains("world") && j["world"].is_array() && j["world"].size() >= 2 &&
           j["world"][0].is_number() && j["world"][1].is_number()) {
         e.world = true;
-        e.point = {j["world"][0].get<float>(), j["world"][1].get<float>()};
+        x = FiniteFloat(j["world"][0]);
+        y = FiniteFloat(j["world"][1]);
       } else if (j.contains("x") && j.contains("y") && j["x"].is_number() && j["y"].is_number()) {
-        e.point = {j["x"].get<float>(), j["y"].get<float>()};
-      } else {
-        skip("no position"); continue;
+        x = FiniteFloat(j["x"]);
+        y = FiniteFloat(j["y"]);
       }
-      if (j.contains("finger") && j["finger"].is_number_integer()) e.finger = j["finger"].get<int>();
-      if (j.contains("button") && j["button"].is_number_integer()) e.button = j["button"].get<int>();
+      if (!x || !y) { skip("no position"); continue; }
+      e.point = {*x, *y};
+      e.finger = ReadKey<int>(j, "finger", e.finger, ctx);
+      e.button = ReadKey<int>(j, "button", e.button, ctx);
+      if (e.finger < -1 || e.button < 0) { skip("negative finger or button"); continue; }
     } else {
-      std::string name = j.value("key", std::string());
+      std::string name = ReadKey<std::string>(j, "key", "", ctx);
       e.key = KeyCodeFromName(name);
       if (e.key == KeyCode::None) { skip("unknown key \"" + name + "\""); continue; }
     }
@@ -82,22 +94,20 @@ bool ScriptedInput::LoadText(const std::string& text) {
 }
 
 bool ScriptedInput::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFile(path, text)) {
     Debug::LogWarning("Scripted input: cannot read " + path);
     entries_.clear();
     next_ = 0;
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return LoadText(ss.str());
+  return LoadText(text);
 }
 
 void ScriptedInput::Poll(double time, int frame) {
   while (next_ < entries_.size()) {
     const Entry& e = entries_[next_];
-    bool due = e.time >= 0 ? e.time <= time + 1e-9 : e.frame <= frame;
+    bool due = e.time >= 0 ? e.time <= time + 1e-9 : e.frame <= int64_t(frame);
     if (!due) break;
     Fire(e);
     ++next_;

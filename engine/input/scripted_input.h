@@ -46,7 +46,7 @@ class ScriptedInput {
  private:
   struct Entry {
     double time = -1;  // seconds, or -1 when keyed by frame
-    int frame = -1;
+    int64_t frame = -1;
     std::string type;
     bool world = false;
     Vector2 point;

@@ -29,9 +29,9 @@ struct PhysicsMaterial2D {
       return nullptr;
     }
     auto m = std::make_shared<PhysicsMaterial2D>();
-    m->name = j.value("name", std::string());
-    if (j.contains("friction") && j["friction"].is_number()) m->friction = j["friction"].get<float>();
-    if (j.contains("bounciness") && j["bounciness"].is_number()) m->bounciness = j["bounciness"].get<float>();
+    m->name = ReadKey<std::string>(j, "name", "", ctx);
+    m->friction = ReadKey<float>(j, "friction", m->friction, ctx);
+    m->bounciness = ReadKey<float>(j, "bounciness", m->bounciness, ctx);
     return m;
   }
   Json ToAssetJson() const { return Json{{"name", name}, {"friction", friction}, {"bounciness", bounciness}}; }

@@ -21,8 +21,15 @@ Collider2D* FromFixture(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->
 
 float AngleOf(const Transform* t) {
   Vector3 r = t->rotation() * Vector3::right();
-  return std::atan2(r.y, r.x);
+  float a = std::atan2(r.y, r.x);
+  return std::isfinite(a) ? a : 0.0f;
 }
+
+// Box2D asserts on values that are not finite (and its bounding boxes overflow near the float
+// limit): a pose taken from a transform is used only when it is finite and within this range.
+constexpr float kPhysicsLimit = 1e15f;
+bool Usable(float v) { return std::isfinite(v) && std::fabs(v) <= kPhysicsLimit; }
+b2Vec2 UsablePoint(const Vector3& p, b2Vec2 fallback) { return Usable(p.x) && Usable(p.y) ? b2Vec2{p.x, p.y} : fallback; }
 
 // The collider's local-to-world matrix in the frame of a body pose: rel = [a00 a10 a01 a11 tx ty].
 void Relative(const Transform* t, const b2Transform& body, float rel[6]) {
@@ -163,10 +170,10 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
   def.type = rb->bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
              : rb->bodyType_ == RigidbodyType2D::Static  ? b2_staticBody
                                                          : b2_dynamicBody;
-  def.position = {p.x, p.y};
+  def.position = UsablePoint(p, {0, 0});
   def.angle = AngleOf(t);
-  def.linearVelocity = {rb->velocity_.x, rb->velocity_.y};
-  def.angularVelocity = rb->angularVelocity_ * Mathf::Deg2Rad;
+  if (Usable(rb->velocity_.x) && Usable(rb->velocity_.y)) def.linearVelocity = {rb->velocity_.x, rb->velocity_.y};
+  if (Usable(rb->angularVelocity_)) def.angularVelocity = rb->angularVelocity_ * Mathf::Deg2Rad;
   def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
@@ -215,7 +222,7 @@ void PhysicsWorld::Sync() {
     Transform* t = rb->transform();
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
-      rb->body_->SetTransform({p.x, p.y}, AngleOf(t));
+      rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
       rb->body_->SetAwake(true);
       rb->syncedVersion_ = t->version();
     }
@@ -253,13 +260,14 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     if (!c->ownBody_) {
       b2BodyDef def;
       def.type = b2_staticBody;
-      def.position = {p.x, p.y};
+      def.position = UsablePoint(p, {0, 0});
       def.angle = angle;
       c->ownBody_ = world_->CreateBody(&def);
     } else {
       const b2Transform& xf = c->ownBody_->GetTransform();
-      if (xf.p.x != p.x || xf.p.y != p.y || std::fabs(c->ownBody_->GetAngle() - angle) > 1e-7f)
-        c->ownBody_->SetTransform({p.x, p.y}, angle);
+      b2Vec2 q = UsablePoint(p, xf.p);
+      if (xf.p.x != q.x || xf.p.y != q.y || std::fabs(c->ownBody_->GetAngle() - angle) > 1e-7f)
+        c->ownBody_->SetTransform(q, angle);
     }
     Relative(t, c->ownBody_->GetTransform(), rel);
     if (c->shapeDirty_ || c->fixtureBody_ != c->ownBody_ || Differs(rel, c->relative_)) {
@@ -284,11 +292,13 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   const float* r = c->relative_;
   float scale = std::max(std::hypot(r[0], r[1]), std::hypot(r[2], r[3]));
   b2FixtureDef def;
-  def.density = c->density_ > 0 ? c->density_ : 0.0001f;
+  def.density = c->density_ > 0 && Usable(c->density_) ? c->density_ : 0.0001f;
   const PhysicsMaterial2D* mat = c->material_ ? c->material_.get()
                                  : (c->bodyOwner_ && c->bodyOwner_->material_ ? c->bodyOwner_->material_.get() : nullptr);
   def.friction = mat ? mat->friction : c->friction_;
   def.restitution = mat ? mat->bounciness : c->bounciness_;
+  if (!Usable(def.friction) || def.friction < 0) def.friction = 0;
+  if (!Usable(def.restitution) || def.restitution < 0) def.restitution = 0;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
   auto add = [&](const b2Shape& shape) {
@@ -298,9 +308,10 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   for (const ColliderShape& s : c->LocalShapes()) {
     if (s.circle) {
       float radius = s.radius * scale;
-      if (!(radius > 1e-4f) || !std::isfinite(radius)) continue;
+      if (!(radius > 1e-4f) || !Usable(radius)) continue;
       b2CircleShape circle;
       circle.m_p = Apply(r, s.center);
+      if (!Usable(circle.m_p.x) || !Usable(circle.m_p.y)) continue;
       circle.m_radius = radius;
       add(circle);
       continue;
@@ -309,7 +320,7 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
     pts.reserve(s.points.size());
     for (Vector2 p : s.points) {
       b2Vec2 q = Apply(r, p);
-      if (!std::isfinite(q.x) || !std::isfinite(q.y)) { pts.clear(); break; }
+      if (!Usable(q.x) || !Usable(q.y)) { pts.clear(); break; }
       pts.push_back({q.x, q.y});
     }
     auto hull = ConvexHull(pts);
@@ -389,7 +400,7 @@ void PhysicsWorld::Step(float dt) {
   // No step inside a step or inside its messages.
   if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
   Sync();
-  world_->SetGravity({gravity.x, gravity.y});
+  if (Usable(gravity.x) && Usable(gravity.y)) world_->SetGravity({gravity.x, gravity.y});
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (!b) continue;

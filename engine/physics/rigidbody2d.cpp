@@ -1,5 +1,6 @@
 #include "engine/physics/rigidbody2d.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -37,9 +38,11 @@ void Rigidbody2D::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
 void Rigidbody2D::ApplySettings() {
   if (!body_) return;
   body_->SetType(ToB2(bodyType_));
-  body_->SetGravityScale(gravityScale_);
-  body_->SetLinearDamping(drag_);
-  body_->SetAngularDamping(angularDrag_);
+  // Field values reach here unchecked by the setters: only finite, non-negative ones go on.
+  auto usable = [](float v, float fallback) { return std::isfinite(v) && std::fabs(v) < 1e15f ? v : fallback; };
+  body_->SetGravityScale(usable(gravityScale_, 1.0f));
+  body_->SetLinearDamping(std::max(0.0f, usable(drag_, 0.0f)));
+  body_->SetAngularDamping(std::max(0.0f, usable(angularDrag_, 0.05f)));
   body_->SetFixedRotation(freezeRotation());
   body_->SetBullet(collisionDetectionMode_ == CollisionDetectionMode2D::Continuous);
   body_->SetSleepingAllowed(sleepMode_ != RigidbodySleepMode2D::NeverSleep);
@@ -48,13 +51,13 @@ void Rigidbody2D::ApplySettings() {
     body_->ResetMassData();
     body_->GetMassData(&md);
     if (!useAutoMass_) {
-      float m = mass_ > 0 ? mass_ : 0.0001f;
+      float m = mass_ > 0 && usable(mass_, 0) > 0 ? mass_ : 0.0001f;
       md.I = md.mass > 0 ? md.I * (m / md.mass) : m * 0.1f;
       md.mass = m;
     }
     if (hasCenterOfMass_) {
       // I is about the centre of mass in Box2D's terms: move it with the centre.
-      b2Vec2 c{centerOfMass_.x, centerOfMass_.y};
+      b2Vec2 c{usable(centerOfMass_.x, 0), usable(centerOfMass_.y, 0)};
       md.I += md.mass * (b2Dot(c, c) - b2Dot(md.center, md.center));
       md.center = c;
     }

@@ -9,10 +9,17 @@
 
 namespace kiln {
 
-bool ReadFile(const std::string& path, std::string& out) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadFile(const std::string& path, std::string& out, size_t maxBytes) {
+  // Non-blocking, so that opening a FIFO never waits for a writer; then regular files only.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) > maxBytes) {
+    ::close(fd);
+    return false;
+  }
   std::string data;
+  data.reserve(static_cast<size_t>(st.st_size));
   char buf[65536];
   for (;;) {
     ssize_t n = ::read(fd, buf, sizeof buf);
@@ -22,6 +29,10 @@ bool ReadFile(const std::string& path, std::string& out) {
       return false;
     }
     if (n == 0) break;
+    if (data.size() + static_cast<size_t>(n) > maxBytes) {  // the file grew while read
+      ::close(fd);
+      return false;
+    }
     data.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
@@ -66,6 +77,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
   }
   SyncDirectory(dir);
   return true;
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FileExists(const std::string& path) {

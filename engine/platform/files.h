@@ -5,8 +5,13 @@
 
 namespace kiln {
 
-// Reads the whole file into `out` (bytes as they are). False if it cannot be opened or read.
-bool ReadFile(const std::string& path, std::string& out);
+// Reads the whole file into `out` (bytes as they are). False if it cannot be opened or read,
+// if it is no regular file (a folder, a FIFO, a device: opened without blocking and refused),
+// or if it is larger than `maxBytes`.
+bool ReadFile(const std::string& path, std::string& out, size_t maxBytes = size_t(1) << 30);
+
+// True when the path names a regular file (after links).
+bool IsRegularFile(const std::string& path);
 
 // Writes `data` so that `path` holds either its old content or all of the new one, never a
 // part: a temporary file beside it is written, flushed to disk, renamed over `path`, and the

@@ -1,5 +1,7 @@
 #include "engine/platform/screen.h"
 
+#include <algorithm>
+
 #include <mutex>
 
 namespace kiln {
@@ -23,8 +25,10 @@ int Screen::width() { std::lock_guard l(mutex); return state.width; }
 int Screen::height() { std::lock_guard l(mutex); return state.height; }
 void Screen::SetSize(int width, int height) {
   std::lock_guard l(mutex);
-  state.width = width > 0 ? width : 1;
-  state.height = height > 0 ? height : 1;
+  // The screen is rendered into one texture: it is never larger than a texture may be, so a
+  // huge window gives a screen of the largest size (the same every frame), not a new target.
+  state.width = std::clamp(width, 1, kMaxSize);
+  state.height = std::clamp(height, 1, kMaxSize);
 }
 float Screen::dpi() { std::lock_guard l(mutex); return state.dpi; }
 void Screen::SetDpi(float dpi) { std::lock_guard l(mutex); state.dpi = dpi; }

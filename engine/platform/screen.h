@@ -11,7 +11,9 @@ struct Screen {
 
   static int width();   // 1024 by default
   static int height();  // 768 by default
+  // Sizes are kept within 1..kMaxSize, the largest texture the renderer makes.
   static void SetSize(int width, int height);
+  static constexpr int kMaxSize = 8192;
   static float dpi();   // 96 by default
   static void SetDpi(float dpi);
   // The full screen unless set; an explicit safe area stays until ClearSafeArea.

@@ -52,6 +52,10 @@ struct WebRequestAccess {
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<WebRequest*>(user);
     size_t n = size * count;
+    if (n > r->maxBodyBytes || r->body_.size() > r->maxBodyBytes - n) {
+      r->tooLarge_ = true;
+      return 0;  // curl ends the transfer with a write error
+    }
     r->body_.append(data, n);
     r->received_ += n;
     curl_off_t length = -1;
@@ -253,6 +257,12 @@ void WebRequest::Complete(int curlCode) {
       Finish(Result::ConnectionError, "Unable to complete SSL connection (" + detail + ")");
       return;
     case CURLE_WRITE_ERROR:
+      if (tooLarge_) {
+        body_.clear();
+        Finish(Result::DataProcessingError, "Response larger than " + std::to_string(maxBodyBytes) + " bytes");
+        return;
+      }
+      [[fallthrough]];
     case CURLE_BAD_CONTENT_ENCODING:
     case CURLE_FILESIZE_EXCEEDED:
     case CURLE_OUT_OF_MEMORY:

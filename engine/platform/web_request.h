@@ -32,6 +32,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // Before Send. A name or value holding a line break is refused (logged), never sent.
   void SetRequestHeader(const std::string& name, const std::string& value);
   double timeout = 0;  // whole-request limit in seconds; 0 = none
+  // The largest response body taken; a longer one ends the transfer as a DataProcessingError
+  // ("response larger than N bytes"), so a server that never stops cannot exhaust memory.
+  size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  static constexpr size_t kDefaultMaxBodyBytes = size_t(8) << 20;
 
   // Starts the transfer; Http::Poll advances it. The request stays alive until it is done even
   // if the caller lets go of it. A second Send is ignored.
@@ -78,6 +82,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::string error_;
   std::map<std::string, std::string> responseHeaders_;
   std::atomic<size_t> received_{0};
+  bool tooLarge_ = false;
   std::atomic<long long> expected_{-1};
   std::function<void(WebRequest&)> onDone_;
 };

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 #include <stb_truetype.h>
 
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
+#include "engine/render/font_check.h"
 #include "engine/render/texture_assets.h"
 
 namespace kiln {
@@ -29,21 +29,35 @@ std::shared_ptr<Font> Font::LoadFromFile(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
   f->name = base.substr(0, base.find_last_of('.'));
   f->impl_ = std::make_unique<Impl>();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes;
+  if (!ReadFile(path, bytes)) {
     Debug::LogError("Font: cannot open '" + path + "'; texts in it will not show");
     return f;
   }
-  f->data_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  int offset = f->data_.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->data_.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&f->impl_->info, f->data_.data(), offset)) {
-    Debug::LogError("Font: '" + path + "' is not a TrueType font; texts in it will not show");
-    f->data_.clear();
-    return f;
-  }
-  stbtt_GetFontVMetrics(&f->impl_->info, &f->ascent_, &f->descent_, &f->lineGap_);
-  f->valid_ = true;
+  f->Init(std::vector<uint8_t>(bytes.begin(), bytes.end()), path);
   return f;
+}
+
+std::shared_ptr<Font> Font::LoadFromMemory(const std::string& name, std::vector<uint8_t> bytes) {
+  std::shared_ptr<Font> f(new Font());
+  f->name = name;
+  f->impl_ = std::make_unique<Impl>();
+  f->Init(std::move(bytes), name);
+  return f;
+}
+
+void Font::Init(std::vector<uint8_t> bytes, const std::string& where) {
+  data_ = std::move(bytes);
+  std::string error;
+  int offset = CheckedFontOffset(data_.data(), data_.size(), error);
+  if (offset < 0 || !stbtt_InitFont(&impl_->info, data_.data(), offset)) {
+    Debug::LogError("Font: '" + where + "' is not a usable TrueType font (" + (error.empty() ? "rejected" : error) +
+                    "); texts in it will not show");
+    data_.clear();
+    return;
+  }
+  stbtt_GetFontVMetrics(&impl_->info, &ascent_, &descent_, &lineGap_);
+  valid_ = true;
 }
 
 std::shared_ptr<Font> Font::FromAssetJson(const Json& j, FieldContext& ctx) {
@@ -98,11 +112,18 @@ const Glyph& Font::GetGlyph(uint32_t cp, int px) {
   if (valid_) {
     float scale = Scale(px);
     int index = stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(cp));
+    // A character map may name a glyph the font does not have: the missing glyph instead.
+    if (index < 0 || index >= impl_->info.numGlyphs) index = 0;
     int adv = 0, lsb = 0;
     stbtt_GetGlyphHMetrics(&impl_->info, index, &adv, &lsb);
     g.advance = adv * scale;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetGlyphBitmapBox(&impl_->info, index, scale, scale, &x0, &y0, &x1, &y1);
+    // A damaged glyph header can give any box: one beyond a sane size draws nothing.
+    constexpr int64_t kLimit = 1 << 20;
+    bool sane = std::abs(int64_t(x0)) < kLimit && std::abs(int64_t(x1)) < kLimit && std::abs(int64_t(y0)) < kLimit &&
+                std::abs(int64_t(y1)) < kLimit && int64_t(x1) - x0 <= 4096 && int64_t(y1) - y0 <= 4096;
+    if (!sane) x0 = y0 = x1 = y1 = 0;
     g.width = std::max(0, x1 - x0);
     g.height = std::max(0, y1 - y0);
     g.left = x0;

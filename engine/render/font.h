@@ -25,6 +25,8 @@ class Font {
  public:
   // Reads a .ttf file; on failure the font is empty (draws nothing) and one line is logged.
   static std::shared_ptr<Font> LoadFromFile(const std::string& path);
+  // The same from the bytes of a font file; `name` names it in log lines.
+  static std::shared_ptr<Font> LoadFromMemory(const std::string& name, std::vector<uint8_t> bytes);
   // DejaVu Sans or DejaVu Sans Bold, loaded once.
   static std::shared_ptr<Font> Default(bool bold = false);
   static const char* DefaultPath(bool bold);
@@ -51,6 +53,7 @@ class Font {
  private:
   Font() = default;
   float Scale(int pixelSize) const;
+  void Init(std::vector<uint8_t> bytes, const std::string& where);
   struct Impl;
   std::vector<uint8_t> data_;
   std::unique_ptr<Impl> impl_;

@@ -46,8 +46,8 @@ std::shared_ptr<Material> Material::FromAssetJson(const Json& j, FieldContext& c
     ctx.Warn("a material is a shader name or an object");
     return std::make_shared<Material>();
   }
-  auto m = std::make_shared<Material>(j.value("shader", std::string("Sprites/Default")));
-  if (j.contains("name") && j["name"].is_string()) m->name = j["name"].get<std::string>();
+  auto m = std::make_shared<Material>(ReadKey<std::string>(j, "shader", "Sprites/Default", ctx));
+  m->name = ReadKey<std::string>(j, "name", m->name, ctx);
   if (j.contains("renderQueue")) FieldIO<int>::Read(j["renderQueue"], m->renderQueue, ctx);
   if (j.contains("colors") && j["colors"].is_object())
     for (auto it = j["colors"].begin(); it != j["colors"].end(); ++it) {

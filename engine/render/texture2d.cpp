@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <iterator>
 
 #include "engine/platform/debug.h"
+#include "engine/platform/files.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/render_texture.h"
 
@@ -165,13 +165,13 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path) {
   auto tex = std::make_shared<Texture2D>(0, 0);
   std::string base = path.substr(path.find_last_of("/\\") + 1);
   tex->name = base.substr(0, base.find_last_of('.'));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadFile(path, text)) {
     Debug::LogError("Texture2D: cannot open '" + path + "'; using a placeholder");
     tex->MakePlaceholder();
     return tex;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> bytes(text.begin(), text.end());
   DecodedImage img;
   std::string error;
   if (!DecodeImage(bytes.data(), bytes.size(), img, error)) {

@@ -1,7 +1,9 @@
 #include "engine/scene/scene_file.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/object_context.h"
 #include "engine/core/world.h"
@@ -35,7 +37,7 @@ class SceneContext : public ObjectContext {
       GameObject* go = it->second;
       auto comp = ref.find("component");
       if (comp == ref.end() || !comp->is_string()) return go;
-      int index = ref.value("index", 0);
+      int index = ReadKey<int>(ref, "index", 0, *this);
       for (const auto& c : go->components())
         if (c->className() == comp->get<std::string>() && index-- == 0) return c.get();
       return nullptr;
@@ -102,8 +104,15 @@ class Loader {
   SceneContext ctx;
   std::vector<Pending> pending;
   std::vector<std::pair<const Json*, GameObject*>> flatParents;
+  std::unordered_set<GameObject*> transformListed;
+  // Deeper "children" nesting is refused: loading, cloning and saving recurse per level.
+  static constexpr int kMaxDepth = 100;
 
-  GameObject* CreateObject(const Json& o, Transform* parent) {
+  GameObject* CreateObject(const Json& o, Transform* parent, int depth = 0) {
+    if (depth > kMaxDepth) {
+      ctx.Warn("\"children\" nested deeper than " + std::to_string(kMaxDepth) + " levels; the rest is left out");
+      return nullptr;
+    }
     if (!o.is_object()) {
       ctx.Warn("an object entry must be a JSON object");
       return nullptr;
@@ -118,18 +127,17 @@ class Loader {
       if (!prefab) return nullptr;
       go = kiln::Instantiate(prefab, parent, false);
       if (!go) return nullptr;
-      go->name = prefab->name;
+      go->name = ReadKey<std::string>(o, "name", prefab->name, ctx);
     } else {
-      go = World::NewObject(o.value("name", std::string("GameObject")));
+      go = World::NewObject(ReadKey<std::string>(o, "name", "GameObject", ctx));
       if (parent) go->transform()->SetParent(parent, false);
     }
-    if (auto it = o.find("name"); it != o.end() && it->is_string()) go->name = it->get<std::string>();
     if (auto it = o.find("id"); it != o.end()) {
       std::string id = it->is_string() ? it->get<std::string>() : it->dump();
       if (ctx.ids.count(id)) ctx.Warn("duplicate id \"" + id + "\"");
       ctx.ids[id] = go;
     }
-    if (auto it = o.find("tag"); it != o.end() && it->is_string()) go->tag = it->get<std::string>();
+    go->tag = ReadKey<std::string>(o, "tag", go->tag, ctx);
     if (auto it = o.find("layer"); it != o.end()) {
       int layer = go->layer;
       FieldScope s(ctx, "layer");
@@ -166,7 +174,7 @@ class Loader {
         for (size_t i = 0; i < kids->size(); ++i) {
           FieldScope s(ctx, "children");
           FieldScope si(ctx, i);
-          CreateObject((*kids)[i], go->transform());
+          CreateObject((*kids)[i], go->transform(), depth + 1);
         }
       }
     }
@@ -182,6 +190,10 @@ class Loader {
     std::string type = c["type"].get<std::string>();
     Component* comp = nullptr;
     if (type == "Transform") {
+      if (!transformListed.insert(go).second) {
+        ctx.Warn("a second transform component on one object is ignored");
+        return;
+      }
       comp = go->transform();
     } else {
       auto made = Registry<Component>::Instance().Create(type);
@@ -189,9 +201,14 @@ class Loader {
         ctx.Warn("unknown component class \"" + type + "\"");
         return;
       }
+      // A transform subclass replaces the object's transform; a second one would free the
+      // first while its fields wait to be read.
+      if (dynamic_cast<Transform*>(made.get()) && !transformListed.insert(go).second) {
+        ctx.Warn("a second transform component on one object is ignored");
+        return;
+      }
       comp = made.get();
       go->AttachComponent(std::move(made));
-      if (auto* t = dynamic_cast<Transform*>(comp)) comp = t;  // a transform subclass replaced the transform
     }
     if (auto e = c.find("enabled"); e != c.end())
       if (auto* b = dynamic_cast<Behaviour*>(comp)) {
@@ -220,10 +237,17 @@ class Loader {
   }
 
   void ReadFields() {
+    ctx.warnUnknownKeys = true;
     for (auto& p : pending) {
       std::string saved = ctx.where;
       ctx.where = p.where;
-      p.component->ReadFields(*p.data, ctx);
+      // A field reader of some component may still take a value of the wrong kind badly: the
+      // component keeps what it read so far, and the rest of the scene loads.
+      try {
+        p.component->ReadFields(*p.data, ctx);
+      } catch (const std::exception& e) {
+        ctx.Warn(std::string("fields not read: ") + e.what());
+      }
       ctx.where = saved;
     }
   }
@@ -268,9 +292,9 @@ bool SceneFile::Read(const std::string& path, Json& out) {
     Debug::LogError("Scene file \"" + path + "\" not found");
     return false;
   }
-  out = Json::parse(text, nullptr, false);
-  if (out.is_discarded()) {
-    Debug::LogError("Scene file \"" + path + "\" is not valid JSON");
+  std::string position;
+  if (!ParseJsonText(text, out, position)) {
+    Debug::LogError("Scene file \"" + path + "\" is not valid JSON (" + position + ")");
     return false;
   }
   return true;
@@ -327,6 +351,7 @@ namespace {
 struct PrefabStore {
   std::map<std::string, Ref<GameObject>> loaded;
   Ref<GameObject> holder;
+  std::vector<std::string> loading;  // prefabs being read, innermost last
 };
 
 PrefabStore& Store() {
@@ -339,6 +364,10 @@ PrefabStore& Store() {
 GameObject* Prefabs::Load(const std::string& path) {
   PrefabStore& st = Store();
   if (auto it = st.loaded.find(path); it != st.loaded.end() && it->second) return it->second.get();
+  if (std::find(st.loading.begin(), st.loading.end(), path) != st.loading.end()) {
+    Debug::LogError("Prefab \"" + path + "\" contains itself; that reference is left empty");
+    return nullptr;
+  }
   Json data;
   if (!SceneFile::Read(path, data)) return nullptr;
   World::BeginCreation(World::PrefabScene());
@@ -347,7 +376,9 @@ GameObject* Prefabs::Load(const std::string& path) {
     h->SetActive(false);
     st.holder.reset(h);
   }
+  st.loading.push_back(path);
   std::vector<GameObject*> roots = SceneFile::Instantiate(data, path);
+  st.loading.pop_back();
   for (GameObject* r : roots) r->transform()->SetParent(st.holder->transform(), false);
   World::EndCreation();
   if (roots.empty()) {

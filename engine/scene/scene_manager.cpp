@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/core/world.h"
+#include "engine/data/record.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
@@ -55,14 +56,29 @@ bool SceneManager::LoadBuildList(const std::string& path) {
     Debug::LogError("SceneManager: build list \"" + path + "\" not found");
     return false;
   }
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
+  Json j;
+  std::string position;
+  if (!ParseJsonText(text, j, position)) {
+    Debug::LogError("SceneManager: build list \"" + path + "\" is not valid JSON (" + position + ")");
+    return false;
+  }
+  if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array()) {
     Debug::LogError("SceneManager: build list \"" + path + "\" must be {\"scenes\": [paths]}");
     return false;
   }
+  // Every entry keeps its index; one that is no text or names no file is reported now, not
+  // when the game first goes there.
   std::vector<std::string> paths;
-  for (const auto& s : j["scenes"])
-    if (s.is_string()) paths.push_back(s.get<std::string>());
+  const Json& scenes = j["scenes"];
+  for (size_t i = 0; i < scenes.size(); ++i) {
+    const Json& s = scenes[i];
+    std::string entry = s.is_string() ? s.get<std::string>() : std::string();
+    std::string what = "SceneManager: build list \"" + path + "\" scene " + std::to_string(i);
+    if (!s.is_string()) Debug::LogError(what + " is not a path");
+    else if (!IsRegularFile(JoinPath(Application::dataPath(), entry)))
+      Debug::LogError(what + " \"" + entry + "\" does not exist");
+    paths.push_back(std::move(entry));
+  }
   SetBuildList(std::move(paths));
   return true;
 }
@@ -209,9 +225,9 @@ void SceneManager::Process() {
         Debug::LogError("Scene file \"" + path + "\" not found; the current scene stays");
         p.readFailed = true;
       } else {
-        p.data = Json::parse(task->Result(), nullptr, false);
-        if (p.data.is_discarded()) {
-          Debug::LogError("Scene file \"" + path + "\" is not valid JSON; the current scene stays");
+        std::string position;
+        if (!ParseJsonText(task->Result(), p.data, position)) {
+          Debug::LogError("Scene file \"" + path + "\" is not valid JSON (" + position + "); the current scene stays");
           p.readFailed = true;
         }
       }

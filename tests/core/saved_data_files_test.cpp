@@ -207,8 +207,11 @@ TEST_F(SavedDataFilesTest, ADamagedMainFileIsRecoveredFromTempOrBackupAndReporte
     const char* name;
     bool main_corrupt, main_missing, keep_temp, keep_backup;
     size_t reports;
+    const char* main_text = nullptr;  // a main file that parses but is no store
   } cases[] = {
       {"main corrupt, temp valid", true, false, true, false, 1},
+      {"main is {}, backup valid", false, false, false, true, 1, "{}"},
+      {"main has null pairs, temp valid", false, false, true, false, 1, "{\"pairs\":null}"},
       {"main corrupt, backup valid", true, false, false, true, 1},
       {"main missing, temp valid", false, true, true, false, 0},
       {"main missing, backup valid", false, true, false, true, 0},
@@ -229,6 +232,7 @@ TEST_F(SavedDataFilesTest, ADamagedMainFileIsRecoveredFromTempOrBackupAndReporte
     if (c.keep_backup) kiln::WriteFileAtomic(File(SavedData::SAVED_DATA_FILE_BACKUP), good);
     if (c.main_corrupt) kiln::WriteFileAtomic(File(SavedData::SAVED_DATA_FILE), good.substr(0, good.size() / 3000));
     if (c.main_missing) std::filesystem::remove(File(SavedData::SAVED_DATA_FILE));
+    if (c.main_text) kiln::WriteFileAtomic(File(SavedData::SAVED_DATA_FILE), c.main_text);
     kiln::PlayerPrefs::DeleteAll();
     kiln::PlayerPrefs::SetString(SavedData::PREF_HAS_BACKUP, "1");
     kiln::PlayerPrefs::Save();

@@ -123,3 +123,33 @@ TEST_F(PlayObjDataTest, AClonedObjectKeepsItsDesignerFields) {
 
 }  // namespace
 }  // namespace Vellum
+
+namespace VellumTest {
+namespace {
+
+TEST(PlayObjEventKeys, ScenesNameEventsByNumberOrName) {
+  kiln::FieldContext ctx;
+  ctx.log = false;
+  struct Case {
+    kiln::Json value;
+    bool ok;
+    Vellum::PlayObjEvent::Event expect;
+  } cases[] = {
+      {7, true, Vellum::PlayObjEvent::CLICK},
+      {"CLICK", true, Vellum::PlayObjEvent::CLICK},
+      {"TOUCH_START", true, Vellum::PlayObjEvent::TOUCH_START},
+      {"12", true, static_cast<Vellum::PlayObjEvent::Event>(12)},
+      {"CLIK", false, Vellum::PlayObjEvent::NONE},
+      {kiln::Json::object(), false, Vellum::PlayObjEvent::NONE},
+  };
+  for (const Case& c : cases) {
+    Vellum::PlayObjEvent::Event e = Vellum::PlayObjEvent::NONE;
+    EXPECT_EQ(kiln::FieldIO<Vellum::PlayObjEvent::Event>::Read(c.value, e, ctx), c.ok) << c.value.dump();
+    EXPECT_EQ(e, c.expect) << c.value.dump();
+  }
+  kiln::Json written = kiln::FieldIO<Vellum::PlayObjEvent::Event>::Write(Vellum::PlayObjEvent::CLICK, ctx);
+  EXPECT_EQ(written, 7) << "files keep the numbers";
+}
+
+}  // namespace
+}  // namespace VellumTest

@@ -133,3 +133,51 @@ TEST_F(RecordTest, ColoursReadFromHexAndLists) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+TEST_F(RecordTest, NestedUnknownKeysAreNamedWithTheirPathWhereAsked) {
+  Outer o;
+  FieldContext ctx;
+  ctx.where = "scene.json: objects[0].Outer";
+  ctx.warnUnknownKeys = true;
+  Json j = Json::parse(R"({"inner": {"label": "x", "lable": "typo"}, "items": [{"count": 1}, {"cnt": 2}]})");
+  TableOf<Outer>().Read(j, o, ctx);
+  EXPECT_EQ(lines, (std::vector<std::string>{"scene.json: objects[0].Outer.inner: has no field \"lable\"",
+                                             "scene.json: objects[0].Outer.items[1]: has no field \"cnt\""}));
+}
+
+TEST_F(RecordTest, ReadKeyKeepsTheFallbackForAMissingOrWrongValue) {
+  FieldContext ctx;
+  ctx.where = "f";
+  Json j = Json::parse(R"({"name": {"x": 1}, "n": "12", "big": 1e300, "text": 5})");
+  EXPECT_EQ(ReadKey<std::string>(j, "name", "dflt", ctx), "dflt");
+  EXPECT_EQ(ReadKey<int>(j, "n", 0, ctx), 12);
+  EXPECT_EQ(ReadKey<float>(j, "big", 2.0f, ctx), 2.0f);
+  EXPECT_EQ(ReadKey<std::string>(j, "text", "", ctx), "5");
+  EXPECT_EQ(ReadKey<int>(j, "missing", 3, ctx), 3);
+  EXPECT_EQ(ReadKey<int>(Json::array(), "n", 4, ctx), 4);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "f.name: expected a text, got object");
+  EXPECT_EQ(lines[1], "f.big: number out of range");
+  EXPECT_FALSE(FiniteFloat(Json("nan")));
+  EXPECT_FALSE(FiniteFloat(Json("-inf")));
+  EXPECT_FALSE(FiniteFloat(Json(1e39)));
+  EXPECT_EQ(FiniteFloat(Json("2,5")), 2.5f);
+}
+
+TEST_F(RecordTest, SyntaxErrorsGiveLineAndColumnOnly) {
+  Json j;
+  std::string position;
+  EXPECT_FALSE(ParseJsonText("{\"secret\": \"abc", j, position));
+  EXPECT_EQ(position, "line 1, column 16");
+  EXPECT_FALSE(ParseJsonText("{\n\n  \"a\": tru }", j, position));
+  EXPECT_EQ(position, "line 3, column 11");
+  EXPECT_FALSE(ParseJson("{\"token\": \"s3cr", "cfg"));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "cfg: not valid JSON (line 1, column 16)") << "no parser text, so no secret in the log";
+}
+
+}  // namespace
+}  // namespace kiln

@@ -165,6 +165,23 @@ TEST_F(InputTest, ScriptedBadInputIsRejectedWithoutCrash) {
   EXPECT_FALSE(script.LoadFile("/nonexistent/script.json"));
 }
 
+TEST_F(InputTest, ScriptedEntriesOfTheWrongTypeOrRangeAreSkipped) {
+  ScriptedInput script;
+  // Each of these threw out of the reader or wrapped round before.
+  ASSERT_TRUE(script.LoadText(R"([
+    {"frame": 4294967297, "type": "tap", "x": 1, "y": 1},
+    {"frame": 1e300, "type": "tap", "x": 1, "y": 1},
+    {"t": 0, "type": 5, "x": 1, "y": 1},
+    {"t": 0, "type": "key_down", "key": {"name": "Escape"}},
+    {"t": 0, "type": "tap", "x": 1e300, "y": 1},
+    {"t": 0, "type": "tap", "x": 1, "y": 1, "finger": "one"},
+    {"t": 0, "type": "tap", "x": 2, "y": 2}
+  ])"));
+  EXPECT_EQ(script.size(), 3u) << "the far frame, the tap with a text finger (mouse) and the last tap";
+  script.Poll(0, 1);
+  EXPECT_FALSE(script.finished()) << "frame 2^32 + 1 does not come at frame 1";
+}
+
 TEST_F(InputTest, SdlEventsFlipYAndScaleToTheScreen) {
   SdlInput::ResetForTests();
   SDL_Event e{};

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +217,34 @@ TEST(PlayerPrefsDefaultPath, LivesInThePreferencesFolderApartFromTheData) {
   else ::unsetenv("XDG_CONFIG_HOME");
   Application::ResetForTests();
   PlayerPrefs::SetStorePath(dir / "unused.json");
+}
+
+}  // namespace
+}  // namespace kiln
+
+namespace kiln {
+namespace {
+
+// A FIFO, a folder or a device at the store path never blocks nor loads: it reads as a file
+// that cannot be read, and the next save puts a real file there.
+TEST_F(PlayerPrefsTest, ASpecialFileAtTheStorePathNeitherBlocksNorLoads) {
+  std::filesystem::create_directories(dir / "prefs");
+  ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+  test::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_TRUE(PlayerPrefs::GetAllKeys().empty()) << "Init returned without a writer on the FIFO";
+  EXPECT_EQ(log.Count(LogType::Error), 1);
+  PlayerPrefs::SetInt("coins", 3);
+  PlayerPrefs::Save();
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 3);
+
+  std::string text;
+  for (const std::string& special : {dir.path(), std::string("/dev/zero"), dir / "prefs"}) {
+    EXPECT_FALSE(ReadFile(special, text)) << special;
+    EXPECT_FALSE(IsRegularFile(special)) << special;
+  }
+  EXPECT_TRUE(IsRegularFile(file));
 }
 
 }  // namespace

@@ -36,6 +36,17 @@ class LoopbackServer {
       res.set_content("{\"error\":\"no such level\"}", "application/json");
     });
     server.Get("/redirect", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    // A body that streams on (bounded here to 64 MB) in chunks of 64 KB.
+    server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= (size_t(64) << 20)) {
+          sink.done();
+          return true;
+        }
+        std::string chunk(65536, 'x');
+        return sink.write(chunk.data(), chunk.size());
+      });
+    });
     server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock lock(mutex);
       released.wait_for(lock, 5s, [this] { return release; });
@@ -127,6 +138,18 @@ TEST_F(WebRequestTest, NotFoundIsAProtocolErrorWithTheBodyReadable) {
   EXPECT_EQ(request->responseCode(), 404);
   EXPECT_EQ(request->text(), "{\"error\":\"no such level\"}");
   EXPECT_NE(request->error().find("404"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, ABodyPastTheLimitEndsTheTransfer) {
+  auto request = WebRequest::Get(server.Url("/endless"));
+  request->maxBodyBytes = size_t(1) << 20;
+  request->Send();
+  ASSERT_TRUE(PollUntilDone(*request));
+  EXPECT_EQ(request->result(), WebRequest::Result::DataProcessingError);
+  EXPECT_EQ(request->error(), "Response larger than 1048576 bytes");
+  EXPECT_TRUE(request->text().empty());
+  EXPECT_LE(request->downloadedBytes(), size_t(1) << 20);
+  EXPECT_EQ(WebRequest::kDefaultMaxBodyBytes, size_t(8) << 20) << "every download has a cap of a few MB";
 }
 
 TEST_F(WebRequestTest, RedirectIsFollowed) {

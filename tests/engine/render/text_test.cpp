@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/platform/files.h"
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 
@@ -98,6 +101,44 @@ TEST(Font, AssetFormsNameTheDefaultsOrAFile) {
   float boldWidth = LayoutText("Wide", s).preferredSize.x;
   s.fontStyle = FontStyle::Normal;
   EXPECT_GT(boldWidth, LayoutText("Wide", s).preferredSize.x);
+}
+
+}  // namespace
+}  // namespace kiln
+
+namespace kiln {
+namespace {
+
+// Damaged TrueType files are refused before the font library reads them.
+TEST(Font, DamagedFilesAreRefusedWithOneLine) {
+  std::string bytes;
+  ASSERT_TRUE(ReadFile(Font::DefaultPath(false), bytes));
+  auto u32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) bytes[at + i] = char(v >> (24 - 8 * i));
+  };
+  struct Case {
+    const char* what;
+    std::function<std::string()> damage;
+  };
+  std::string good = bytes;
+  std::vector<Case> cases = {
+      {"cut to its directory", [&] { return good.substr(0, 40); }},
+      {"cut in half", [&] { return good.substr(0, good.size() / 2); }},
+      {"a table far outside", [&] { bytes = good; u32(12 + 8, 0x7fffff00); return bytes; }},
+      {"a table too long", [&] { bytes = good; u32(12 + 12, 0x7fffffff); return bytes; }},
+      {"table count too large", [&] { bytes = good; bytes[4] = char(0xff); bytes[5] = char(0xff); return bytes; }},
+      {"empty", [] { return std::string(); }},
+  };
+  for (const Case& c : cases) {
+    std::string d = c.damage();
+    auto f = Font::LoadFromMemory(c.what, std::vector<uint8_t>(d.begin(), d.end()));
+    EXPECT_FALSE(f->valid()) << c.what;
+    EXPECT_EQ(f->GetGlyph('A', 20).width, 0) << c.what;
+  }
+  auto ok = Font::LoadFromMemory("whole", std::vector<uint8_t>(good.begin(), good.end()));
+  EXPECT_TRUE(ok->valid());
+  // A folder named as a font file is refused too.
+  EXPECT_FALSE(Font::LoadFromFile("/tmp")->valid());
 }
 
 }  // namespace

@@ -19,6 +19,10 @@ class SceneManagerTest : public WorldTest {
     WorldTest::SetUp();
     Application::SetDataPath(std::string(KILN_SOURCE_DIR) + "/tests/engine/scene/fixtures");
     ASSERT_TRUE(SceneManager::LoadBuildList());
+    // The build list names one file that does not exist: reported at start, once.
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("scene 3 \"missing.json\" does not exist"), std::string::npos) << warnings[0];
+    warnings.clear();
   }
   // Runs frames until the async operation is done (bounded).
   void RunUntilDone(AsyncOperation& op, int maxFrames = 200) {
