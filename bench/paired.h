@@ -115,6 +115,28 @@ inline PairedResult RunPaired(const PairedSide& ours, const PairedSide& peer, in
   return {Median(ratios), Median(oursNs), Median(peerNs)};
 }
 
+// Paired rounds of sides that measure themselves (e.g. the longest frame of a run): each call
+// returns its own figure in nanoseconds; the order is drawn at random each round.
+inline PairedResult RunPairedMeasured(const std::function<double()>& ours, const std::function<double()>& peer,
+                                      int rounds, uint32_t seed) {
+  std::mt19937 order(seed);
+  std::vector<double> ratios, oursNs, peerNs;
+  for (int r = 0; r < rounds; ++r) {
+    double a, b;
+    if (order() & 1) {
+      a = ours();
+      b = peer();
+    } else {
+      b = peer();
+      a = ours();
+    }
+    ratios.push_back(b > 0 ? a / b : 0);
+    oursNs.push_back(a);
+    peerNs.push_back(b);
+  }
+  return {Median(ratios), Median(oursNs), Median(peerNs)};
+}
+
 // Prints the detail line and the RATIO line of one comparison; `sameWork` false prints nan.
 inline bool ReportPaired(const std::string& name, const PairedResult& r, const std::string& goal, bool sameWork = true,
                          const std::string& mismatch = "") {

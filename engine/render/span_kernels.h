@@ -29,6 +29,7 @@ struct BilinearSpan {
 using BilinearSpanFn = void (*)(const BilinearSpan&);
 // The loop for the current path; null means the scalar loop. Resolved once per path change, so
 // the span loop itself makes no call into the dispatch library.
-BilinearSpanFn bilinearSpanFn();
+// Hidden: the render library calls it once per span, directly rather than through its call table.
+[[gnu::visibility("hidden")]] BilinearSpanFn bilinearSpanFn();
 
 }  // namespace kiln
