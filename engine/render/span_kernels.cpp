@@ -102,9 +102,13 @@ void BlendBilinearSpan(const BilinearSpan& s) {
     fy += N * s.dfy;
   }
   if (i < s.count) {
+    // The last pixels through a full vector of scratch: no load or store past the row end on
+    // any instruction set (the portable build's masked load reads the whole vector).
     const size_t rest = static_cast<size_t>(s.count - i);
-    const auto m = hn::FirstN(d, rest);
-    hn::BlendedStore(k.Shade(fx, fy, hn::MaskedLoad(m, d, out + i), hn::FirstN(k.di, rest)), m, d, out + i);
+    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    hn::Store(k.Shade(fx, fy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d, scratch);
+    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
   }
 }
 
