@@ -1,11 +1,12 @@
 // One engine frame of 1,000 scene objects (PlayObj with a sprite), each with two playing
 // animation slots and a looping particle preset, against the engine's bare frame of the same
-// 1,000 objects without animations or particles. Prints the ratio and the animated frame's
-// share of a 60 fps budget.
+// 1,000 objects without animations or particles (their failed animator lookup cached like any
+// other), in paired rounds: each round builds each world afresh (not timed) and times a fixed
+// number of its frames. Prints the ratio and the animated frame's share of a 60 fps budget.
 #include <cstdio>
 #include <memory>
 
-#include "bench/ratio.h"
+#include "bench/paired.h"
 #include "effects/animation_kinds.h"
 #include "effects/effects_random.h"
 #include "effects/particle_preset_controller.h"
@@ -78,39 +79,35 @@ void Build(bool animated) {
   kiln::PlayerLoop::Frames(120);  // particles reach their steady count
 }
 
-void AnimatedFrame(benchmark::State& state) {
-  Build(true);
-  for (auto _ : state) kiln::PlayerLoop::Frame();
-  size_t particles = 0;
-  for (auto* p : kiln::FindObjectsOfType<ParticlesController>()) particles += p->particles().size();
-  state.counters["particles"] = static_cast<double>(particles);
-  kiln::PlayerLoop::ResetAll();
-}
+constexpr int kFramesPerCall = 30;
 
-void BareFrame(benchmark::State& state) {
-  Build(false);
-  for (auto _ : state) kiln::PlayerLoop::Frame();
-  kiln::PlayerLoop::ResetAll();
-}
-
-BENCHMARK(AnimatedFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareFrame)->Unit(benchmark::kMicrosecond);
+int PlayObjects() { return int(kiln::FindObjectsOfType<Vellum::PlayObj>().size()); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  kiln::bench::CapturingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  auto a = reporter.realTimeNs.find("AnimatedFrame"), b = reporter.realTimeNs.find("BareFrame");
-  if (a == reporter.realTimeNs.end() || b == reporter.realTimeNs.end() || b->second <= 0) {
-    std::printf("RATIO effects_frame_1000 nan goal <3\n");
-    return 0;
-  }
-  const double budgetNs = 1e9 / 60;
-  std::printf("Animated frame of %d objects: %.3f ms, %.1f %% of a 60 fps frame (%.2f ms)\n", kObjects, a->second / 1e6,
-              100 * a->second / budgetNs, budgetNs / 1e6);
-  std::printf("RATIO effects_frame_1000 %.3f goal <3\n", a->second / b->second);
-  return 0;
+  auto args = kiln::bench::ParsePairedArgs(argc, argv, 7);
+  int animatedObjects = 0, bareObjects = 0;
+  size_t particles = 0;
+  kiln::bench::PairedSide animated{[] { kiln::PlayerLoop::Frames(kFramesPerCall); },
+                                   [&] {
+                                     Build(true);
+                                     animatedObjects = PlayObjects();
+                                     particles = 0;
+                                     for (auto* p : kiln::FindObjectsOfType<ParticlesController>())
+                                       particles += p->particles().size();
+                                   }};
+  kiln::bench::PairedSide bare{[] { kiln::PlayerLoop::Frames(kFramesPerCall); },
+                               [&] {
+                                 Build(false);
+                                 bareObjects = PlayObjects();
+                               }};
+  auto r = kiln::bench::RunPaired(animated, bare, args.rounds, 1, args.seed, 0);
+  kiln::PlayerLoop::ResetAll();
+  const double frameNs = r.oursNs / kFramesPerCall, budgetNs = 1e9 / 60;
+  std::printf("Animated frame of %d objects (%zu particles): %.3f ms, %.1f %% of a 60 fps frame (%.2f ms)\n",
+              animatedObjects, particles, frameNs / 1e6, 100 * frameNs / budgetNs, budgetNs / 1e6);
+  bool same = animatedObjects == kObjects && bareObjects == kObjects && particles > 0;
+  return kiln::bench::ReportPaired("effects_frame_1000", r, "<3", same, "the worlds do not hold the same objects") ? 0
+                                                                                                                : 1;
 }

@@ -1,17 +1,18 @@
-// One engine frame of 10,000 objects with one updating component each, against a bare loop of
-// virtual calls over the same components.
-#include <memory>
+// One engine frame of N objects with one updating component each (the whole player loop: time,
+// queues, hooks, fixed steps, updates, routines, destruction), against a bare loop of virtual
+// Update calls over the same components, in paired rounds. Both sides must leave every
+// component with the same angle. --sizes=100,1000,10000 sets N.
+#include <cmath>
+#include <string>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/paired.h"
 #include "engine/core/world.h"
 #include "engine/routine/mono_behaviour.h"
 #include "engine/routine/time.h"
 #include "engine/scene/player_loop.h"
 
 namespace {
-
-constexpr int kObjects = 10000;
 
 class Spinner : public kiln::MonoBehaviour {
   KILN_COMPONENT(Spinner, kiln::MonoBehaviour)
@@ -21,38 +22,44 @@ class Spinner : public kiln::MonoBehaviour {
   void Update() override { angle += 1.5f * kiln::Time::deltaTime(); }
 };
 
-std::vector<Spinner*> Build() {
+std::vector<Spinner*> Build(int n) {
   kiln::PlayerLoop::ResetAll();
   kiln::Time::UseFixedStep(1.0 / 60.0);
   std::vector<Spinner*> all;
-  all.reserve(kObjects);
-  for (int i = 0; i < kObjects; ++i) all.push_back(kiln::GameObject::Create("o")->AddComponent<Spinner>());
+  all.reserve(n);
+  for (int i = 0; i < n; ++i) all.push_back(kiln::GameObject::Create("o")->AddComponent<Spinner>());
   kiln::PlayerLoop::Frame();  // every Start runs here
   return all;
 }
 
-void EngineFrame(benchmark::State& state) {
-  Build();
-  for (auto _ : state) kiln::PlayerLoop::Frame();
-  kiln::PlayerLoop::ResetAll();
-}
-
-void BareLoop(benchmark::State& state) {
-  std::vector<Spinner*> all = Build();
-  std::vector<kiln::Behaviour*> behaviours(all.begin(), all.end());
-  for (auto _ : state) {
-    kiln::Time::BeginFrame();
-    for (kiln::Behaviour* b : behaviours) b->Update();
-    benchmark::ClobberMemory();
-  }
-  kiln::PlayerLoop::ResetAll();
-}
-
-BENCHMARK(EngineFrame)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BareLoop)->Unit(benchmark::kMicrosecond);
+std::string Label(int n) { return n >= 1000 && n % 1000 == 0 ? std::to_string(n / 1000) + "k" : std::to_string(n); }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kiln::bench::RunAndReport(argc, argv, {{"engine_frame_10k", "EngineFrame", "BareLoop", "<=2"}});
+  auto args = kiln::bench::ParsePairedArgs(argc, argv, 21, {100, 1000, 10000});
+  bool ok = true;
+  for (int n : args.sizes) {
+    std::vector<Spinner*> all = Build(n);
+    std::vector<kiln::Behaviour*> behaviours(all.begin(), all.end());
+    int calls = std::max(20, 2000000 / n / 10);
+    // Same number of frames on both sides: every angle has moved by the same amount.
+    long engineFrames = 0, bareFrames = 0;
+    auto engine = [&] { kiln::PlayerLoop::Frame(); ++engineFrames; };
+    std::vector<float> bareAngle(all.size(), 0.0f);
+    auto bare = [&] {
+      kiln::Time::BeginFrame();
+      for (kiln::Behaviour* b : behaviours) b->Update();
+      ++bareFrames;
+    };
+    auto r = kiln::bench::RunPaired({engine}, {bare}, args.rounds, calls, args.seed);
+    // The bare loop updates the same components: each angle is 1.5 * dt per frame of either side.
+    float expected = 1.5f * float(kiln::Time::deltaTime()) * float(engineFrames + bareFrames + 1);
+    bool same = engineFrames == bareFrames;
+    for (Spinner* s : all) same &= std::fabs(s->angle - expected) <= 1e-3f * std::max(1.0f, expected);
+    ok &= kiln::bench::ReportPaired("engine_frame_" + Label(n), r, "<=1.3", same,
+                                    "components did not all take the same number of updates");
+    kiln::PlayerLoop::ResetAll();
+  }
+  return ok ? 0 : 1;
 }

@@ -12,17 +12,23 @@ namespace Vellum {
 
 bool PlayObj::hasAnimator() {
   if (m_hasAnimator && m_animationController) return true;
+  kiln::GameObject* go = gameObject();
+  if (!m_hasAnimator && go && m_animatorMissVersion == go->componentsVersion()) return false;
   kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<AnimationSlots>());
   m_animationController.reset(c);
   m_hasAnimator = c != nullptr;
+  m_animatorMissVersion = c || !go ? 0 : go->componentsVersion();
   return m_hasAnimator;
 }
 
 bool PlayObj::hasParticleController() {
   if (m_hasParticleController && m_particleController) return true;
+  kiln::GameObject* go = gameObject();
+  if (!m_hasParticleController && go && m_particleMissVersion == go->componentsVersion()) return false;
   kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<ParticleSlots>());
   m_particleController.reset(c);
   m_hasParticleController = c != nullptr;
+  m_particleMissVersion = c || !go ? 0 : go->componentsVersion();
   return m_hasParticleController;
 }
 

@@ -93,6 +93,9 @@ class PlayObj : public kiln::MonoBehaviour,
   kiln::Vector3 m_scale = kiln::Vector3::one();
   bool m_hasAnimator = false;
   bool m_hasParticleController = false;
+  // The object's components version when a lookup above last found nothing (0: not looked up).
+  uint64_t m_animatorMissVersion = 0;
+  uint64_t m_particleMissVersion = 0;
   kiln::Ref<kiln::SkeletonAnimation> skeletonAnimation;
   kiln::Ref<ToolLock> toolLock;
   kiln::Ref<kiln::Component> m_lock;  // a ClickLock: the first on the object or its children

@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/platform/application.h"
+#include "engine/scene/scene_preload.h"
 
 namespace kiln {
 namespace {
@@ -23,6 +24,11 @@ std::string Resolve(const std::string& path) {
   if (base.empty()) return path;
   return base.back() == '/' ? base + path : base + "/" + path;
 }
+
+// Scene loads decode the sounds they name on the loading worker.
+std::shared_ptr<void> Preload(const std::string& path) { return AudioClip::LoadAsset(path); }
+[[maybe_unused]] const bool kWav = ScenePreload::Register(".wav", Preload);
+[[maybe_unused]] const bool kOgg = ScenePreload::Register(".ogg", Preload);
 
 }  // namespace
 

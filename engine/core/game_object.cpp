@@ -31,6 +31,7 @@ Component* GameObject::AddComponent(const std::string& className) {
 
 void GameObject::AttachComponent(std::shared_ptr<Component> c) {
   if (!c || destroyed()) return;
+  ++componentsVersion_;
   if (auto t = std::dynamic_pointer_cast<Transform>(c)) {
     if (transform_) {
       ReplaceTransform(std::move(t));

@@ -85,6 +85,9 @@ class GameObject final : public Object {
     return nullptr;
   }
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component is attached: a GetComponent that found nothing still finds
+  // nothing while this is unchanged, so a failed lookup can be remembered by its value.
+  uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Finds an active object by name, or by path "a/b/c" from a root ("/a/b" also accepted).
   static GameObject* Find(const std::string& nameOrPath);
@@ -106,6 +109,7 @@ class GameObject final : public Object {
   void ReplaceTransform(std::shared_ptr<Transform> t);
 
   std::vector<std::shared_ptr<Component>> components_;
+  uint64_t componentsVersion_ = 1;
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;
   bool activeSelf_ = true;

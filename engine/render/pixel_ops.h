@@ -17,6 +17,17 @@ inline uint32_t Div255(uint32_t x) {
   return (x + (x >> 8)) >> 8;
 }
 
+// floor and ceil to int of a finite value inside the int range, inline (no maths library call
+// in span loops).
+inline int FloorToInt(double x) {
+  int i = static_cast<int>(x);
+  return i - (x < i);
+}
+inline int CeilToInt(double x) {
+  int i = static_cast<int>(x);
+  return i + (x > i);
+}
+
 inline uint32_t Pack(Color32 c) {
   uint32_t v;
   std::memcpy(&v, &c, 4);

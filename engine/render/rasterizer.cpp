@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/pixel_ops.h"
 #include "engine/render/texture2d.h"
 
 namespace kiln {
@@ -23,13 +24,17 @@ inline void CutSpan(const Edge& e, double yc, int& lo, int& hi) {
     return;
   }
   double bound = -f0 / e.a - 0.5;  // column index where f crosses zero at the pixel centre
+  if (!(bound == bound)) {           // not a number: a shape at an undefined place covers nothing
+    hi = lo - 1;
+    return;
+  }
   if (bound > 1e9) bound = 1e9;
   if (bound < -1e9) bound = -1e9;
   if (e.a > 0) {
-    int first = e.closed ? static_cast<int>(std::ceil(bound)) : static_cast<int>(std::floor(bound)) + 1;
+    int first = e.closed ? pixel::CeilToInt(bound) : pixel::FloorToInt(bound) + 1;
     lo = std::max(lo, first);
   } else {
-    int last = e.closed ? static_cast<int>(std::floor(bound)) : static_cast<int>(std::ceil(bound)) - 1;
+    int last = e.closed ? pixel::FloorToInt(bound) : pixel::CeilToInt(bound) - 1;
     hi = std::min(hi, last);
   }
 }
@@ -130,21 +135,24 @@ void Rasterizer::DrawQuad(const DrawParams& p, Vector2 origin, Vector2 ex, Vecto
   if (p.color.a <= 0.0f && shader == Shader::Default()) return;  // fully transparent: nothing to blend
   int tx0 = p.texX0, ty0 = p.texY0, tx1 = p.texX1, ty1 = p.texY1;
   ResolveTexRect(*tex, tx0, ty0, tx1, ty1);
+  // What every row of the quad shares, the tint included, is set up once.
+  ShaderSpan quad;
+  quad.mainTex = tex;
+  quad.color = p.color;
+  PrepareTint(quad);
+  quad.texX0 = tx0; quad.texY0 = ty0; quad.texX1 = tx1; quad.texY1 = ty1;
+  quad.material = p.material;
   ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
                  [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
-                   ShaderSpan span;
+                   ShaderSpan span = quad;
                    span.dst = pixels_ + static_cast<size_t>(y) * width_ + lo;
                    span.count = hi - lo + 1;
                    span.x = lo;
                    span.y = y;
-                   span.mainTex = tex;
                    span.u = static_cast<float>(uv.x + s * uv.width);
                    span.v = static_cast<float>(uv.y + t * uv.height);
                    span.du = static_cast<float>(ds * uv.width);
                    span.dv = static_cast<float>(dt * uv.height);
-                   span.color = p.color;
-                   span.texX0 = tx0; span.texY0 = ty0; span.texX1 = tx1; span.texY1 = ty1;
-                   span.material = p.material;
                    EmitSpan(p, *shader, span);
                  });
 }
@@ -195,6 +203,12 @@ void Rasterizer::DrawTriangles(const DrawParams& p, const RasterVertex* v, size_
     } else if (flat.a <= 0.0f && shader == Shader::Default()) {
       continue;
     }
+    ShaderSpan tri;
+    tri.mainTex = tex;
+    tri.color = flat;
+    if (!varies) PrepareTint(tri);
+    tri.texX0 = tx0; tri.texY0 = ty0; tri.texX1 = tx1; tri.texY1 = ty1;
+    tri.material = p.material;
     float minY = std::min({P[0].y, P[1].y, P[2].y}), maxY = std::max({P[0].y, P[1].y, P[2].y});
     float minX = std::min({P[0].x, P[1].x, P[2].x}), maxX = std::max({P[0].x, P[1].x, P[2].x});
     int y0 = std::max(clipY0_, static_cast<int>(std::floor(std::max(minY, -1e9f))));
@@ -207,12 +221,11 @@ void Rasterizer::DrawTriangles(const DrawParams& p, const RasterVertex* v, size_
       for (const Edge& e : edges) CutSpan(e, yc, lo, hi);
       if (lo > hi) continue;
       double xc = lo + 0.5;
-      ShaderSpan span;
+      ShaderSpan span = tri;
       span.dst = pixels_ + static_cast<size_t>(y) * width_ + lo;
       span.count = hi - lo + 1;
       span.x = lo;
       span.y = y;
-      span.mainTex = tex;
       span.u = static_cast<float>(ua * xc + ub * yc + uc);
       span.v = static_cast<float>(va * xc + vb * yc + vc);
       span.du = static_cast<float>(ua);
@@ -223,11 +236,7 @@ void Rasterizer::DrawTriangles(const DrawParams& p, const RasterVertex* v, size_
         span.dcolor = Color(static_cast<float>(ca[0]), static_cast<float>(ca[1]), static_cast<float>(ca[2]),
                             static_cast<float>(ca[3]));
         span.colorVaries = true;
-      } else {
-        span.color = flat;
       }
-      span.texX0 = tx0; span.texY0 = ty0; span.texX1 = tx1; span.texY1 = ty1;
-      span.material = p.material;
       EmitSpan(p, *shader, span);
     }
   }

@@ -62,7 +62,8 @@ class Rasterizer {
                  float alphaCutoff, int texX0, int texY0, int texX1, int texY1);
 
  private:
-  void EmitSpan(const DrawParams& p, const Shader& shader, ShaderSpan span);
+  // Hidden: called once per row, directly rather than through the library's call table.
+  [[gnu::visibility("hidden")]] void EmitSpan(const DrawParams& p, const Shader& shader, ShaderSpan span);
 
   Color32* pixels_;
   int width_, height_;

@@ -108,7 +108,16 @@ void RenderSystem::RenderCamera(Camera& camera, Texture& target) {
 void RenderSystem::RenderFrame(const std::shared_ptr<RenderTexture>& screen) {
   if (!screen) return;
   RenderTexture::SetScreen(screen);
-  screen->Clear(Color32{0, 0, 0, 255});
+  // Black where no camera clears; skipped when a screen camera clears all of it anyway (it
+  // overwrites every pixel, whichever place it has in the camera order).
+  bool covered = false;
+  for (Camera* cam : Camera::allCameras()) {
+    if (!cam->gameObject() || !cam->gameObject()->activeInHierarchy() || cam->targetTexture) continue;
+    bool clears = cam->clearFlags == CameraClearFlags::SolidColor || cam->clearFlags == CameraClearFlags::Skybox;
+    Rect r = cam->rect;
+    if (clears && r.x <= 0 && r.y <= 0 && r.xMax() >= 1 && r.yMax() >= 1) covered = true;
+  }
+  if (!covered) screen->Clear(Color32{0, 0, 0, 255});
   for (Camera* cam : Camera::allCameras()) {
     if (!cam->gameObject() || !cam->gameObject()->activeInHierarchy()) continue;
     if (cam->targetTexture) RenderCamera(*cam, *cam->targetTexture);

@@ -8,10 +8,7 @@
 
 #include "engine/platform/debug.h"
 #include "engine/render/pixel_ops.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/render/span_kernels.h"
 
 namespace kiln {
 
@@ -31,7 +28,11 @@ inline int ToFixed(float v) {
   return static_cast<int>(std::clamp(v * 65536.0f, -2.0e9f, 2.0e9f));
 }
 
-inline uint32_t ToTint(float c) { return static_cast<uint32_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 256.0f)); }
+// 0..1 to 0..256, rounded half up (as lround would), without a call into the maths library.
+inline uint32_t ToTint(float c) {
+  if (!(c > 0.0f)) return 0;
+  return static_cast<uint32_t>(static_cast<double>(std::min(c, 1.0f) * 256.0f) + 0.5);
+}
 
 // Two 16-bit lanes (0x00XX00XX) divided by 255 with rounding, like pixel::Div255.
 inline uint32_t Div255Lanes(uint32_t x) {
@@ -57,7 +58,12 @@ void DefaultLoop(const ShaderSpan& s) {
   int fx = ToFixed(s.u * W - off), fy = ToFixed(s.v * H - off);
   const int dfx = ToFixed(s.du * W), dfy = ToFixed(s.dv * H);
   const int x0 = s.texX0, y0 = s.texY0, x1 = s.texX1, y1 = s.texY1;
-  uint32_t tr = ToTint(s.color.r), tg = ToTint(s.color.g), tb = ToTint(s.color.b), ta = ToTint(s.color.a);
+  uint32_t tr, tg, tb, ta;
+  if (s.tintReady && !VaryColor) {
+    tr = s.tintRB & 0xFFFF; tb = s.tintRB >> 16; tg = s.tintGA & 0xFFFF; ta = s.tintGA >> 16;
+  } else {
+    tr = ToTint(s.color.r); tg = ToTint(s.color.g); tb = ToTint(s.color.b); ta = ToTint(s.color.a);
+  }
   const bool whiteRGB = !VaryColor && tr == 256 && tg == 256 && tb == 256;
   // Varying tint in 8.16 fixed point (0..256 scale).
   int cr = 0, cg = 0, cb = 0, ca = 0, dcr = 0, dcg = 0, dcb = 0, dca = 0;
@@ -107,80 +113,6 @@ void DefaultLoop(const ShaderSpan& s) {
   }
 }
 
-#if defined(__SSE2__)
-// The common case four pixels at a time: bilinear, inside the texel rectangle, one tint. Same
-// arithmetic as DefaultLoop (same results), in 16-bit lanes: two pixels per register half.
-void InteriorBilinearSSE2(const ShaderSpan& s) {
-  const Texture& tex = *s.mainTex;
-  const int W = tex.width(), H = tex.height();
-  const auto* texels = reinterpret_cast<const uint32_t*>(tex.pixels());
-  int fx = ToFixed(s.u * W - 0.5f), fy = ToFixed(s.v * H - 0.5f);
-  const int dfx = ToFixed(s.du * W), dfy = ToFixed(s.dv * H);
-  const short tr = static_cast<short>(ToTint(s.color.r)), tg = static_cast<short>(ToTint(s.color.g));
-  const short tb = static_cast<short>(ToTint(s.color.b)), ta = static_cast<short>(ToTint(s.color.a));
-  const __m128i zero = _mm_setzero_si128(), c128 = _mm_set1_epi16(128), c255 = _mm_set1_epi16(255);
-  const __m128i c256 = _mm_set1_epi16(256), mask8 = _mm_set1_epi32(0xFF);
-  const __m128i tint = _mm_setr_epi16(tr, tg, tb, ta, tr, tg, tb, ta);
-  const __m128i rgbMask = _mm_setr_epi16(-1, -1, -1, 0, -1, -1, -1, 0);
-  const __m128i alpha255 = _mm_setr_epi16(0, 0, 0, 255, 0, 0, 0, 255);
-  const __m128i step = _mm_setr_epi32(0, dfx, 2 * dfx, 3 * dfx), stepY = _mm_setr_epi32(0, dfy, 2 * dfy, 3 * dfy);
-  auto lerp = [&](__m128i a, __m128i b, __m128i w) {
-    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, _mm_sub_epi16(c256, w)), _mm_mullo_epi16(b, w)), 8);
-  };
-  // Per-pixel weights (32-bit lanes) to 16-bit lanes, four per pixel: lo = pixels 0, 1; hi = 2, 3.
-  auto spread = [&](__m128i w, __m128i& lo, __m128i& hi) {
-    __m128i w16 = _mm_packs_epi32(w, w);        // w0 w1 w2 w3 w0 w1 w2 w3
-    __m128i pairs = _mm_unpacklo_epi16(w16, w16);  // w0 w0 w1 w1 w2 w2 w3 w3
-    lo = _mm_unpacklo_epi32(pairs, pairs);       // w0 x4, w1 x4
-    hi = _mm_unpackhi_epi32(pairs, pairs);       // w2 x4, w3 x4
-  };
-  auto shade = [&](__m128i t, __m128i d) {
-    t = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, tint), c128), 8);
-    __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(t, 0xFF), 0xFF);
-    __m128i src = _mm_or_si128(_mm_and_si128(t, rgbMask), alpha255);
-    __m128i x = _mm_add_epi16(_mm_mullo_epi16(src, a), _mm_mullo_epi16(d, _mm_sub_epi16(c255, a)));
-    x = _mm_add_epi16(x, c128);
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
-  };
-  Color32* d = s.dst;
-  int i = 0;
-  alignas(16) uint32_t t00[4], t10[4], t01[4], t11[4];
-  for (; i + 4 <= s.count; i += 4) {
-    __m128i vx = _mm_add_epi32(_mm_set1_epi32(fx), step), vy = _mm_add_epi32(_mm_set1_epi32(fy), stepY);
-    for (int k = 0; k < 4; ++k) {
-      int ix = (fx + k * dfx) >> 16, iy = (fy + k * dfy) >> 16;
-      const uint32_t* row = texels + static_cast<ptrdiff_t>(iy) * W + ix;
-      t00[k] = row[0];
-      t10[k] = row[1];
-      t01[k] = row[W];
-      t11[k] = row[W + 1];
-    }
-    fx += 4 * dfx;
-    fy += 4 * dfy;
-    __m128i wxLo, wxHi, wyLo, wyHi;
-    spread(_mm_and_si128(_mm_srli_epi32(vx, 8), mask8), wxLo, wxHi);
-    spread(_mm_and_si128(_mm_srli_epi32(vy, 8), mask8), wyLo, wyHi);
-    __m128i A = _mm_load_si128(reinterpret_cast<const __m128i*>(t00)), B = _mm_load_si128(reinterpret_cast<const __m128i*>(t10));
-    __m128i C = _mm_load_si128(reinterpret_cast<const __m128i*>(t01)), D = _mm_load_si128(reinterpret_cast<const __m128i*>(t11));
-    __m128i lo = lerp(lerp(_mm_unpacklo_epi8(A, zero), _mm_unpacklo_epi8(B, zero), wxLo),
-                      lerp(_mm_unpacklo_epi8(C, zero), _mm_unpacklo_epi8(D, zero), wxLo), wyLo);
-    __m128i hi = lerp(lerp(_mm_unpackhi_epi8(A, zero), _mm_unpackhi_epi8(B, zero), wxHi),
-                      lerp(_mm_unpackhi_epi8(C, zero), _mm_unpackhi_epi8(D, zero), wxHi), wyHi);
-    __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-    __m128i out = _mm_packus_epi16(shade(lo, _mm_unpacklo_epi8(dst, zero)), shade(hi, _mm_unpackhi_epi8(dst, zero)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), out);
-  }
-  if (i < s.count) {
-    ShaderSpan rest = s;
-    rest.dst = s.dst + i;
-    rest.count = s.count - i;
-    rest.x = s.x + i;
-    rest.u = s.u + s.du * i;
-    rest.v = s.v + s.dv * i;
-    DefaultLoop<true, false, true>(rest);
-  }
-}
-#endif
 
 // The run [first, last] of pixels whose samples stay inside the clamp rectangle (with the right
 // and upper neighbour for bilinear), so that they may index without clamping. Coordinates are
@@ -200,8 +132,8 @@ void InteriorRange(const ShaderSpan& s, bool bilinear, int& first, int& last) {
     }
     double a = (lo - c0) / dc, b = (hi - c0) / dc;
     if (dc < 0) std::swap(a, b);
-    first = std::max(first, static_cast<int>(std::ceil(std::max(a, -1e9))));
-    last = std::min(last, static_cast<int>(std::floor(std::min(b, 1e9))));
+    first = std::max(first, pixel::CeilToInt(std::clamp(a, -1e9, 1e9)));
+    last = std::min(last, pixel::FloorToInt(std::clamp(b, -1e9, 1e9)));
   };
   cut(static_cast<double>(s.u) * W - off, static_cast<double>(s.du) * W, s.texX0 + eps, s.texX1 - reach - eps * 2);
   cut(static_cast<double>(s.v) * H - off, static_cast<double>(s.dv) * H, s.texY0 + eps, s.texY1 - reach - eps * 2);
@@ -218,6 +150,30 @@ ShaderSpan SubSpan(const ShaderSpan& s, int from, int count) {
   return r;
 }
 
+// The vector loop's view of an interior bilinear span with one tint: the same fixed-point
+// coordinates and tint as DefaultLoop.
+BilinearSpan VectorSpan(const ShaderSpan& s) {
+  const Texture& tex = *s.mainTex;
+  const int W = tex.width(), H = tex.height();
+  BilinearSpan b;
+  b.texels = reinterpret_cast<const uint32_t*>(tex.pixels());
+  b.stride = W;
+  b.fx = ToFixed(s.u * W - 0.5f);
+  b.fy = ToFixed(s.v * H - 0.5f);
+  b.dfx = ToFixed(s.du * W);
+  b.dfy = ToFixed(s.dv * H);
+  if (s.tintReady) {
+    b.tintRB = s.tintRB;
+    b.tintGA = s.tintGA;
+  } else {
+    b.tintRB = ToTint(s.color.r) | ToTint(s.color.b) << 16;
+    b.tintGA = ToTint(s.color.g) | ToTint(s.color.a) << 16;
+  }
+  b.dst = reinterpret_cast<uint32_t*>(s.dst);
+  b.count = s.count;
+  return b;
+}
+
 template <bool Bilinear, bool VaryColor>
 void RunSpan(const ShaderSpan& s) {
   int first, last;
@@ -228,12 +184,15 @@ void RunSpan(const ShaderSpan& s) {
   }
   if (first > 0) DefaultLoop<Bilinear, VaryColor, false>(SubSpan(s, 0, first));
   ShaderSpan mid = SubSpan(s, first, last - first + 1);
-#if defined(__SSE2__)
-  if constexpr (Bilinear && !VaryColor) InteriorBilinearSSE2(mid);
-  else DefaultLoop<Bilinear, VaryColor, true>(mid);
-#else
-  DefaultLoop<Bilinear, VaryColor, true>(mid);
-#endif
+  if constexpr (Bilinear && !VaryColor) {
+    if (BilinearSpanFn vector = bilinearSpanFn()) {
+      vector(VectorSpan(mid));
+    } else {
+      DefaultLoop<Bilinear, VaryColor, true>(mid);
+    }
+  } else {
+    DefaultLoop<Bilinear, VaryColor, true>(mid);
+  }
   if (last + 1 < s.count) DefaultLoop<Bilinear, VaryColor, false>(SubSpan(s, last + 1, s.count - last - 1));
 }
 
@@ -251,6 +210,12 @@ void WrappedLoop(const ShaderSpan& s) {
   }
 }
 }  // namespace
+
+void PrepareTint(ShaderSpan& s) {
+  s.tintRB = ToTint(s.color.r) | ToTint(s.color.b) << 16;
+  s.tintGA = ToTint(s.color.g) | ToTint(s.color.a) << 16;
+  s.tintReady = true;
+}
 
 void SpritesDefaultSpan(const ShaderSpan& s) {
   if (s.count <= 0 || !s.mainTex || s.mainTex->width() <= 0 || s.mainTex->height() <= 0) return;

@@ -26,6 +26,11 @@ struct ShaderSpan {
   Color color;                // tint at the first pixel (renderer colour x vertex colour)
   Color dcolor;               // tint change per pixel (zero for sprites)
   bool colorVaries = false;
+  // `color` in 0..256 fixed point, two channels per word (r | b << 16, g | a << 16), worked out
+  // once per quad by the rasterizer (PrepareTint). A shader that changes `color` of a span with
+  // one tint before handing it on calls PrepareTint again or clears tintReady.
+  uint32_t tintRB = 0, tintGA = 0;
+  bool tintReady = false;
   int texX0 = 0, texY0 = 0, texX1 = 0, texY1 = 0;  // texel rectangle sampling stays inside
   const Material* material = nullptr;  // may be null
 };
@@ -58,6 +63,8 @@ Color32 SampleTexture(const Texture& tex, float u, float v, int x0, int y0, int 
 inline Color32 SampleTexture(const Texture& tex, float u, float v) {
   return SampleTexture(tex, u, v, 0, 0, tex.width(), tex.height());
 }
+// Sets the span's fixed-point tint from its colour.
+void PrepareTint(ShaderSpan& span);
 // The default routine itself, for shaders that draw like it and then do more.
 void SpritesDefaultSpan(const ShaderSpan& span);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/platform/application.h"
+#include "engine/scene/scene_preload.h"
 
 namespace kiln {
 
@@ -16,6 +17,11 @@ Cache& C() {
   static Cache c;
   return c;
 }
+
+// Scene loads decode the images they name on the loading worker.
+std::shared_ptr<void> Preload(const std::string& path) { return TextureAssets::Load(path); }
+[[maybe_unused]] const bool kPng = ScenePreload::Register(".png", Preload);
+[[maybe_unused]] const bool kJpg = ScenePreload::Register(".jpg", Preload);
 }  // namespace
 
 std::string TextureAssets::Resolve(const std::string& path) {

@@ -10,16 +10,27 @@
 #include "engine/platform/files.h"
 #include "engine/platform/tasks.h"
 #include "engine/scene/scene_file.h"
+#include "engine/scene/scene_preload.h"
 
 namespace kiln {
+
+// What the loading worker hands back: the parsed scene and its decoded assets.
+struct ReadScene {
+  bool found = false;
+  Json data;
+  bool valid = false;    // the text is JSON
+  std::string position;  // where the text stops being JSON
+  std::vector<std::shared_ptr<void>> assets;
+};
 
 struct PendingLoad {
   int buildIndex = -1;
   LoadSceneMode mode = LoadSceneMode::Single;
   std::shared_ptr<AsyncOperation> op;  // null for a plain LoadScene
-  std::shared_ptr<Task<std::string>> read;
+  std::shared_ptr<Task<ReadScene>> read;
   bool readFailed = false;
   Json data;
+  std::vector<std::shared_ptr<void>> assets;  // held decoded until activation
   bool parsed = false;
 };
 
@@ -209,10 +220,16 @@ void SceneManager::Process() {
     }
     if (!p.read && !p.parsed) {
       std::string full = JoinPath(Application::dataPath(), path);
-      p.read = Tasks::Run([full]() -> std::string {
+      // Read, parse and decode the named images and sounds on the worker: activation then
+      // only builds the objects.
+      p.read = Tasks::Run([full]() -> ReadScene {
+        ReadScene r;
         std::string text;
-        if (!ReadFile(full, text)) throw std::runtime_error("not found");
-        return text;
+        if (!ReadFile(full, text)) return r;
+        r.found = true;
+        r.valid = ParseJsonText(text, r.data, r.position);
+        if (r.valid) r.assets = ScenePreload::LoadAll(r.data);
+        return r;
       });
       SceneLoads::SetProgress(*p.op, 0.1f);
       return;
@@ -221,13 +238,16 @@ void SceneManager::Process() {
     if (p.read) {
       auto task = std::move(p.read);
       p.read.reset();
-      if (task->IsFaulted()) {
+      ReadScene r;
+      if (!task->IsFaulted()) r = task->Result();
+      if (!r.found) {
         Debug::LogError("Scene file \"" + path + "\" not found; the current scene stays");
         p.readFailed = true;
       } else {
-        std::string position;
-        if (!ParseJsonText(task->Result(), p.data, position)) {
-          Debug::LogError("Scene file \"" + path + "\" is not valid JSON (" + position + "); the current scene stays");
+        p.data = std::move(r.data);
+        p.assets = std::move(r.assets);
+        if (!r.valid) {
+          Debug::LogError("Scene file \"" + path + "\" is not valid JSON (" + r.position + "); the current scene stays");
           p.readFailed = true;
         }
       }

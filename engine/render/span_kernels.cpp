@@ -1,0 +1,193 @@
+// Compiled once per instruction set (foreach_target re-includes this file); see span_kernels.h.
+// The portable 128-bit build is wanted even where the library distrusts the compiler (GCC before
+// 12.3): the tests compare every build with the scalar loop bit for bit.
+#ifndef HWY_BROKEN_EMU128
+#define HWY_BROKEN_EMU128 0
+#endif
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/render/span_kernels.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include "engine/render/span_kernels.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace kiln {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// Pixels are packed r | g << 8 | b << 16 | a << 24. The arithmetic keeps two channels per 32-bit
+// lane in 16-bit halves (r and b, g and a), exactly like the scalar loop, so that every lane
+// operation is a plain whole-vector one on any instruction set.
+template <class D>
+struct BilinearKernel {
+  using DI = hn::RebindToSigned<D>;
+  using D16 = hn::Repartition<uint16_t, D>;
+  using V = hn::Vec<D>;
+  using VI = hn::Vec<DI>;
+  using V16 = hn::Vec<D16>;
+  D d;
+  DI di;
+  D16 d16;
+  V m8 = hn::Set(d, 0x00FF00FFu), ones = hn::Set(d, 0x00010001u), lowByte = hn::Set(d, 0xFFu);
+  V alpha255 = hn::Set(d, 0x00FF0000u);
+  V16 c256 = hn::Set(d16, 256), c255 = hn::Set(d16, 255), c128 = hn::Set(d16, 128);
+  V16 tintRB, tintGA;
+  VI stepX, stepY, stride;
+  const uint32_t *t00, *t10, *t01, *t11;
+
+  HWY_INLINE explicit BilinearKernel(const BilinearSpan& s)
+      : tintRB(hn::BitCast(d16, hn::Set(d, s.tintRB))),
+        tintGA(hn::BitCast(d16, hn::Set(d, s.tintGA))),
+        stepX(hn::Mul(hn::Iota(di, 0), hn::Set(di, s.dfx))),
+        stepY(hn::Mul(hn::Iota(di, 0), hn::Set(di, s.dfy))),
+        stride(hn::Set(di, s.stride)),
+        t00(s.texels),
+        t10(s.texels + 1),
+        t01(s.texels + s.stride),
+        t11(s.texels + s.stride + 1) {}
+
+  // a (1 - w) + b w per channel, w in 0..256 in both 16-bit halves of each lane.
+  HWY_INLINE V Lerp(V a, V b, V16 w) const {
+    const V16 iw = hn::Sub(c256, w);
+    const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(a, m8)), iw),
+                                             hn::Mul(hn::BitCast(d16, hn::And(b, m8)), w)));
+    const V16 ag = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(a), m8)), iw),
+                                             hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(b), m8)), w)));
+    return hn::Or(hn::BitCast(d, rb), hn::ShiftLeft<8>(hn::BitCast(d, ag)));
+  }
+  // x / 255 rounded, per 16-bit lane (x <= 65025).
+  HWY_INLINE V16 Div255(V16 x) const {
+    x = hn::Add(x, c128);
+    return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
+  }
+  // The fraction 0..255 of a 16.16 coordinate, copied into both halves of each lane.
+  HWY_INLINE V16 Weight(VI v) const {
+    return hn::BitCast(d16, hn::Mul(hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte), ones));
+  }
+  // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
+  template <class M>
+  HWY_INLINE V Shade(int fx, int fy, V dst, M inside) const {
+    const VI vx = hn::Add(hn::Set(di, fx), stepX), vy = hn::Add(hn::Set(di, fy), stepY);
+    VI idx = hn::Add(hn::Mul(hn::ShiftRight<16>(vy), stride), hn::ShiftRight<16>(vx));
+    idx = hn::IfThenElseZero(inside, idx);  // lanes past the span read texel 0
+    const V16 wx = Weight(vx), wy = Weight(vy);
+    const V top = Lerp(hn::GatherIndex(d, t00, idx), hn::GatherIndex(d, t10, idx), wx);
+    const V bottom = Lerp(hn::GatherIndex(d, t01, idx), hn::GatherIndex(d, t11, idx), wx);
+    const V t = Lerp(top, bottom, wy);
+    // Tint: (channel * tint + 128) >> 8.
+    const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
+    const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
+    const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
+    const V16 a16 = hn::BitCast(d16, hn::Mul(a, ones)), ia16 = hn::Sub(c255, a16);
+    // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255.
+    const V16 srcGA = hn::BitCast(d16, hn::Or(hn::And(hn::BitCast(d, ga), lowByte), alpha255));
+    const V16 outRB = Div255(hn::Add(hn::Mul(rb, a16), hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), ia16)));
+    const V16 outGA =
+        Div255(hn::Add(hn::Mul(srcGA, a16), hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(dst), m8)), ia16)));
+    return hn::Or(hn::BitCast(d, outRB), hn::ShiftLeft<8>(hn::BitCast(d, outGA)));
+  }
+};
+
+void BlendBilinearSpan(const BilinearSpan& s) {
+  const hn::ScalableTag<uint32_t> d;
+  const BilinearKernel<decltype(d)> k(s);
+  const int N = static_cast<int>(hn::Lanes(d));
+  uint32_t* out = s.dst;
+  int fx = s.fx, fy = s.fy, i = 0;
+  const auto all = hn::FirstN(k.di, static_cast<size_t>(N));
+  for (; i + N <= s.count; i += N) {
+    hn::StoreU(k.Shade(fx, fy, hn::LoadU(d, out + i), all), d, out + i);
+    fx += N * s.dfx;
+    fy += N * s.dfy;
+  }
+  if (i < s.count) {
+    // The last pixels through a full vector of scratch: no load or store past the row end on
+    // any instruction set (the portable build's masked load reads the whole vector).
+    const size_t rest = static_cast<size_t>(s.count - i);
+    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    hn::Store(k.Shade(fx, fy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d, scratch);
+    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+  }
+}
+
+const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
+
+}  // namespace HWY_NAMESPACE
+}  // namespace kiln
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+#include <atomic>
+#include <mutex>
+
+namespace kiln {
+
+HWY_EXPORT(BlendBilinearSpan);
+HWY_EXPORT(KernelTargetName);
+
+namespace {
+struct Chosen {
+  std::mutex mutex;
+  SpanPath path = SpanPath::Best;
+  std::atomic<BilinearSpanFn> fn{nullptr};
+  std::atomic<bool> resolved{false};
+  const char* name = "scalar";
+};
+Chosen& C() {
+  static Chosen c;
+  return c;
+}
+
+// Picks the table entry of the path: the machine's best target, or the portable build alone.
+void Resolve(Chosen& c) {
+  if (c.path == SpanPath::Scalar) {
+    c.fn = nullptr;
+    c.name = "scalar";
+  } else {
+    if (c.path == SpanPath::Portable) hwy::SetSupportedTargetsForTest(HWY_EMU128);
+    hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    size_t index = hwy::GetChosenTarget().GetIndex();
+    c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
+    c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
+    if (c.path == SpanPath::Portable) {
+      hwy::SetSupportedTargetsForTest(0);
+      hwy::GetChosenTarget().Update(hwy::SupportedTargets());
+    }
+  }
+  c.resolved = true;
+}
+}  // namespace
+
+void SetSpanPath(SpanPath path) {
+  Chosen& c = C();
+  std::lock_guard lock(c.mutex);
+  c.path = path;
+  Resolve(c);
+}
+
+SpanPath spanPath() {
+  Chosen& c = C();
+  std::lock_guard lock(c.mutex);
+  return c.path;
+}
+
+const char* spanTargetName() {
+  Chosen& c = C();
+  std::lock_guard lock(c.mutex);
+  if (!c.resolved) Resolve(c);
+  return c.name;
+}
+
+BilinearSpanFn bilinearSpanFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.fn.load(std::memory_order_relaxed);
+}
+
+}  // namespace kiln
+#endif  // HWY_ONCE
