@@ -46,9 +46,20 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
     else { skip("no \"t\" or \"frame\""); continue; }
     e.type = j.value("type", std::string());
     bool pointer = e.type == "down" || e.type == "move" || e.type == "up" || e.type == "tap";
-    bool key = e.type == "key_down" || e.type == "key_up";
-    if (!pointer && !key) { skip("unknown type \"" + e.type + "\""); continue; }
-    if (pointer) {
+    bool key = e.type == "key_down" || e.type == "key_up" || e.type == "key";
+    bool typing = e.type == "text" || e.type == "compose";
+    bool wheel = e.type == "scroll";
+    if (!pointer && !key && !typing && !wheel) { skip("unknown type \"" + e.type + "\""); continue; }
+    if (typing) {
+      if (!j.contains("text") || !j["text"].is_string()) { skip("no \"text\""); continue; }
+      e.text = j["text"].get<std::string>();
+      if (j.contains("cursor") && j["cursor"].is_number_integer()) e.cursor = j["cursor"].get<int>();
+    } else if (wheel) {
+      float dx = j.contains("dx") && j["dx"].is_number() ? j["dx"].get<float>() : 0.0f;
+      float dy = j.contains("dy") && j["dy"].is_number() ? j["dy"].get<float>() : 0.0f;
+      if (dx == 0 && dy == 0) { skip("no \"dx\" or \"dy\""); continue; }
+      e.point = {dx, dy};
+    } else if (pointer) {
       if (j.contains("world") && j["world"].is_array() && j["world"].size() >= 2 &&
           j["world"][0].is_number() && j["world"][1].is_number()) {
         e.world = true;
@@ -105,8 +116,12 @@ void ScriptedInput::Poll(double time, int frame) {
 }
 
 void ScriptedInput::Fire(const Entry& e) const {
+  if (e.type == "text") return Input::QueueEvent(RawInputEvent::TextInput(e.text));
+  if (e.type == "compose") return Input::QueueEvent(RawInputEvent::Composition(e.text, e.cursor));
+  if (e.type == "scroll") return Input::QueueEvent(RawInputEvent::Scroll(e.point));
   if (e.key != KeyCode::None) {
-    Input::QueueEvent(RawInputEvent::Key(e.type == "key_down" ? RawInputType::KeyDown : RawInputType::KeyUp, e.key));
+    if (e.type != "key_up") Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyDown, e.key));
+    if (e.type != "key_down") Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyUp, e.key));
     return;
   }
   Vector2 p = e.point;
