@@ -145,6 +145,13 @@ const bool kPasses = [] {
 }();
 }  // namespace
 
+Camera* UICameraFor(const Transform* t) {
+  Canvas* root = nullptr;
+  for (; t; t = t->parent())
+    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+  return root ? root->renderCamera() : nullptr;
+}
+
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
   if (auto* rt = dynamic_cast<RectTransform*>(go->transform())) return rt;
