@@ -303,6 +303,7 @@ void EventSystem::Process() {
   HandleEnterExit(d, over);
   Drag(d, Input::GetMouseButton(0));
   d.scrollDelta = Input::mouseScrollDelta();
+  d.used = false;
   if (d.scrollDelta.sqrMagnitude() > 0) EventSystem::ExecuteHierarchy<IScrollHandler>(over, d, &IScrollHandler::OnScroll);
 }
 

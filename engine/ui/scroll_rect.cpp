@@ -169,7 +169,6 @@ void ScrollRect::OnScroll(PointerEventData& e) {
     if (std::fabs(delta.y) > std::fabs(delta.x)) delta.x = delta.y;
     delta.y = 0;
   }
-  if (e.used) return;
   Vector2 position = content->anchoredPosition() + delta * scrollSensitivity;
   if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - content->anchoredPosition());
   SetContentAnchoredPosition(position);
