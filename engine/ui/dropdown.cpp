@@ -82,6 +82,7 @@ void Dropdown::OnPointerClick(PointerEventData& e) {
 void Dropdown::Show() {
   RectTransform* tmpl = templateRect.get();
   if (IsExpanded() || !isActiveAndEnabled() || !IsInteractable() || !tmpl) return;
+  Canvas::UpdateAllLayouts();  // places are read from the laid-out rects
   Transform* canvasRoot = RootCanvasTransform(transform());
   Toggle* itemToggle = itemText.get() ? itemText->GetComponentInParent<Toggle>() : nullptr;
   if (!itemToggle && itemImage.get()) itemToggle = itemImage->GetComponentInParent<Toggle>();
@@ -111,7 +112,19 @@ void Dropdown::Show() {
 
   GameObject* list = Instantiate(tmpl->gameObject(), tmpl->parent(), false);
   list->name = "Dropdown List";
-  list->transform()->SetParent(canvasRoot, true);
+  // Moved to the root canvas (so it draws above the rest) with the same place and size.
+  if (auto* lrt = dynamic_cast<RectTransform*>(list->transform())) {
+    lrt->ForceUpdateRectTransforms();  // the copy is placed from its anchors under the same parent
+    Vector2 size = lrt->rect().size();
+    Vector3 pivotWorld = lrt->position();
+    lrt->SetParent(canvasRoot, true);
+    lrt->set_anchorMin({0.5f, 0.5f});
+    lrt->set_anchorMax({0.5f, 0.5f});
+    lrt->set_sizeDelta(size);
+    lrt->set_position(pivotWorld);
+  } else {
+    list->transform()->SetParent(canvasRoot, true);
+  }
   list->transform()->SetAsLastSibling();
   list->SetActive(true);
   list_ = list;
@@ -152,15 +165,15 @@ void Dropdown::Show() {
   }
   World::DestroyImmediate(protoRect->gameObject());
   // The content holds every item; a list taller than its items shrinks to them.
-  if (content) {
+  auto* lrt = dynamic_cast<RectTransform*>(list->transform());
+  if (content && lrt) {
     float firstTop = -(start.y + itemHeight * (1 - protoRect->pivot().y));  // below the content's top
     float needed = std::max(0.0f, firstTop) + itemHeight * float(options.size());
-    float extra = content->rect().height - needed;
     content->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, needed);
-    if (auto* lrt = dynamic_cast<RectTransform*>(list->transform()); lrt && extra > 0) {
-      Vector2 sd = lrt->sizeDelta();
-      lrt->set_sizeDelta({sd.x, sd.y - extra});
-    }
+    Rect cr = content->rect();
+    Vector3 top = lrt->InverseTransformPoint(content->TransformPoint({cr.x, cr.yMax(), 0}));
+    float extra = lrt->rect().height - (lrt->rect().yMax() - top.y) - needed;
+    if (extra > 0) lrt->set_sizeDelta({lrt->sizeDelta().x, lrt->sizeDelta().y - extra});
   }
 }
 

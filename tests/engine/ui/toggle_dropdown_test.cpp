@@ -110,7 +110,7 @@ TEST_F(DropdownTest, ShowsTheChosenOptionAndChoosesFromItsList) {
   EXPECT_TRUE(content->GetChild(0)->gameObject()->GetComponent<Toggle>()->isOn());
   EXPECT_EQ(content->GetChild(2)->gameObject()->GetComponentInChildren<Text>()->text, "Blue");
   // The list opens under the dropdown: items at y 52, 36, 20 (their centres). Take "Blue".
-  Play(R"([{"frame": 1, "type": "tap", "x": 64, "y": 28}])", 3);
+  Play(R"([{"frame": 1, "type": "tap", "x": 64, "y": 20}])", 3);
   EXPECT_FALSE(dd->IsExpanded());
   EXPECT_EQ(dd->value(), 2);
   EXPECT_EQ(dd->captionText->text, "Blue");
