@@ -16,11 +16,10 @@
 #include "engine/data/field_io.h"
 #include "engine/input/event_handlers.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/scrollbar.h"
 #include "engine/ui/ui_event.h"
 
 namespace kiln {
-
-class Scrollbar;
 
 class ScrollRect : public Behaviour,
                    public IInitializePotentialDragHandler,
