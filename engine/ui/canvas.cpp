@@ -55,14 +55,33 @@ bool Culled(const DrawState& st, const Graphic& g, const Matrix4x4& m) {
 void DrawTree(Transform* t, DrawState& st, float alpha) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) alpha = (g->ignoreParentGroups ? 1 : alpha) * g->alpha;
+  // One pass over the components (a list of a thousand items is walked every frame).
+  CanvasGroup* group = nullptr;
+  Mask* mask = nullptr;
+  RectMask2D* rectMask = nullptr;
+  Graphic* graphics[8];
+  int graphicCount = 0;
+  for (const auto& comp : go->components()) {
+    Component* c = comp.get();
+    if (c == t) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (graphicCount < 8) graphics[graphicCount++] = g;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+      if (!group) group = cg;
+    } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+      if (!rectMask) rectMask = rm;
+    } else if (auto* mk = dynamic_cast<Mask*>(c)) {
+      if (!mask) mask = mk;
+    }
+  }
+  if (group && group->enabled()) alpha = (group->ignoreParentGroups ? 1 : alpha) * group->alpha;
   if (alpha <= 0) return;
   const RenderContext& rc = *st.rc;
   Rasterizer& raster = *rc.raster;
   Matrix4x4 m = rc.worldToPixel * t->localToWorldMatrix();
-  auto* mask = go->GetComponent<Mask>();
   Graphic* maskGraphic = mask && mask->MaskEnabled() ? mask->graphic() : nullptr;
-  for (Graphic* gr : go->GetComponents<Graphic>()) {
+  for (int gi = 0; gi < graphicCount; ++gi) {
+    Graphic* gr = graphics[gi];
     if (!gr->enabled()) continue;
     if (gr == maskGraphic && !mask->showMaskGraphic) continue;
     if (Culled(st, *gr, m)) continue;
@@ -78,7 +97,7 @@ void DrawTree(Transform* t, DrawState& st, float alpha) {
   int cx0, cy0, cx1, cy1;
   raster.GetClip(cx0, cy0, cx1, cy1);
   bool wasClipped = st.clipped;
-  if (auto* rm = go->GetComponent<RectMask2D>(); rm && rm->enabled()) {
+  if (RectMask2D* rm = rectMask; rm && rm->enabled()) {
     float b[4];
     PixelBounds(m, rm->clipRect(), b);
     raster.SetClip(std::max(cx0, int(std::lround(b[0]))), std::max(cy0, int(std::lround(b[1]))),
@@ -107,6 +126,13 @@ void DrawTree(Transform* t, DrawState& st, float alpha) {
   }
   raster.SetClip(cx0, cy0, cx1, cy1);
   st.clipped = wasClipped;
+}
+
+// Moves the canvas only when it changed: every move marks the whole tree under it.
+void Place(RectTransform* rt, Quaternion rotation, Vector3 position, Vector3 scale) {
+  if (!(rt->rotation() == rotation)) rt->set_rotation(rotation);
+  if (!(rt->position() == position)) rt->set_position(position);
+  if (!(rt->localScale() == scale)) rt->set_localScale(scale);
 }
 
 bool DrawsAsOverlay(const Canvas* c) {
@@ -235,21 +261,18 @@ void Canvas::UpdateLayout(int w, int h) {
   float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(static_cast<int>(pw), static_cast<int>(ph)) : scaleFactor_;
   if (!(s > 0) || !std::isfinite(s)) s = 1;
   scaleFactor_ = s;
-  rt->set_anchorMin({0, 0});
-  rt->set_anchorMax({0, 0});
-  rt->set_pivot({0.5f, 0.5f});
-  rt->set_sizeDelta({pw / s, ph / s});
+  // Each setter lays out the whole tree: only changed values are set.
+  if (!(rt->anchorMin() == Vector2{0, 0})) rt->set_anchorMin({0, 0});
+  if (!(rt->anchorMax() == Vector2{0, 0})) rt->set_anchorMax({0, 0});
+  if (!(rt->pivot() == Vector2{0.5f, 0.5f})) rt->set_pivot({0.5f, 0.5f});
+  if (!(rt->sizeDelta() == Vector2{pw / s, ph / s})) rt->set_sizeDelta({pw / s, ph / s});
   if (cam) {
     // In front of the camera, covering its view: one canvas unit is s pixels of the camera.
     float unitsPerPixel = 2 * cam->orthographicSize / std::max(ph, 1.0f);
     Transform* ct = cam->transform();
-    rt->set_rotation(ct->rotation());
-    rt->set_position(ct->position() + ct->forward() * planeDistance);
-    rt->set_localScale({s * unitsPerPixel, s * unitsPerPixel, 1});
+    Place(rt, ct->rotation(), ct->position() + ct->forward() * planeDistance, {s * unitsPerPixel, s * unitsPerPixel, 1});
   } else {
-    rt->set_rotation(Quaternion::identity());
-    rt->set_position({pw * 0.5f, ph * 0.5f, 0});
-    rt->set_localScale({s, s, 1});
+    Place(rt, Quaternion::identity(), {pw * 0.5f, ph * 0.5f, 0}, {s, s, 1});
   }
   rt->ForceUpdateRectTransforms();
   LayoutRebuilder::RebuildDirty(rt);

@@ -7,7 +7,10 @@
 namespace kiln {
 
 uint64_t ContentSizeFitter::Signature() const {
-  return Mix(Mix(ChildrenSignature(), int(horizontalFit)), int(verticalFit));
+  // What the rect holds is watched by the layout group beside it; the fitter watches its rect.
+  uint64_t h = 1469598103934665603ull;
+  if (RectTransform* rt = rectTransform()) h = Mix(Mix(h, rt->rect().width), rt->rect().height);
+  return Mix(Mix(h, int(horizontalFit)), int(verticalFit));
 }
 
 void ContentSizeFitter::SetLayout(int axis) {

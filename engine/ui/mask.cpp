@@ -1,5 +1,6 @@
 #include "engine/ui/mask.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 
 namespace kiln {

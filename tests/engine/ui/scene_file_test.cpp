@@ -93,7 +93,7 @@ TEST_F(SceneFileTest, TheToolkitsComponentsAreRegisteredAndLoadWithTheirFields) 
                            "InputField", "Dropdown"})
     EXPECT_NE(Registry<Component>::Instance().Create(name), nullptr) << name;
   Json scene = Json::parse(R"({"objects": [
-    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
       {"id": "view", "name": "View", "components": [
          {"type": "RectTransform", "sizeDelta": [60, 40]}, {"type": "Image"}, {"type": "RectMask2D"},
          {"type": "ScrollRect", "content": "content", "horizontal": false, "movementType": 2, "inertia": false}],
