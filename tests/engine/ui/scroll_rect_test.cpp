@@ -199,6 +199,40 @@ TEST_F(ScrollRectTest, DraggingTheScrollbarHandleScrollsTheList) {
   EXPECT_NEAR(v.bar->value(), before - v.bar->size(), 1e-3);
 }
 
+TEST_F(ScrollRectTest, AHorizontalRowScrollsSidewaysOnly) {
+  // A 40 x 20 view holding a row of five 20 wide tiles (100 wide), the content anchored left.
+  Canvas* c = MakeCanvas();
+  RectTransform* view = Child(c->gameObject(), "View", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 20});
+  view->gameObject()->AddComponent<Image>();
+  view->gameObject()->AddComponent<RectMask2D>();
+  RectTransform* row = Child(view->gameObject(), "Row", {0, 0}, {0, 1}, {0, 0}, {0, 0});
+  row->set_pivot({0, 0.5f});
+  auto* h = row->gameObject()->AddComponent<HorizontalLayoutGroup>();
+  h->childControlWidth = false;
+  h->childForceExpandWidth = false;
+  row->gameObject()->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+  for (int i = 0; i < 5; ++i) Child(row->gameObject(), "Tile", {0, 0}, {0, 0}, {0, 0}, {20, 20})->gameObject()->AddComponent<Image>();
+  auto* scroll = view->gameObject()->AddComponent<ScrollRect>();
+  scroll->content = row;
+  scroll->vertical = false;
+  scroll->movementType = ScrollRect::MovementType::Clamped;
+  scroll->scrollSensitivity = 10;
+  PlayerLoop::Frames(1);
+  EXPECT_FLOAT_EQ(row->rect().width, 100);
+  EXPECT_FLOAT_EQ(scroll->horizontalNormalizedPosition(), 0);
+  scroll->set_horizontalNormalizedPosition(1);
+  EXPECT_FLOAT_EQ(row->anchoredPosition().x, -60);
+  // The up-down wheel scrolls a sideways-only list (down: back towards its start); a drag
+  // moves it sideways only.
+  Play(R"([{"frame": 1, "type": "move", "x": 64, "y": 48}, {"frame": 2, "type": "scroll", "dy": -2}])", 3);
+  EXPECT_FLOAT_EQ(row->anchoredPosition().x, -40);
+  Play(R"([{"frame": 1, "type": "down", "x": 64, "y": 48}, {"frame": 2, "type": "move", "x": 52, "y": 60},
+           {"frame": 3, "type": "move", "x": 40, "y": 70}, {"frame": 4, "type": "move", "x": 20, "y": 80},
+           {"frame": 5, "type": "up", "x": 20, "y": 80}])", 30);
+  EXPECT_FLOAT_EQ(row->anchoredPosition().y, 0);
+  EXPECT_FLOAT_EQ(row->anchoredPosition().x, -60);  // moved left, stopped at the end
+}
+
 TEST_F(ScrollRectTest, RubberDeltaGrowsSlowerThanThePull) {
   EXPECT_FLOAT_EQ(ScrollRect::RubberDelta(0, 100), 0);
   float a = ScrollRect::RubberDelta(50, 100), b = ScrollRect::RubberDelta(100, 100);
