@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/ui/gui_utility.h"
 #include "ui_play_fixture.h"
 
@@ -230,6 +232,21 @@ TEST_F(InputFieldTest, ClipboardSetAndGet) {
   EXPECT_EQ(GUIUtility::systemCopyBuffer(), "Logs were copied");
   GUIUtility::set_systemCopyBuffer("");
   EXPECT_EQ(GUIUtility::systemCopyBuffer(), "");
+}
+
+// With a window system (a display, or the virtual one the test script starts) the clipboard is
+// the desktop's, through SDL.
+TEST_F(InputFieldTest, ClipboardThroughSdlWhenVideoRuns) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
+  GUIUtility::set_systemCopyBuffer("shared with the desktop");
+  char* raw = SDL_GetClipboardText();
+  std::string fromSdl = raw ? raw : "";
+  SDL_free(raw);
+  SDL_SetClipboardText("set by another program");
+  std::string back = GUIUtility::systemCopyBuffer();
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  EXPECT_EQ(fromSdl, "shared with the desktop");
+  EXPECT_EQ(back, "set by another program");
 }
 
 }  // namespace
