@@ -125,11 +125,13 @@ void BM_VisibleItemsOnly(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_ScrollMenu1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VisibleItemsOnly)->Unit(benchmark::kMillisecond);
+// Medians of five runs: one run is 300 frames, long enough to be steady by itself.
+BENCHMARK(BM_ScrollMenu1000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VisibleItemsOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kiln::bench::RunAndReport(argc, argv, {{"scroll_menu_1000_vs_visible", "BM_ScrollMenu1000", "BM_VisibleItemsOnly", "<=1.3"}});
+  return kiln::bench::RunAndReport(argc, argv, {{"scroll_menu_1000_vs_visible", "BM_ScrollMenu1000/iterations:1/repeats:5_median",
+                                                  "BM_VisibleItemsOnly/iterations:1/repeats:5_median", "<=1.3"}});
 }
