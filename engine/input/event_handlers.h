@@ -59,6 +59,23 @@ class IDropHandler : public virtual IEventSystemHandler {
   virtual void OnDrop(PointerEventData& e) = 0;
 };
 
+// The mouse wheel over the object (scrollDelta holds the steps, y up).
+class IScrollHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnScroll(PointerEventData& e) = 0;
+};
+// Selection: a press selects the nearest object (from the pressed one up its parents) with a
+// select handler, and deselects the one selected before; a press on nothing selectable
+// deselects. EventSystem::SetSelectedGameObject does the same from code.
+class ISelectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnSelect(PointerEventData& e) = 0;
+};
+class IDeselectHandler : public virtual IEventSystemHandler {
+ public:
+  virtual void OnDeselect(PointerEventData& e) = 0;
+};
+
 // The classic per-collider mouse messages (primary pointer only; touches drive it too):
 // down on the collider under the pointer, drag every frame while held, up to the collider
 // that was pressed wherever the release is, up-as-button when released over that same

@@ -28,6 +28,8 @@ struct State {
   std::map<int, PointerEventData> pointers;
   // Classic mouse messages.
   Ref<GameObject> mouseDownTarget, mouseOverTarget;
+  Ref<GameObject> selected;
+  bool selecting = false;  // a select or deselect handler is running
 };
 
 State& S() {
@@ -68,6 +70,19 @@ void HandleEnterExit(PointerEventData& d, GameObject* target) {
   d.pointerEnter = target;
 }
 
+void Select(GameObject* go, PointerEventData& d) {
+  State& s = S();
+  if (s.selecting || s.selected.get() == go) return;
+  s.selecting = true;
+  if (GameObject* old = s.selected.get()) {
+    s.selected = nullptr;
+    EventSystem::Execute<IDeselectHandler>(old, d, &IDeselectHandler::OnDeselect);
+  }
+  s.selected = go;
+  if (go) EventSystem::Execute<ISelectHandler>(go, d, &ISelectHandler::OnSelect);
+  s.selecting = false;
+}
+
 void Press(PointerEventData& d, GameObject* over) {
   d.eligibleForClick = true;
   d.delta = {};
@@ -76,6 +91,7 @@ void Press(PointerEventData& d, GameObject* over) {
   d.pressPosition = d.position;
   d.pointerPressRaycast = d.pointerCurrentRaycast;
   if (d.pointerEnter.get() != over) HandleEnterExit(d, over);
+  Select(EventSystem::GetEventHandler<ISelectHandler>(over), d);
   GameObject* pressed = EventSystem::ExecuteHierarchy<IPointerDownHandler>(over, d, &IPointerDownHandler::OnPointerDown);
   if (!pressed) pressed = EventSystem::GetEventHandler<IPointerClickHandler>(over);
   float now = Time::unscaledTime();
@@ -286,6 +302,17 @@ void EventSystem::Process() {
   if (Input::GetMouseButtonUp(0)) Release(d, over, false);
   HandleEnterExit(d, over);
   Drag(d, Input::GetMouseButton(0));
+  d.scrollDelta = Input::mouseScrollDelta();
+  d.used = false;
+  if (d.scrollDelta.sqrMagnitude() > 0) EventSystem::ExecuteHierarchy<IScrollHandler>(over, d, &IScrollHandler::OnScroll);
+}
+
+GameObject* EventSystem::currentSelectedGameObject() { return S().selected.get(); }
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+  PointerEventData d;
+  if (auto it = S().pointers.find(kMouseId); it != S().pointers.end()) d = it->second;
+  Select(go, d);
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) {

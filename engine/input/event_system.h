@@ -2,6 +2,10 @@
 // event_handlers.h). The input stage runs Input::BeginFrame, then Process. With fingers on the
 // screen each finger is a pointer; otherwise the mouse is (id -1), with hover.
 //
+// The mouse wheel sends scroll events to what the mouse is over. A drag starts once the press
+// moved pixelDragThreshold pixels from where it was pressed (a handler may switch the threshold
+// off for its pointer in OnInitializePotentialDrag through useDragThreshold).
+//
 // What is under a pointer comes from two raycasters: the UI one (set by the UI module; its
 // results, top-most first, block the world) and the world one (the 2D colliders under the main
 // camera, top-most by sorting layer, then sorting order, then depth).
@@ -33,6 +37,12 @@ class EventSystem {
   static bool IsPointerOverGameObject(int pointerId = -1);
   // The data of a pointer this frame (nullptr when it is not tracked).
   static const PointerEventData* pointer(int pointerId);
+
+  // The selected object (see ISelectHandler); null when none.
+  static GameObject* currentSelectedGameObject();
+  // Deselects the current object (OnDeselect) and selects `go` (OnSelect); nothing when it is
+  // already the selected one.
+  static void SetSelectedGameObject(GameObject* go);
 
   static bool enabled();
   static void SetEnabled(bool enabled);

@@ -5,6 +5,8 @@
 #include <deque>
 #include <set>
 
+#include "engine/input/sdl_input.h"
+
 namespace kiln {
 namespace {
 
@@ -25,6 +27,11 @@ struct State {
   std::set<int> keysHeld, keysDown, keysUp;
   bool multiTouch = true;
   bool mouseAsTouch = true;
+  Vector2 scroll;
+  bool textInput = false;
+  std::string inputString, composition;
+  int compositionCursor = 0;
+  std::vector<TextInputEvent> textEvents;
 };
 
 State& S() {
@@ -80,6 +87,23 @@ bool Apply(const RawInputEvent& e, std::set<long>& changed) {
   State& s = S();
   auto token = [&](long kind, long id) { return kind * 100000 + id; };
   switch (e.type) {
+    case RawInputType::Scroll:
+      s.scroll = s.scroll + e.position;
+      return true;
+    case RawInputType::Text:
+      if (e.text.empty()) return true;
+      s.inputString += e.text;
+      s.textEvents.push_back({e.text, KeyCode::None});
+      s.composition.clear();  // typed text ends the composition
+      s.compositionCursor = 0;
+      return true;
+    case RawInputType::Composition:
+      s.composition = e.text;
+      s.compositionCursor = e.cursor;
+      return true;
+    case RawInputType::KeyRepeat:
+      if (e.key != KeyCode::None && s.keysHeld.count(int(e.key))) s.textEvents.push_back({"", e.key});
+      return true;
     case RawInputType::KeyDown:
     case RawInputType::KeyUp: {
       long t = token(1, long(e.key));
@@ -89,6 +113,7 @@ bool Apply(const RawInputEvent& e, std::set<long>& changed) {
         if (!s.keysHeld.count(k)) {
           s.keysHeld.insert(k);
           s.keysDown.insert(k);
+          s.textEvents.push_back({"", e.key});
           changed.insert(t);
         }
       } else if (s.keysHeld.count(k)) {
@@ -183,6 +208,9 @@ void Input::BeginFrame() {
   s.mouseUp.fill(false);
   s.keysDown.clear();
   s.keysUp.clear();
+  s.scroll = {};
+  s.inputString.clear();
+  s.textEvents.clear();
   // Touches that ended last frame are gone; the rest start the frame stationary.
   s.slots.erase(std::remove_if(s.slots.begin(), s.slots.end(),
                                [](const TouchSlot& x) {
@@ -237,6 +265,27 @@ bool Input::anyKeyDown() {
   const State& s = S();
   return !s.keysDown.empty() || s.mouseDown[0] || s.mouseDown[1] || s.mouseDown[2];
 }
+
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+void Input::StartTextInput() {
+  S().textInput = true;
+  SdlInput::SetTextInputActive(true);
+}
+
+void Input::StopTextInput() {
+  State& s = S();
+  s.textInput = false;
+  s.composition.clear();
+  s.compositionCursor = 0;
+  SdlInput::SetTextInputActive(false);
+}
+
+bool Input::textInputActive() { return S().textInput; }
+const std::string& Input::inputString() { return S().inputString; }
+const std::vector<TextInputEvent>& Input::textEvents() { return S().textEvents; }
+const std::string& Input::compositionString() { return S().composition; }
+int Input::compositionCursor() { return S().compositionCursor; }
 
 void Input::ResetForTests() {
   S() = State{};

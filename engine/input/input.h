@@ -7,6 +7,7 @@
 // code also works on a touch screen.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -15,6 +16,13 @@
 #include "engine/input/touch.h"
 
 namespace kiln {
+
+// One step of typing this frame, in the order it happened: text that was typed, or a key
+// press (down or repeat) that edits (Backspace, arrows, Return ...).
+struct TextInputEvent {
+  std::string text;              // empty for key presses
+  KeyCode key = KeyCode::None;   // None for typed text
+};
 
 class Input {
  public:
@@ -47,6 +55,22 @@ class Input {
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   static bool anyKeyDown();
+
+  // Mouse wheel steps this frame (x right, y up).
+  static Vector2 mouseScrollDelta();
+
+  // Typed text. While text input is on, the platform sends typed characters (and an input
+  // method's composition) instead of only key codes. Start/Stop also switch the SDL text input
+  // when a window runs; headless they only set the flag (scripted text arrives either way).
+  static void StartTextInput();
+  static void StopTextInput();
+  static bool textInputActive();
+  // Text typed this frame (UTF-8), and the typing and editing keys in order.
+  static const std::string& inputString();
+  static const std::vector<TextInputEvent>& textEvents();
+  // Text an input method is composing (not yet typed), with its cursor in characters.
+  static const std::string& compositionString();
+  static int compositionCursor();
 
   // Clears every state and queued event; multi-touch on, mouse as touch on.
   static void ResetForTests();

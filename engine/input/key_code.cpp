@@ -15,6 +15,7 @@ const std::vector<std::pair<const char*, KeyCode>>& Names() {
         {"Escape", KeyCode::Escape}, {"Space", KeyCode::Space}, {"Delete", KeyCode::Delete},
         {"UpArrow", KeyCode::UpArrow}, {"DownArrow", KeyCode::DownArrow},
         {"RightArrow", KeyCode::RightArrow}, {"LeftArrow", KeyCode::LeftArrow},
+        {"Home", KeyCode::Home}, {"End", KeyCode::End}, {"PageUp", KeyCode::PageUp}, {"PageDown", KeyCode::PageDown},
         {"LeftShift", KeyCode::LeftShift}, {"RightShift", KeyCode::RightShift},
         {"LeftControl", KeyCode::LeftControl}, {"RightControl", KeyCode::RightControl},
         {"LeftAlt", KeyCode::LeftAlt}, {"RightAlt", KeyCode::RightAlt},

@@ -16,6 +16,7 @@ enum class KeyCode {
   A = 97, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
   Delete = 127,
   UpArrow = 273, DownArrow, RightArrow, LeftArrow,
+  Home = 278, End, PageUp, PageDown,
   F1 = 282, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   LeftShift = 304, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
   Mouse0 = 323, Mouse1, Mouse2,

@@ -33,6 +33,7 @@ class PointerEventData {
   Vector2 position;       // screen pixels, origin bottom-left
   Vector2 delta;          // movement since the previous frame
   Vector2 pressPosition;
+  Vector2 scrollDelta;    // mouse wheel steps this frame (y up)
   int clickCount = 0;
   float clickTime = 0;    // unscaled time of the last press
   bool dragging = false;

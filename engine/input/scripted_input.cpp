@@ -54,9 +54,20 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
     } else { skip("no \"t\" or \"frame\""); continue; }
     e.type = ReadKey<std::string>(j, "type", "", ctx);
     bool pointer = e.type == "down" || e.type == "move" || e.type == "up" || e.type == "tap";
-    bool key = e.type == "key_down" || e.type == "key_up";
-    if (!pointer && !key) { skip("unknown type \"" + e.type + "\""); continue; }
-    if (pointer) {
+    bool key = e.type == "key_down" || e.type == "key_up" || e.type == "key";
+    bool typing = e.type == "text" || e.type == "compose";
+    bool wheel = e.type == "scroll";
+    if (!pointer && !key && !typing && !wheel) { skip("unknown type \"" + e.type + "\""); continue; }
+    if (typing) {
+      if (!j.contains("text") || !j["text"].is_string()) { skip("no \"text\""); continue; }
+      e.text = ReadKey<std::string>(j, "text", "", ctx);
+      e.cursor = ReadKey<int>(j, "cursor", e.cursor, ctx);
+    } else if (wheel) {
+      float dx = ReadKey<float>(j, "dx", 0.0f, ctx);
+      float dy = ReadKey<float>(j, "dy", 0.0f, ctx);
+      if (dx == 0 && dy == 0) { skip("no \"dx\" or \"dy\""); continue; }
+      e.point = {dx, dy};
+    } else if (pointer) {
       std::optional<float> x, y;
       if (j.contains("world") && j["world"].is_array() && j["world"].size() >= 2 &&
           j["world"][0].is_number() && j["world"][1].is_number()) {
@@ -115,8 +126,12 @@ void ScriptedInput::Poll(double time, int frame) {
 }
 
 void ScriptedInput::Fire(const Entry& e) const {
+  if (e.type == "text") return Input::QueueEvent(RawInputEvent::TextInput(e.text));
+  if (e.type == "compose") return Input::QueueEvent(RawInputEvent::Composition(e.text, e.cursor));
+  if (e.type == "scroll") return Input::QueueEvent(RawInputEvent::Scroll(e.point));
   if (e.key != KeyCode::None) {
-    Input::QueueEvent(RawInputEvent::Key(e.type == "key_down" ? RawInputType::KeyDown : RawInputType::KeyUp, e.key));
+    if (e.type != "key_up") Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyDown, e.key));
+    if (e.type != "key_down") Input::QueueEvent(RawInputEvent::Key(RawInputType::KeyUp, e.key));
     return;
   }
   Vector2 p = e.point;

@@ -2,6 +2,11 @@
 // headless player. Each entry is
 //   {"t": seconds | "frame": n, "type": "down"|"move"|"up"|"tap"|"key_down"|"key_up",
 //    "x": px, "y": px | "world": [x, y], "key": "Escape", "finger": n, "button": b}
+// and the typing and wheel entries
+//   {"t"|"frame", "type": "key", "key": "Backspace"}        a key press (down, up next frame)
+//   {"t"|"frame", "type": "text", "text": "hello"}          typed text (UTF-8)
+//   {"t"|"frame", "type": "compose", "text": "ka", "cursor": 2}  an input method's composition
+//   {"t"|"frame", "type": "scroll", "dx": 0, "dy": -1}      mouse wheel steps (y up)
 // Screen pixels have their origin bottom-left. "world" points are turned into screen points
 // when the event fires, through worldToScreen (the main camera once the player sets it).
 // Without "finger" a pointer event is the mouse (button 0 unless "button" says otherwise),
@@ -53,6 +58,8 @@ class ScriptedInput {
     KeyCode key = KeyCode::None;
     int finger = -1;
     int button = 0;
+    std::string text;
+    int cursor = 0;
   };
   void Fire(const Entry& e) const;
   std::vector<Entry> entries_;

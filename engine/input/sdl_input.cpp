@@ -1,5 +1,6 @@
 #include "engine/input/sdl_input.h"
 
+#include <cstring>
 #include <map>
 
 #include "engine/input/input.h"
@@ -54,6 +55,10 @@ KeyCode SdlInput::KeyFromSdl(SDL_Keycode k) {
     case SDLK_DOWN: return KeyCode::DownArrow;
     case SDLK_LEFT: return KeyCode::LeftArrow;
     case SDLK_RIGHT: return KeyCode::RightArrow;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_PAGEUP: return KeyCode::PageUp;
+    case SDLK_PAGEDOWN: return KeyCode::PageDown;
     case SDLK_LSHIFT: return KeyCode::LeftShift;
     case SDLK_RSHIFT: return KeyCode::RightShift;
     case SDLK_LCTRL: return KeyCode::LeftControl;
@@ -97,12 +102,29 @@ void SdlInput::Translate(const SDL_Event& e, int ww, int wh, int sw, int sh, std
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-      if (e.key.repeat) return;
       KeyCode k = KeyFromSdl(e.key.keysym.sym);
       if (k == KeyCode::None) return;
+      if (e.key.repeat) {
+        if (e.type == SDL_KEYDOWN) out.push_back(RawInputEvent::Key(RawInputType::KeyRepeat, k));
+        return;
+      }
       out.push_back(RawInputEvent::Key(e.type == SDL_KEYDOWN ? RawInputType::KeyDown : RawInputType::KeyUp, k));
       return;
     }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      float dx = float(e.wheel.x), dy = float(e.wheel.y);
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) { dx = -dx; dy = -dy; }
+      if (dx != 0 || dy != 0) out.push_back(RawInputEvent::Scroll({dx, dy}));
+      return;
+    }
+    case SDL_TEXTINPUT:
+      out.push_back(RawInputEvent::TextInput(std::string(e.text.text, strnlen(e.text.text, sizeof(e.text.text)))));
+      return;
+    case SDL_TEXTEDITING:
+      out.push_back(RawInputEvent::Composition(std::string(e.edit.text, strnlen(e.edit.text, sizeof(e.edit.text))),
+                                               e.edit.start));
+      return;
     default:
       return;
   }
@@ -112,6 +134,12 @@ void SdlInput::Queue(const SDL_Event& e, int ww, int wh, int sw, int sh) {
   std::vector<RawInputEvent> out;
   Translate(e, ww, wh, sw, sh, out);
   for (const auto& r : out) Input::QueueEvent(r);
+}
+
+void SdlInput::SetTextInputActive(bool on) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  if (on) SDL_StartTextInput();
+  else SDL_StopTextInput();
 }
 
 void SdlInput::ResetForTests() { Fingers().clear(); }

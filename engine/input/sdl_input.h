@@ -1,5 +1,6 @@
 // Turns SDL events into raw input events. Window y grows downwards; ours grows upwards, and
-// window points are scaled to the screen size the game renders at.
+// window points are scaled to the screen size the game renders at. Wheel steps keep SDL's
+// sense (y up) and flipped wheels are turned back; typed text and compositions pass as UTF-8.
 #pragma once
 
 #include <vector>
@@ -18,6 +19,8 @@ struct SdlInput {
   // Translate then Input::QueueEvent each result.
   static void Queue(const SDL_Event& e, int windowWidth, int windowHeight, int screenWidth, int screenHeight);
   static KeyCode KeyFromSdl(SDL_Keycode key);
+  // Switches SDL's text input (typed-text and composition events) when SDL's video runs.
+  static void SetTextInputActive(bool on);
   // Forgets the finger id mapping (tests).
   static void ResetForTests();
 };

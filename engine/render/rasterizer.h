@@ -44,8 +44,11 @@ class Rasterizer {
 
   // Limits drawing to [x0, x1) x [y0, y1), cut to the target.
   void SetClip(int x0, int y0, int x1, int y1);
+  // The clip rectangle in force (UI masks narrow it and put it back).
+  void GetClip(int& x0, int& y0, int& x1, int& y1) const { x0 = clipX0_; y0 = clipY0_; x1 = clipX1_; y1 = clipY1_; }
   // One byte per target pixel (non-zero = inside a sprite mask), or null for no mask.
   void SetMask(const uint8_t* mask) { mask_ = mask; }
+  const uint8_t* mask() const { return mask_; }
 
   // Parallelogram with corners origin, origin + ex, origin + ex + ey and origin + ey; texture
   // coordinates go from uv.min() at origin to uv.max() at the opposite corner.

@@ -9,6 +9,9 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace kiln {
 
@@ -22,20 +25,114 @@ uint64_t& Serial() {
   return s;
 }
 
-void DrawTree(Transform* t, const RenderContext& rc, float alpha) {
+// Pixel bounds (x0, y0, x1, y1) of a local rectangle on the target.
+void PixelBounds(const Matrix4x4& m, Rect r, float out[4]) {
+  Vector2 a = ProjectXY(m, r.x, r.y), b = ProjectXY(m, r.xMax(), r.y), c = ProjectXY(m, r.x, r.yMax()),
+          d = ProjectXY(m, r.xMax(), r.yMax());
+  out[0] = std::min({a.x, b.x, c.x, d.x});
+  out[1] = std::min({a.y, b.y, c.y, d.y});
+  out[2] = std::max({a.x, b.x, c.x, d.x});
+  out[3] = std::max({a.y, b.y, c.y, d.y});
+}
+
+// What a canvas draw carries down the tree: the masks in force.
+struct DrawState {
+  const RenderContext* rc;
+  bool clipped = false;                       // a RectMask2D is in force
+  std::vector<std::vector<uint8_t>> masks;    // graphic-shaped masks, innermost last
+};
+
+// Outside the current clip: nothing of the graphic would be drawn.
+bool Culled(const DrawState& st, const Graphic& g, const Matrix4x4& m) {
+  if (!st.clipped) return false;
+  int x0, y0, x1, y1;
+  st.rc->raster->GetClip(x0, y0, x1, y1);
+  float b[4];
+  PixelBounds(m, g.DrawBounds(), b);
+  return b[2] <= float(x0) || b[0] >= float(x1) || b[3] <= float(y0) || b[1] >= float(y1);
+}
+
+void DrawTree(Transform* t, DrawState& st, float alpha) {
   GameObject* go = t->gameObject();
   if (!go->activeInHierarchy()) return;
-  if (auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled()) alpha = (g->ignoreParentGroups ? 1 : alpha) * g->alpha;
+  // One pass over the components (a list of a thousand items is walked every frame).
+  CanvasGroup* group = nullptr;
+  Mask* mask = nullptr;
+  RectMask2D* rectMask = nullptr;
+  Graphic* graphics[8];
+  int graphicCount = 0;
+  for (const auto& comp : go->components()) {
+    Component* c = comp.get();
+    if (c == t) continue;
+    if (auto* g = dynamic_cast<Graphic*>(c)) {
+      if (graphicCount < 8) graphics[graphicCount++] = g;
+    } else if (auto* cg = dynamic_cast<CanvasGroup*>(c)) {
+      if (!group) group = cg;
+    } else if (auto* rm = dynamic_cast<RectMask2D*>(c)) {
+      if (!rectMask) rectMask = rm;
+    } else if (auto* mk = dynamic_cast<Mask*>(c)) {
+      if (!mask) mask = mk;
+    }
+  }
+  if (group && group->enabled()) alpha = (group->ignoreParentGroups ? 1 : alpha) * group->alpha;
   if (alpha <= 0) return;
-  for (Graphic* gr : go->GetComponents<Graphic>()) {
+  const RenderContext& rc = *st.rc;
+  Rasterizer& raster = *rc.raster;
+  Matrix4x4 m = rc.worldToPixel * t->localToWorldMatrix();
+  Graphic* maskGraphic = mask && mask->MaskEnabled() ? mask->graphic() : nullptr;
+  for (int gi = 0; gi < graphicCount; ++gi) {
+    Graphic* gr = graphics[gi];
     if (!gr->enabled()) continue;
+    if (gr == maskGraphic && !mask->showMaskGraphic) continue;
+    if (Culled(st, *gr, m)) continue;
     UIDrawContext ctx;
     ctx.render = &rc;
-    ctx.localToPixel = rc.worldToPixel * t->localToWorldMatrix();
+    ctx.localToPixel = m;
     ctx.alpha = alpha;
+    ctx.masked = !st.masks.empty();
     gr->Draw(ctx);
   }
-  for (Transform* c : t->children()) DrawTree(c, rc, alpha);
+  if (t->childCount() == 0) return;
+  // Masks on this object narrow the clip and the mask for the children, and are put back after.
+  int cx0, cy0, cx1, cy1;
+  raster.GetClip(cx0, cy0, cx1, cy1);
+  bool wasClipped = st.clipped;
+  if (RectMask2D* rm = rectMask; rm && rm->enabled()) {
+    float b[4];
+    PixelBounds(m, rm->clipRect(), b);
+    raster.SetClip(std::max(cx0, int(std::lround(b[0]))), std::max(cy0, int(std::lround(b[1]))),
+                   std::min(cx1, int(std::lround(b[2]))), std::min(cy1, int(std::lround(b[3]))));
+    st.clipped = true;
+  }
+  const uint8_t* outerMask = raster.mask();
+  if (maskGraphic) {
+    std::vector<uint8_t> buf(size_t(raster.width()) * size_t(raster.height()), 0);
+    UIDrawContext ctx;
+    ctx.render = &rc;
+    ctx.localToPixel = m;
+    maskGraphic->WriteMaskShape(ctx, buf.data());
+    if (!st.masks.empty()) {
+      const std::vector<uint8_t>& outer = st.masks.back();
+      for (size_t i = 0; i < buf.size(); ++i) buf[i] &= outer[i];
+    }
+    st.masks.push_back(std::move(buf));
+    raster.SetMask(st.masks.back().data());
+    st.clipped = true;  // nothing outside the mask graphic's clip shows either
+  }
+  for (Transform* c : t->children()) DrawTree(c, st, alpha);
+  if (maskGraphic) {
+    st.masks.pop_back();
+    raster.SetMask(outerMask);
+  }
+  raster.SetClip(cx0, cy0, cx1, cy1);
+  st.clipped = wasClipped;
+}
+
+// Moves the canvas only when it changed: every move marks the whole tree under it.
+void Place(RectTransform* rt, Quaternion rotation, Vector3 position, Vector3 scale) {
+  if (!(rt->rotation() == rotation)) rt->set_rotation(rotation);
+  if (!(rt->position() == position)) rt->set_position(position);
+  if (!(rt->localScale() == scale)) rt->set_localScale(scale);
 }
 
 bool DrawsAsOverlay(const Canvas* c) {
@@ -73,6 +170,13 @@ const bool kPasses = [] {
   return true;
 }();
 }  // namespace
+
+Camera* UICameraFor(const Transform* t) {
+  Canvas* root = nullptr;
+  for (; t; t = t->parent())
+    if (auto* c = t->gameObject()->GetComponent<Canvas>(); c && c->enabled()) root = c;
+  return root ? root->renderCamera() : nullptr;
+}
 
 RectTransform* EnsureRectTransform(GameObject* go) {
   if (!go) return nullptr;
@@ -145,6 +249,7 @@ void Canvas::UpdateLayout(int w, int h) {
   Camera* cam = renderCamera();
   if (renderMode == RenderMode::WorldSpace) {
     rt->ForceUpdateRectTransforms();
+    LayoutRebuilder::RebuildDirty(rt);
     return;
   }
   float pw = static_cast<float>(w), ph = static_cast<float>(h);
@@ -156,23 +261,21 @@ void Canvas::UpdateLayout(int w, int h) {
   float s = scaler && scaler->enabled() ? scaler->ComputeScaleFactor(static_cast<int>(pw), static_cast<int>(ph)) : scaleFactor_;
   if (!(s > 0) || !std::isfinite(s)) s = 1;
   scaleFactor_ = s;
-  rt->set_anchorMin({0, 0});
-  rt->set_anchorMax({0, 0});
-  rt->set_pivot({0.5f, 0.5f});
-  rt->set_sizeDelta({pw / s, ph / s});
+  // Each setter lays out the whole tree: only changed values are set.
+  if (!(rt->anchorMin() == Vector2{0, 0})) rt->set_anchorMin({0, 0});
+  if (!(rt->anchorMax() == Vector2{0, 0})) rt->set_anchorMax({0, 0});
+  if (!(rt->pivot() == Vector2{0.5f, 0.5f})) rt->set_pivot({0.5f, 0.5f});
+  if (!(rt->sizeDelta() == Vector2{pw / s, ph / s})) rt->set_sizeDelta({pw / s, ph / s});
   if (cam) {
     // In front of the camera, covering its view: one canvas unit is s pixels of the camera.
     float unitsPerPixel = 2 * cam->orthographicSize / std::max(ph, 1.0f);
     Transform* ct = cam->transform();
-    rt->set_rotation(ct->rotation());
-    rt->set_position(ct->position() + ct->forward() * planeDistance);
-    rt->set_localScale({s * unitsPerPixel, s * unitsPerPixel, 1});
+    Place(rt, ct->rotation(), ct->position() + ct->forward() * planeDistance, {s * unitsPerPixel, s * unitsPerPixel, 1});
   } else {
-    rt->set_rotation(Quaternion::identity());
-    rt->set_position({pw * 0.5f, ph * 0.5f, 0});
-    rt->set_localScale({s, s, 1});
+    Place(rt, Quaternion::identity(), {pw * 0.5f, ph * 0.5f, 0}, {s, s, 1});
   }
   rt->ForceUpdateRectTransforms();
+  LayoutRebuilder::RebuildDirty(rt);
 }
 
 void Canvas::Draw(const RenderContext& ctx) {
@@ -180,7 +283,9 @@ void Canvas::Draw(const RenderContext& ctx) {
   RenderContext rc = ctx;
   if (!renderCamera()) rc.worldToPixel = Matrix4x4::identity();  // canvas world units are screen pixels
   rc.raster->SetMask(nullptr);
-  DrawTree(transform(), rc, 1.0f);
+  DrawState st{&rc};
+  DrawTree(transform(), st, 1.0f);
+  rc.raster->SetMask(nullptr);
 }
 
 }  // namespace kiln

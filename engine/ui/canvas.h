@@ -74,6 +74,9 @@ class Canvas : public Behaviour {
   bool listed_ = false;
 };
 
+// The camera that shows the UI object (its root canvas's render camera; null for overlays).
+Camera* UICameraFor(const Transform* t);
+
 // Makes the object's transform a RectTransform when it is a plain one (keeps its values).
 RectTransform* EnsureRectTransform(GameObject* go);
 

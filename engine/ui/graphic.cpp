@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/render/texture2d.h"
 #include "engine/ui/canvas.h"
 
 namespace kiln {
@@ -27,6 +28,24 @@ bool Graphic::Raycast(Vector2 p) const {
   return p.x >= r.x && p.x <= r.xMax() && p.y >= r.y && p.y <= r.yMax();
 }
 
+Rect Graphic::DrawBounds() const {
+  RectTransform* rt = rectTransform();
+  return rt ? rt->rect() : Rect();
+}
+
+void Graphic::WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const {
+  static const Texture2D white = [] {
+    Texture2D t(1, 1);
+    t.SetPixel32(0, 0, Color32{255, 255, 255, 255});
+    return t;
+  }();
+  Rect r = DrawBounds();
+  const Matrix4x4& m = ctx.localToPixel;
+  Vector2 o = ProjectXY(m, r.x, r.y);
+  ctx.render->raster->WriteMask(mask, white, o, ProjectXY(m, r.xMax(), r.y) - o, ProjectXY(m, r.x, r.yMax()) - o,
+                                Rect(0, 0, 1, 1), 0, 0, 0, -1, -1);
+}
+
 Color Graphic::DrawColor(const UIDrawContext& ctx) const {
   Color c = color * tint;
   c.a *= ctx.alpha;
@@ -40,6 +59,7 @@ DrawParams Graphic::Params(const UIDrawContext& ctx) const {
   p.material = &m;
   Color c = DrawColor(ctx);
   p.color = m.HasProperty("_Color") ? c * m.GetColor("_Color") : c;
+  if (ctx.masked) p.maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
   return p;
 }
 

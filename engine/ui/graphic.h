@@ -21,6 +21,7 @@ struct UIDrawContext {
   const RenderContext* render = nullptr;
   Matrix4x4 localToPixel;  // the graphic's local space -> target pixels
   float alpha = 1;         // product of the CanvasGroup alphas above it
+  bool masked = false;     // under a Mask: drawn only inside the rasterizer's mask
 };
 
 class Graphic : public Behaviour {
@@ -39,6 +40,10 @@ class Graphic : public Behaviour {
   void CrossFadeColor(Color target, float duration, bool ignoreTimeScale, bool useAlpha);
 
   virtual void Draw(const UIDrawContext& ctx) {}
+  // The local rectangle the graphic draws within (what mask culling tests); the rect.
+  virtual Rect DrawBounds() const;
+  // Marks the graphic's shape in a one-byte-per-pixel mask (a Mask on its object); the rect.
+  virtual void WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const;
   // Hit test in local space; the rect by default.
   virtual bool Raycast(Vector2 localPoint) const;
 

@@ -115,6 +115,17 @@ void Image::DrawSliced(const UIDrawContext& ctx, Rect r, const DrawParams& p) {
     }
 }
 
+void Image::WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const {
+  if (!sprite || !sprite->texture()) return Graphic::WriteMaskShape(ctx, mask);
+  Rect r = DrawRect();
+  DrawParams p;
+  Rect uv = SpriteUV(sprite.get(), p);
+  const Matrix4x4& m = ctx.localToPixel;
+  Vector2 o = ProjectXY(m, r.x, r.y);
+  ctx.render->raster->WriteMask(mask, *sprite->texture(), o, ProjectXY(m, r.xMax(), r.y) - o,
+                                ProjectXY(m, r.x, r.yMax()) - o, uv, 0, p.texX0, p.texY0, p.texX1, p.texY1);
+}
+
 void Image::Draw(const UIDrawContext& ctx) {
   if (!rectTransform()) return;
   Rect r = DrawRect();

@@ -32,6 +32,8 @@ class Image : public Graphic {
   // Makes the rect the sprite's size in pixels.
   void SetNativeSize();
   void Draw(const UIDrawContext& ctx) override;
+  // The sprite's alpha (above 0) over the drawn rect, or the rect without a sprite.
+  void WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const override;
 
   template <class T>
   static void Fields(FieldTable<T>& t) {

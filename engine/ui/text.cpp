@@ -38,6 +38,18 @@ int Text::FitSize(float scale, float boxW, float boxH) const {
   return best;
 }
 
+Rect Text::DrawBounds() const {
+  if (horizontalOverflow == HorizontalWrapMode::Overflow || verticalOverflow == VerticalWrapMode::Overflow)
+    return Rect(-1e9f, -1e9f, 2e9f, 2e9f);
+  return Graphic::DrawBounds();
+}
+
+float Text::MeasureWidth(const std::string& line) const {
+  TextSettings s = Settings(fontSize, 0, 0);
+  s.richText = false;
+  return LayoutText(line, s).preferredSize.x;
+}
+
 float Text::preferredWidth() const { return LayoutText(text, Settings(fontSize, 0, 0)).preferredSize.x; }
 
 float Text::preferredHeight() const {

@@ -37,6 +37,10 @@ class Text : public Graphic {
   int cachedFontSize() const { return usedSize_; }
 
   void Draw(const UIDrawContext& ctx) override;
+  // Text that may overflow its rect is never culled by a mask.
+  Rect DrawBounds() const override;
+  // Width (canvas units) of a line of this text's font and size, without rich tags.
+  float MeasureWidth(const std::string& line) const;
 
   template <class T>
   static void Fields(FieldTable<T>& t) {

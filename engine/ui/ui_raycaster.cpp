@@ -7,6 +7,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace kiln {
 
@@ -42,6 +44,21 @@ void Collect(Transform* t, Canvas* canvas, Camera* cam, int modeRank, int canvas
     h.modeRank = modeRank;
     h.canvasIndex = canvasIndex;
     out.push_back(h);
+  }
+  // Points outside a mask hit nothing under it.
+  if (t->childCount() == 0) return;
+  auto* rm = go->GetComponent<RectMask2D>();
+  auto* mask = go->GetComponent<Mask>();
+  bool rectMask = rm && rm->enabled(), shapeMask = mask && mask->MaskEnabled();
+  if (rectMask || shapeMask) {
+    auto* rt = dynamic_cast<RectTransform*>(t);
+    Vector2 local;
+    if (!rt || !RectTransformUtility::ScreenPointToLocalPointInRectangle(*rt, sp, cam, local)) return;
+    if (rectMask) {
+      Rect r = rm->clipRect();
+      if (local.x < r.x || local.x > r.xMax() || local.y < r.y || local.y > r.yMax()) return;
+    }
+    if (shapeMask && !mask->graphic()->Raycast(local)) return;
   }
   for (Transform* c : t->children()) Collect(c, canvas, cam, modeRank, canvasIndex, sp, depth, out);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/tasks.h"
@@ -92,6 +94,60 @@ TEST(Debug, Prefixes) {
   EXPECT_STREQ(Debug::Prefix(LogType::Log), "[info] ");
   EXPECT_STREQ(Debug::Prefix(LogType::Warning), "[warning] ");
   EXPECT_STREQ(Debug::Prefix(LogType::Error), "[error] ");
+}
+
+}  // namespace
+}  // namespace kiln
+
+namespace kiln {
+
+// Outside the unnamed namespace, so that its name is in the stack text.
+void LogErrorForStackTest() { Debug::LogError("broken"); }
+
+namespace {
+
+// The five kinds reach the hooks with their prefixes; errors, asserts and exceptions carry the
+// calls that led to them, the others none unless switched on.
+TEST(Debug, FiveKindsAndTheirStackTexts) {
+  EXPECT_STREQ(Debug::Prefix(LogType::Assert), "[assert] ");
+  EXPECT_STREQ(Debug::Prefix(LogType::Exception), "[exception] ");
+  struct Line {
+    LogType type;
+    std::string message, stack;
+  };
+  std::vector<Line> lines;
+  int plain = 0;
+  int id = Debug::AddLogHookWithStack([&](LogType t, const std::string& m, const std::string& s) { lines.push_back({t, m, s}); });
+  int old = Debug::AddLogHook([&](LogType, const std::string&) { ++plain; });  // the two-argument hooks still work
+  Debug::SetEcho(false);
+  Debug::Log("hello");
+  Debug::LogWarning("careful");
+  LogErrorForStackTest();
+  EXPECT_TRUE(Debug::Assert(true, "holds"));
+  EXPECT_FALSE(Debug::Assert(false, "x > 0"));
+  Debug::LogException(std::runtime_error("disk full"));
+  Debug::SetStackTraceEnabled(LogType::Log, true);
+  Debug::Log("traced");
+  Debug::SetStackTraceEnabled(LogType::Log, false);
+  Debug::SetEcho(true);
+  Debug::RemoveLogHook(id);
+  Debug::RemoveLogHook(old);
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(plain, 6);
+  const LogType kinds[] = {LogType::Log, LogType::Warning, LogType::Error, LogType::Assert, LogType::Exception, LogType::Log};
+  const bool stacked[] = {false, false, true, true, true, true};
+  for (size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i].message);
+    EXPECT_EQ(lines[i].type, kinds[i]);
+    EXPECT_EQ(!lines[i].stack.empty(), stacked[i]);
+    if (stacked[i]) {
+      EXPECT_EQ(lines[i].stack.rfind("  at ", 0), 0u);
+      EXPECT_EQ(lines[i].stack.find("kiln::Debug::"), std::string::npos);  // the log's own frames are left out
+    }
+  }
+  EXPECT_EQ(lines[3].message, "Assertion failed: x > 0");
+  EXPECT_EQ(lines[4].message, "std::runtime_error: disk full");
+  EXPECT_EQ(lines[2].stack.rfind("  at kiln::LogErrorForStackTest()", 0), 0u) << lines[2].stack;
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene_file.h"
 #include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_raycaster.h"
 #include "tests/engine/platform/temp_dir.h"
 #include "ui_fixture.h"
@@ -81,6 +85,54 @@ TEST_F(SceneFileTest, ASceneOfSpritesCameraAndCanvasLoadsAndDraws) {
   ASSERT_NE(label, nullptr);
   EXPECT_EQ(label->text, "Go");
   EXPECT_EQ(label->alignment, TextAnchor::MiddleCenter);
+}
+
+TEST_F(SceneFileTest, TheToolkitsComponentsAreRegisteredAndLoadWithTheirFields) {
+  for (const char* name : {"ScrollRect", "Scrollbar", "RectMask2D", "Mask", "LayoutElement", "HorizontalLayoutGroup",
+                           "VerticalLayoutGroup", "GridLayoutGroup", "ContentSizeFitter", "Toggle", "ToggleGroup",
+                           "InputField", "Dropdown"})
+    EXPECT_NE(Registry<Component>::Instance().Create(name), nullptr) << name;
+  Json scene = Json::parse(R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+      {"id": "view", "name": "View", "components": [
+         {"type": "RectTransform", "sizeDelta": [60, 40]}, {"type": "Image"}, {"type": "RectMask2D"},
+         {"type": "ScrollRect", "content": "content", "horizontal": false, "movementType": 2, "inertia": false}],
+       "children": [{"id": "content", "name": "Content", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 0]},
+         {"type": "GridLayoutGroup", "cellSize": [20, 20], "constraint": 1, "constraintCount": 3},
+         {"type": "ContentSizeFitter", "verticalFit": 2}],
+         "children": [
+           {"name": "a", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+           {"name": "b", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+           {"name": "c", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
+           {"name": "d", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]},
+      {"name": "Field", "components": [{"type": "RectTransform"}, {"type": "Image"},
+         {"type": "InputField", "text": "from file", "contentType": 7, "characterLimit": 12}]},
+      {"name": "Switch", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Toggle", "isOn": false}]},
+      {"name": "Choice", "components": [{"type": "RectTransform"}, {"type": "Image"},
+         {"type": "Dropdown", "options": [{"text": "One"}, {"text": "Two"}], "value": 1}]}]}]})");
+  World::BeginCreation(World::ActiveScene());
+  auto roots = SceneFile::Instantiate(scene, "toolkit scene");
+  World::EndCreation();
+  ASSERT_EQ(roots.size(), 1u);
+  Transform* canvas = roots[0]->transform();
+  auto* scroll = canvas->Find("View")->gameObject()->GetComponent<ScrollRect>();
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_NE(scroll->content.get(), nullptr);
+  EXPECT_EQ(scroll->content->gameObject()->name, "Content");
+  EXPECT_EQ(scroll->movementType, ScrollRect::MovementType::Clamped);
+  EXPECT_FALSE(scroll->horizontal);
+  Canvas::UpdateAllLayouts();
+  EXPECT_FLOAT_EQ(scroll->content->rect().height, 40);  // two rows of 20
+  auto* field = canvas->Find("Field")->gameObject()->GetComponent<InputField>();
+  EXPECT_EQ(field->text(), "from file");
+  EXPECT_TRUE(field->isPassword());
+  EXPECT_EQ(field->characterLimit, 12);
+  EXPECT_FALSE(canvas->Find("Switch")->gameObject()->GetComponent<Toggle>()->isOn());
+  auto* choice = canvas->Find("Choice")->gameObject()->GetComponent<Dropdown>();
+  ASSERT_EQ(choice->options.size(), 2u);
+  EXPECT_EQ(choice->options[1].text, "Two");
+  EXPECT_EQ(choice->value(), 1);
 }
 
 }  // namespace
