@@ -166,7 +166,7 @@ void ChangeFrameBase::PlayCurrentFrame(float) {
     if (m_totalFrames < 1 || !sk->skeleton()) return;
     currentFrame = Wrap(currentFrame + step, m_totalFrames);
     sk->loop = loops();
-    sk->set_AnimationName(sk->skeleton()->data()->animations[currentFrame - 1]);
+    sk->set_AnimationName(sk->skeleton()->data()->animations[currentFrame - 1].name);
     return;
   }
   if (m_progress->m_completed >= 1 && m_totalFrames >= 1)

@@ -47,6 +47,7 @@ void PlayObj::Awake() {
 
 void PlayObj::Start() {
   if (visible) {
+    CacheSkeletalAnimation();
     AddLinkCollider();
     PlaySound(startSound, false, false);
     PlaySound(idleSound, false, idleSound.loop);
@@ -69,6 +70,7 @@ void PlayObj::Start() {
   }
   TriggerEvent(START);
   TriggerEvent(IDLE);
+  InitChangeFrame();
   if (tapThrough) EnableColliders(false);
   if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
 }

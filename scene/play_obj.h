@@ -187,6 +187,26 @@ class PlayObj : public kiln::MonoBehaviour,
   void ReloadScene();
   void EnableTouches(bool enable) { inputAllowed = enable; }
 
+  // Skeletal animation by event key (play_obj_skeletal.cpp). Names come from
+  // PlayAnimationFromSkeletalACTION / FRAME; "" plays nothing.
+  std::string GetAnimationName(const std::string& key);
+  bool SetSkeletonAnimation(const std::string& animationName);
+  void AddSkeletonAnimationToQueue(const std::string& animationName, bool loop);
+  void PauseSkeletonAnimation(bool pause);
+  bool PlaySkeletalAnimationForOtherObject(PlayDBAnimationForOtherObject::Action action, const std::string& objID,
+                                           bool loop);
+  void StopSkeletalAnimationForOtherObject(PlayDBAnimationForOtherObject::Action action, const std::string& objID);
+  // The skeletal step of the event chain.
+  void TriggerSkeletalEvent(Event key);
+  // The skeletal step of the click: Touch_Start rules for other objects, else Click rules.
+  void PlaySkeletalClickForOtherObjects();
+  // Start steps: cache the skeletal component; the skeletal frame chosen by a scene visit.
+  void CacheSkeletalAnimation();
+  void InitChangeFrame();
+  // Width and height (and centre) of the skeleton's bounds in the object's space; false
+  // without a skeleton.
+  bool SkeletonLocalBounds(kiln::Vector2& size, kiln::Vector2& center) const;
+
   // Sounds.
   void PlaySound(ZelkSound& sound, bool forceSound, bool loop);
   void PauseSound(ZelkSound& sound);
@@ -206,6 +226,7 @@ class PlayObj : public kiln::MonoBehaviour,
   void ApplyImageChangeRules();
   void ApplyStatusRules();
   void AddLinkCollider();
+  void SizeLinkBox(kiln::Component* box);
   void TakeDefaultClickSound();
   // Buttons move out of screen cutouts (none: the game manager's current cutouts).
   void CarryFromNotch(const std::vector<kiln::Rect>* cutouts = nullptr);

@@ -18,7 +18,10 @@ void PlayObj::OnPointerDown(kiln::PointerEventData&) {
   dragging = true;
 }
 
-void PlayObj::OnBeginDrag(kiln::PointerEventData&) { touchDistance = 0; }
+void PlayObj::OnBeginDrag(kiln::PointerEventData&) {
+  touchDistance = 0;
+  PlaySkeletalAnimationForOtherObject(PlayDBAnimationForOtherObject::Action::Touch_Start, "", false);
+}
 
 void PlayObj::OnDrag(kiln::PointerEventData& e) { touchDistance += std::fabs(e.delta.x) + std::fabs(e.delta.y); }
 
@@ -64,6 +67,9 @@ void PlayObj::OnPointerClick(kiln::PointerEventData& e) {
   if (!self) return;
   for (const kiln::Ref<PlayObj>& other : std::vector<kiln::Ref<PlayObj>>(touchTransferList))
     if (PlayObj* o = other.get()) o->OnPointerClick(e);
+  if (!self) return;
+  PlaySkeletalClickForOtherObjects();
+  if (!self) return;
   ShowOrHideOtherObject();
   SetStatusAmountOnClick();
 }
@@ -81,6 +87,7 @@ void PlayObj::TriggerEvent(Event key) {
   if (CustomAnimationHook* custom = customAnimationHook()) custom->TriggerAnimation(key);
   PlayParticle(key);
   if (key == CORRECT) IncreaseStatusBarOnCorrectAction();
+  TriggerSkeletalEvent(key);
 }
 
 void PlayObj::PlaySlotAnimation(Event key) {

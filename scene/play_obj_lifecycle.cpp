@@ -26,14 +26,29 @@ bool HasCollider2D(kiln::GameObject* go) {
 }
 }  // namespace
 
+// The box of a skeleton object takes the skeleton's bounds; set through the field table (this
+// module has no physics), with the collider off meanwhile so its shape is built again.
+void PlayObj::SizeLinkBox(kiln::Component* box) {
+  auto* b = dynamic_cast<kiln::Behaviour*>(box);
+  if (!b) return;
+  kiln::Vector2 size, center;
+  if (!SkeletonLocalBounds(size, center)) size = center = {0, 0};
+  kiln::FieldContext ctx;
+  ctx.where = name() + ".BoxCollider2D";
+  bool was = b->enabled();
+  b->set_enabled(false);
+  b->ReadFields(kiln::Json{{"size", {size.x, size.y}}, {"offset", {center.x, center.y}}}, ctx);
+  b->set_enabled(was);
+}
+
 // An object with a scene link must be touchable: a mesh (skeleton) object gets a box the size
-// of its skeleton bounds (0 by 0 without a skeleton runtime here), any other object without a
-// 2D collider a polygon fitted to its sprite. Without the physics module nothing is added.
+// of its skeleton bounds, centred on them (0 by 0 without a skeleton), any other object without
+// a 2D collider a polygon fitted to its sprite. Without the physics module nothing is added.
 void PlayObj::AddLinkCollider() {
   if (sceneLink.empty()) return;
   auto& registry = kiln::Registry<kiln::Component>::Instance();
   if (m_meshRenderer) {
-    if (registry.Has("BoxCollider2D")) gameObject()->AddComponent("BoxCollider2D");
+    if (registry.Has("BoxCollider2D")) SizeLinkBox(gameObject()->AddComponent("BoxCollider2D"));
     return;
   }
   if (!HasCollider2D(gameObject()) && registry.Has("PolygonCollider2D")) gameObject()->AddComponent("PolygonCollider2D");

@@ -1,117 +1,158 @@
 #include "engine/anim/skeleton.h"
 
-#include "engine/platform/application.h"
+#include <algorithm>
+
 #include "engine/platform/debug.h"
-#include "engine/platform/files.h"
-#include "engine/routine/time.h"
 
 namespace kiln {
 
-const std::string* SkeletonData::FindAnimation(const std::string& n) const {
-  for (const std::string& a : animations)
-    if (a == n) return &a;
+void Bone::SetToSetupPose() {
+  x = data->x;
+  y = data->y;
+  rotation = data->rotation;
+  scaleX = data->scaleX;
+  scaleY = data->scaleY;
+}
+
+Skeleton::Skeleton(std::shared_ptr<SkeletonData> data) : data_(data ? std::move(data) : std::make_shared<SkeletonData>()) {
+  bones_.resize(data_->bones.size());
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    bones_[i].data = &data_->bones[i];
+    int p = data_->bones[i].parent;
+    bones_[i].parent = p >= 0 && p < static_cast<int>(i) ? p : -1;  // parents come first
+  }
+  slots_.resize(data_->slots.size());
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    slots_[i].data = &data_->slots[i];
+    slots_[i].index = static_cast<int>(i);
+  }
+  skin_ = data_->defaultSkin();
+  SetToSetupPose();
+  UpdateWorldTransform();
+}
+
+Bone* Skeleton::FindBone(const std::string& name) {
+  int i = data_->FindBone(name);
+  return i < 0 ? nullptr : &bones_[i];
+}
+
+Slot* Skeleton::FindSlot(const std::string& name) {
+  int i = data_->FindSlot(name);
+  return i < 0 ? nullptr : &slots_[i];
+}
+
+void Skeleton::SetToSetupPose() {
+  SetBonesToSetupPose();
+  SetSlotsToSetupPose();
+}
+
+void Skeleton::SetBonesToSetupPose() {
+  for (Bone& b : bones_) b.SetToSetupPose();
+}
+
+void Skeleton::SetSlotsToSetupPose() {
+  drawOrder_.resize(slots_.size());
+  for (size_t i = 0; i < slots_.size(); ++i) {
+    drawOrder_[i] = static_cast<int>(i);
+    slots_[i].color = slots_[i].data->color;
+    SetSlotAttachment(slots_[i], slots_[i].data->attachment);
+  }
+}
+
+void Skeleton::UpdateWorldTransform() {
+  for (Bone& b : bones_) {
+    Affine2D local = Affine2D::TRS(b.x, b.y, b.rotation, b.scaleX, b.scaleY);
+    b.world = b.parent >= 0 ? bones_[b.parent].world * local : local;
+  }
+}
+
+bool Skeleton::SetSkin(const std::string& name) {
+  auto skin = data_->FindSkin(name);
+  if (!skin) {
+    Debug::LogWarning("Skeleton::SetSkin: no skin \"" + name + "\" in \"" + data_->name + "\"");
+    return false;
+  }
+  SetSkin(std::move(skin));
+  return true;
+}
+
+void Skeleton::SetSkin(std::shared_ptr<Skin> skin) {
+  if (skin == skin_) return;
+  if (skin) {
+    if (skin_) {
+      for (Slot& s : slots_)
+        if (!s.attachmentName.empty())
+          if (auto a = skin->GetShared(s.index, s.attachmentName)) s.attachment = a;
+    } else {
+      for (Slot& s : slots_)
+        if (!s.data->attachment.empty())
+          if (auto a = skin->GetShared(s.index, s.data->attachment)) {
+            s.attachmentName = s.data->attachment;
+            s.attachment = a;
+          }
+    }
+  }
+  skin_ = std::move(skin);
+}
+
+std::shared_ptr<RegionAttachment> Skeleton::GetAttachment(int slot, const std::string& attachmentName) const {
+  if (attachmentName.empty()) return nullptr;
+  if (skin_)
+    if (auto a = skin_->GetShared(slot, attachmentName)) return a;
+  if (auto d = data_->defaultSkin(); d && d != skin_) return d->GetShared(slot, attachmentName);
   return nullptr;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::FromAssetJson(const Json& j, FieldContext& ctx) {
-  Json obj = j;
-  if (j.is_string()) {
-    std::string path = j.get<std::string>();
-    std::string text;
-    std::string full = !path.empty() && path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
-    if (!ReadFile(full, text)) {
-      ctx.Warn("skeleton data not found: " + path);
-      return nullptr;
+std::shared_ptr<RegionAttachment> Skeleton::GetAttachment(const std::string& slotName, const std::string& attachmentName) const {
+  int i = data_->FindSlot(slotName);
+  return i < 0 ? nullptr : GetAttachment(i, attachmentName);
+}
+
+void Skeleton::SetSlotAttachment(Slot& s, const std::string& name) {
+  s.attachment = GetAttachment(s.index, name);
+  s.attachmentName = s.attachment ? name : std::string();
+}
+
+bool Skeleton::SetAttachment(const std::string& slotName, const std::string& attachmentName) {
+  Slot* s = FindSlot(slotName);
+  if (!s) return false;
+  if (attachmentName.empty()) {
+    s->attachment.reset();
+    s->attachmentName.clear();
+    return true;
+  }
+  auto a = GetAttachment(s->index, attachmentName);
+  if (!a) return false;
+  s->attachment = std::move(a);
+  s->attachmentName = attachmentName;
+  return true;
+}
+
+std::string Skeleton::GetAttachment(const std::string& slotName) const {
+  int i = data_->FindSlot(slotName);
+  return i < 0 ? std::string() : slots_[i].attachmentName;
+}
+
+bool Skeleton::GetBounds(Vector2& mn, Vector2& mx) const {
+  bool any = false;
+  for (int i : drawOrder_) {
+    const Slot& s = slots_[i];
+    if (!s.attachment || !s.attachment->sprite) continue;
+    if (s.data->bone < 0 || s.data->bone >= static_cast<int>(bones_.size())) continue;
+    Affine2D m = bones_[s.data->bone].world * s.attachment->local();
+    Bounds b = s.attachment->sprite->bounds();
+    Vector2 corners[4] = {m.Apply(b.min().x, b.min().y), m.Apply(b.max().x, b.min().y), m.Apply(b.min().x, b.max().y),
+                          m.Apply(b.max().x, b.max().y)};
+    for (const Vector2& c : corners) {
+      if (!any) {
+        mn = mx = c;
+        any = true;
+      }
+      mn = {std::min(mn.x, c.x), std::min(mn.y, c.y)};
+      mx = {std::max(mx.x, c.x), std::max(mx.y, c.y)};
     }
-    obj = Json::parse(text, nullptr, false);
   }
-  if (!obj.is_object()) {
-    ctx.Warn("skeleton data is not an object");
-    return nullptr;
-  }
-  auto d = std::make_shared<SkeletonData>();
-  if (auto it = obj.find("name"); it != obj.end()) FieldIO<std::string>::Read(*it, d->name, ctx);
-  if (auto it = obj.find("animations"); it != obj.end()) FieldIO<std::vector<std::string>>::Read(*it, d->animations, ctx);
-  if (auto it = obj.find("skins"); it != obj.end()) FieldIO<std::vector<std::string>>::Read(*it, d->skins, ctx);
-  if (auto it = obj.find("slots"); it != obj.end()) FieldIO<std::vector<std::string>>::Read(*it, d->slots, ctx);
-  return d;
-}
-
-Json SkeletonData::ToAssetJson() const {
-  return Json{{"name", name}, {"animations", animations}, {"skins", skins}, {"slots", slots}};
-}
-
-void Skeleton::SetAttachment(const std::string& slot, const std::string& attachment) {
-  for (auto& [s, a] : attachments_)
-    if (s == slot) {
-      a = attachment;
-      return;
-    }
-  attachments_.emplace_back(slot, attachment);
-}
-
-std::string Skeleton::GetAttachment(const std::string& slot) const {
-  for (const auto& [s, a] : attachments_)
-    if (s == slot) return a;
-  return {};
-}
-
-void SkeletonAnimation::Initialize(bool overwrite) {
-  if (skeleton_ && !overwrite) return;
-  skeleton_.reset();
-  tracks_.clear();
-  applied_.clear();
-  if (!skeletonDataAsset) return;
-  skeleton_ = std::make_unique<Skeleton>(skeletonDataAsset);
-  if (!AnimationName.empty()) set_AnimationName(AnimationName);
-}
-
-TrackEntry* SkeletonAnimation::SetAnimation(int track, const std::string& name, bool loopIt) {
-  if (track < 0) return nullptr;
-  if (!skeleton_) Initialize(false);
-  if (!skeleton_ || !skeleton_->data()->FindAnimation(name)) {
-    Debug::LogWarning("SkeletonAnimation::SetAnimation: no animation \"" + name + "\"");
-    return nullptr;
-  }
-  if (static_cast<int>(tracks_.size()) <= track) tracks_.resize(track + 1);
-  tracks_[track] = TrackEntry{name, loopIt, 0, 1};
-  if (track == 0) {
-    AnimationName = name;
-    applied_ = name;
-    loop = loopIt;
-  }
-  return &tracks_[track];
-}
-
-void SkeletonAnimation::ClearTrack(int track) {
-  if (track >= 0 && track < static_cast<int>(tracks_.size())) tracks_[track] = TrackEntry{};
-  if (track == 0) applied_.clear();
-}
-
-TrackEntry* SkeletonAnimation::GetCurrent(int track) {
-  if (track < 0 || track >= static_cast<int>(tracks_.size()) || tracks_[track].animation.empty()) return nullptr;
-  return &tracks_[track];
-}
-
-void SkeletonAnimation::set_AnimationName(const std::string& name) {
-  AnimationName = name;
-  if (name.empty()) {
-    ClearTrack(0);
-    return;
-  }
-  SetAnimation(0, name, loop);
-  applied_ = name;  // an unknown name is logged once, not on every update
-}
-
-void SkeletonAnimation::Awake() { Initialize(false); }
-
-void SkeletonAnimation::Update() {
-  // Names set straight on the field start playing on the next update.
-  if (skeleton_ && AnimationName != applied_) set_AnimationName(AnimationName);
-  for (TrackEntry& e : tracks_)
-    if (!e.animation.empty()) e.trackTime += Time::deltaTime() * timeScale;
+  return any;
 }
 
 }  // namespace kiln
-
-KILN_REGISTER(kiln::SkeletonAnimation)
