@@ -1,6 +1,7 @@
 // The skeletal parts of scene objects: animations by event key with their queue, pause,
 // animations on other objects, the skeletal frame chosen by a scene visit, and the skeleton's
 // bounds for link colliders.
+#include <chrono>
 #include <string>
 #include <vector>
 
