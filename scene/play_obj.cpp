@@ -1,5 +1,8 @@
 #include "scene/play_obj.h"
 
+#include "scene/lock_object.h"
+#include "scene/tool_lock.h"
+
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -42,6 +45,7 @@ void PlayObj::Awake() {
   if (visible) InitSmart();
   ApplyImageChangeRules();
   customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
+  toolLock.reset(GetComponent<ToolLock>());
   ApplyStatusRules();
 }
 
@@ -73,9 +77,24 @@ void PlayObj::Start() {
   InitChangeFrame();
   if (tapThrough) EnableColliders(false);
   if (reloadSceneOnClick) onClick.Set([this] { ReloadScene(); });
+  m_lock.reset(GetComponentInChildren<LockObject>(true));
+  if (LockObject* l = m_lock.get()) {
+    kiln::Ref<PlayObj> self(this);
+    unlockHandler_ = l->onUnlock.AddListener([self] {
+      if (PlayObj* p = self.get()) p->OnLockOpened();
+    });
+  }
 }
 
-void PlayObj::Update() { ApplyTransformValues(); }
+void PlayObj::OnLockOpened() {
+  TriggerEvent(CLICK);
+  if (!sceneLink.empty()) Invoke([this] { TryOpenSceneLink(); }, 0.65f);
+}
+
+void PlayObj::Update() {
+  ApplyTransformValues();
+  if (ToolLock* l = toolLock.get()) l->UpdatePosition();
+}
 
 void PlayObj::LateUpdate() { UpdatePressSpring(); }
 

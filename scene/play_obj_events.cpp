@@ -6,7 +6,10 @@
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene_manager.h"
+#include "scene/coin_wallet.h"
+#include "scene/lock_object.h"
 #include "scene/play_obj.h"
+#include "scene/status_bar_controller.h"
 
 namespace Vellum {
 
@@ -49,6 +52,11 @@ void PlayObj::OnPointerClick(kiln::PointerEventData& e) {
   if (std::find(ClickChain().begin(), ClickChain().end(), this) != ClickChain().end()) return;
   ChainScope chainScope(this);
   if (touchDistance > static_cast<float>(kiln::Screen::height() / 10)) return;  // dragged, not tapped
+  if (LockObject* l = m_lock.get(); l && l->isLocked()) {
+    l->TryUnlock();
+    return;
+  }
+  if (!PayCoinsForStatusOnClick()) return;
   if (toggleIdleSoundOnClick) PauseIdleSound();
   bool drawn = false;
   if (kiln::SpriteRenderer* sr = m_spriteRenderer.get())
@@ -72,6 +80,23 @@ void PlayObj::OnPointerClick(kiln::PointerEventData& e) {
   if (!self) return;
   ShowOrHideOtherObject();
   SetStatusAmountOnClick();
+}
+
+bool PlayObj::PayCoinsForStatusOnClick() {
+  if (payCoinsForStatusOnClick.empty()) return true;
+  for (const PayCoinsForStatusOnClickStruct& rule : payCoinsForStatusOnClick) {
+    CoinWallet* wallet = CoinWallet::instance();
+    if (!wallet) continue;
+    if (!wallet->IsEnaughCoins(rule.coinsAmount)) {
+      wallet->ShowGetCoinsPopup();
+      continue;
+    }
+    if (!wallet->TryPayingCoins(rule.coinsAmount)) continue;
+    float v = StatusBarController::GetStatValue(rule.statusBarID) + rule.statusAmount / 100.0f;
+    StatusBarController::SetStatValue(rule.statusBarID, std::clamp(v, 0.0f, 1.0f));
+    return true;
+  }
+  return false;
 }
 
 void PlayObj::TryEnableInputFeedback(Event key) {
