@@ -42,6 +42,7 @@ kiln::Routine Timer::TimeCountDown() {
 }
 
 void Timer::TimeOut() {
+  onTimeOut.Invoke();
   GameManager* gm = GameManager::instance();
   if (restartSceneOnTimerEnd) {
     if (gm) gm->ForceFadeIn(true);

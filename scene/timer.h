@@ -9,6 +9,7 @@
 #include "engine/core/ref.h"
 #include "engine/render/text_mesh.h"
 #include "engine/routine/mono_behaviour.h"
+#include "scene/callback.h"
 
 namespace Vellum {
 
@@ -21,6 +22,8 @@ class Timer : public kiln::MonoBehaviour {
   kiln::Ref<kiln::TextMesh> text;
   bool restartSceneOnTimerEnd = false;
   float currentTime = 0;
+  // Called once when the countdown reaches zero, before the scene changes.
+  Callback onTimeOut;
 
   void AddTime(float seconds);
   kiln::Routine TimeCountDown();
