@@ -1,5 +1,7 @@
 #include "scene/lock_object.h"
 
+#include <vector>
+
 #include "ads/ad_location.h"
 #include "ads/ad_services.h"
 #include "core/saved_data.h"
@@ -102,8 +104,8 @@ void LockObject::Unlock() {
   if (!badge) return;
   if (kiln::Transform* cart = badge->Find("cart"))
     if (auto* a = cart->GetComponent<kiln::Animator>()) a->Play("consumable_unlock");
-  for (const char* part : m_lockType == COINS ? std::initializer_list<const char*>{"price_bg", "price_text"}
-                                              : std::initializer_list<const char*>{"ad-simple"})
+  static const std::vector<const char*> coinParts = {"price_bg", "price_text"}, adParts = {"ad-simple"};
+  for (const char* part : m_lockType == COINS ? coinParts : adParts)
     if (kiln::Transform* t = badge->Find(part)) t->gameObject()->SetActive(false);
 }
 
