@@ -28,8 +28,8 @@ void Button::Update() {
   kiln::Camera* cam = kiln::Camera::main();
   if (!cam || !collider) return;
   kiln::Vector3 w = cam->ScreenToWorldPoint(kiln::Input::mousePosition());
-  kiln::RaycastHit2D hit = kiln::Physics2D::Raycast({w.x, w.y}, kiln::Vector2::zero());
-  if (hit.collider != collider.get()) return;
+  // A ray of zero length: the collider under the point.
+  if (kiln::Physics2D::OverlapPoint({w.x, w.y}) != collider.get()) return;
   if (scrollViewItem) scrollViewItem.Invoke();
   if (!enabledClick) return;
   kiln::Ref<Button> self(this);
