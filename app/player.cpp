@@ -1,3 +1,5 @@
+#include "ads/ad_services.h"
+#include "ads/test_ad_service.h"
 #include "app/player.h"
 
 #include <cstdio>
@@ -123,6 +125,12 @@ bool Player::Done() const {
 }
 
 void Player::StepFrame() {
+  // The placeholder ads join the hub once it has read its configuration (which replaces the
+  // hub's services) and again whenever it does.
+  if (options_.testAds && Quorvik::AdServices::state != Quorvik::AdServices::STATE_LOADING_CONFIG &&
+      Quorvik::AdServices::state != Quorvik::AdServices::STATE_WAITING_FOR_PRIVACY_SETTINGS &&
+      !Quorvik::TestAdService::Installed())
+    Quorvik::TestAdService::Install();
   PlayerLoop::Frame();
   ++frame_;
   if (window_) window_->Present(*screen_);

@@ -13,7 +13,7 @@ class ClickLock {
   virtual ~ClickLock() = default;
   virtual bool isLocked() const = 0;
   virtual void TryUnlock() = 0;
-  virtual Callback& onUnlock() = 0;
+  virtual Callback& unlockCallback() = 0;
 };
 
 }  // namespace Vellum

@@ -7,7 +7,10 @@
 #include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
 #include "engine/render/sprite_renderer.h"
+#include "scene/bars_container.h"
+#include "scene/coin_wallet.h"
 #include "scene/kit_services.h"
+#include "scene/level_progress.h"
 #include "scene/template.h"
 
 namespace Vellum {
@@ -30,8 +33,20 @@ void GameManager::Awake() {
   } else if (s_instance.get() != this) {
     kiln::DestroyImmediate(gameObject());
   }
-  // The coin system, the bars container and the level-up settings join here once the
-  // progression module exists; every copy of the manager hands them the persistent one's values.
+  // Every copy hands the coin system, the bars container and the level-up system the
+  // persistent manager's settings.
+  GameManager* gm = s_instance.get();
+  if (!gm) return;
+  kiln::Component* wallet = CoinWallet::component();
+  if (!wallet)
+    if (auto* w = kiln::FindObjectOfType<CoinWallet>()) wallet = dynamic_cast<kiln::Component*>(w);
+  if (!gm->coinsEnabled && wallet) wallet->gameObject()->SetActive(false);
+  BarsContainer::FindOrCreate()->Init();
+  LevelProgress* level = LevelProgress::instance();
+  if (!level) level = kiln::FindObjectOfType<LevelProgress>();
+  if (gm->levelUpEnabled && level)
+    level->SetSettingsValues(gm->levelUpScore, gm->levelIncrementType, gm->nextLevelScoreExponential,
+                             gm->nextLevelScoreLinear);
 }
 
 void GameManager::Init() {

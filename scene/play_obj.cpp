@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "scene/tool_lock.h"
+
 #include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/platform/screen.h"
@@ -51,6 +53,7 @@ void PlayObj::Awake() {
   ApplyImageChangeRules();
   disablePositionOverrideByAnimation = PositionOwnedByAnotherComponent();
   customAnimation.reset(dynamic_cast<kiln::Component*>(GetComponent<CustomAnimationHook>()));
+  toolLock.reset(GetComponent<ToolLock>());
   ApplyStatusRules();
 }
 
@@ -94,25 +97,31 @@ void PlayObj::Start() {
   if (visible) WarnIfUntappable();
 }
 
-// The first lock on the object or its children: when it opens, the object clicks and, with a
-// scene link, follows it 0.65 s later.
+// The first lock on the object or its children (inactive ones too): when it opens, the object
+// clicks and, with a scene link, follows it 0.65 s later.
 void PlayObj::TakeLock() {
-  ClickLock* l = GetComponentInChildren<ClickLock>();
+  ClickLock* l = GetComponentInChildren<ClickLock>(true);
   m_lock.reset(dynamic_cast<kiln::Component*>(l));
   if (!l) return;
   kiln::Ref<PlayObj> self(this);
-  l->onUnlock().AddListener([self] {
-    PlayObj* p = self.get();
-    if (!p) return;
-    p->TriggerEvent(CLICK);
-    if (!p->sceneLink.empty())
-      p->Invoke([self] {
-        if (PlayObj* q = self.get()) q->TryOpenSceneLink();
-      }, 0.65f);
+  unlockHandler_ = l->unlockCallback().AddListener([self] {
+    if (PlayObj* p = self.get()) p->OnLockOpened();
   });
 }
 
-void PlayObj::Update() { ApplyTransformValues(); }
+void PlayObj::OnLockOpened() {
+  TriggerEvent(CLICK);
+  if (sceneLink.empty()) return;
+  kiln::Ref<PlayObj> self(this);
+  Invoke([self] {
+    if (PlayObj* q = self.get()) q->TryOpenSceneLink();
+  }, 0.65f);
+}
+
+void PlayObj::Update() {
+  ApplyTransformValues();
+  if (ToolLock* l = toolLock.get()) l->UpdatePosition();
+}
 
 void PlayObj::LateUpdate() { UpdatePressSpring(); }
 

@@ -193,6 +193,8 @@ class PlayObj : public kiln::MonoBehaviour,
   // Pays the first rule the wallet can pay and raises its status; true when there is nothing to
   // pay or a rule was paid, false (the click ends) otherwise.
   bool PayCoinsForStatusOnClick();
+  // The lock handler: CLICK, then the scene link 0.65 s later.
+  void OnLockOpened();
   void ShowOrHideOtherObject();
   void TryOpenSceneLink() { LoadSceneLink(); }
   void LoadSceneLink();

@@ -2,12 +2,12 @@
 // animations on other objects, the skeletal frame chosen by a scene visit, and the skeleton's
 // bounds for link colliders.
 #include <chrono>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "core/saved_data.h"
 #include "engine/anim/skeleton.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/debug.h"
 #include "engine/routine/time.h"
@@ -17,12 +17,8 @@ namespace Vellum {
 
 namespace {
 
-// Uniform index in [0, count). TODO(merge): draw from the engine's seedable random source once
-// engine/core has it; until then a fixed-seed stream keeps headless plays repeatable.
-int RandomIndex(int count) {
-  static std::mt19937 rng(20261226);
-  return count <= 1 ? 0 : std::uniform_int_distribution<int>(0, count - 1)(rng);
-}
+// Uniform index in [0, count), from the engine's seedable random source.
+int RandomIndex(int count) { return count <= 1 ? 0 : kiln::Random::Range(0, count); }
 
 kiln::SkeletonAnimation* SkeletalOf(PlayObj& p) {
   if (kiln::SkeletonAnimation* sk = p.skeletonAnimation.get()) return sk;

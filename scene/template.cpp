@@ -1,5 +1,10 @@
 #include "scene/template.h"
 
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/text_mesh.h"
+#include "scene/coin_wallet.h"
+#include "scene/level_progress.h"
+
 #include "scene/audio_player.h"
 
 #include <algorithm>
@@ -315,8 +320,18 @@ void Template::IncreaseStatusBarOnCorrectAction() {
 }
 
 // The coin and level bars belong to the progression module; without them these do nothing.
-void Template::EnableCoinsBar(bool) {}
-void Template::EnableLevelUpBar(bool) {}
+void Template::EnableCoinsBar(bool enable) {
+  kiln::Component* wallet = CoinWallet::component();
+  if (!wallet) return;
+  if (auto* sr = wallet->GetComponent<kiln::SpriteRenderer>()) sr->set_enabled(enable);
+  for (kiln::Transform* child : wallet->transform()->children())
+    if (auto* mr = child->GetComponent<kiln::TextMesh>()) mr->set_enabled(enable);
+}
+void Template::EnableLevelUpBar(bool enable) {
+  kiln::Component* level = LevelProgress::component();
+  if (!level) return;
+  for (kiln::Transform* child : level->transform()->children()) child->gameObject()->SetActive(enable);
+}
 
 void Template::SetObjectsActive(bool active) {
   if (kiln::Scene* s = kiln::SceneManager::GetActiveScene())

@@ -127,11 +127,15 @@ constexpr unsigned UpdateCallbacksOf() {
 
 // Declares the class-name, field-table and copy hooks of a component class. Put it first in
 // the class body; it leaves the access at private.
-#define KILN_COMPONENT(Self, BaseT)                                                               \
+#define KILN_COMPONENT(Self, BaseT) KILN_COMPONENT_NAMED(Self, BaseT, #Self)
+
+// The same under another registered class name, for a game class whose plain name an engine
+// class already has (Vellum's collider Button beside the UI Button).
+#define KILN_COMPONENT_NAMED(Self, BaseT, NameText)                                               \
  public:                                                                                          \
   using Base = BaseT;                                                                             \
-  static constexpr const char* StaticClassName() { return #Self; }                               \
-  const char* className() const override { return #Self; }                                       \
+  static constexpr const char* StaticClassName() { return NameText; }                            \
+  const char* className() const override { return NameText; }                                    \
   void ReadFields(const ::kiln::Json& j, ::kiln::FieldContext& ctx) override {                  \
     ::kiln::TableOf<Self>().Read(j, *this, ctx);                                                 \
   }                                                                                               \
@@ -141,7 +145,7 @@ constexpr unsigned UpdateCallbacksOf() {
   bool HasField(const std::string& n) const override { return ::kiln::TableOf<Self>().Has(n); } \
   int executionOrder() const override {                                                         \
     int order = 0;                                                                                \
-    return ::kiln::ExecutionOrder::Find(#Self, order) ? order : BaseT::executionOrder();         \
+    return ::kiln::ExecutionOrder::Find(NameText, order) ? order : BaseT::executionOrder();         \
   }                                                                                               \
   unsigned updateCallbacks() const override {                                                    \
     /* a subclass declared without the macro may override anything */                            \

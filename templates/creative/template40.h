@@ -7,17 +7,19 @@
 #include <vector>
 
 #include "scene/template.h"
+#include "scene/unlocked_tools.h"
 
 namespace Vellum {
 
-class Template40 : public Template {
+class Template40 : public Template, public UnlockedToolsList {
   KILN_COMPONENT(Template40, Template)
 
  public:
   std::vector<int> unlockedToolsList;  // imgID of the tools unlocked in this scene
 
   // The saved-data key of this scene's bought tools.
-  std::string PurchasedToolsKey() const { return "Scene_id_" + sceneID + "_Purchased_Tools"; }
+  std::vector<int>& unlockedTools() override { return unlockedToolsList; }
+  std::string PurchasedToolsKey() const override { return "Scene_id_" + sceneID + "_Purchased_Tools"; }
   void Start() override;
 };
 

@@ -40,7 +40,7 @@ class FakeLock : public kiln::MonoBehaviour, public Vellum::ClickLock {
     locked = false;
     unlock.Invoke();
   }
-  Vellum::Callback& onUnlock() override { return unlock; }
+  Vellum::Callback& unlockCallback() override { return unlock; }
 };
 
 namespace {
