@@ -12,7 +12,6 @@
 #include "engine/core/ref.h"
 #include "engine/input/event_handlers.h"
 #include "engine/routine/mono_behaviour.h"
-#include "scene/clip_asset.h"
 
 namespace Vellum {
 

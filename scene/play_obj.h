@@ -321,6 +321,8 @@ class PlayObj : public kiln::MonoBehaviour,
  protected:
   // Applies the press spring of buttons after every update of the frame.
   void UpdatePressSpring();
+ private:
+  int unlockHandler_ = 0;
 };
 
 }  // namespace Vellum

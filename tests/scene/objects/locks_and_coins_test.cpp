@@ -24,6 +24,8 @@ class FakeWallet : public kiln::MonoBehaviour, public Vellum::CoinWallet {
     return true;
   }
   void ShowGetCoinsPopup() override { ++popups; }
+  void AddCoins(int value, kiln::Vector3) override { coins += value; }
+  int Coins() const override { return coins; }
 };
 
 // A lock that opens when asked to, once `opensOnAsk` is set.
