@@ -33,6 +33,7 @@ class Counter : public kiln::Behaviour, public kiln::IPhysicsCallbacks {
   void OnCollisionEnter2D(kiln::Collision2D&) override { ++messages; }
   void OnCollisionExit2D(kiln::Collision2D&) override { ++messages; }
 };
+KILN_COMPONENT_IMPL(Counter)
 
 void BuildOurs() {
   kiln::PlayerLoop::ResetAll();
