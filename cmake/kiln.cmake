@@ -9,6 +9,11 @@ if(KILN_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+# GCC 12 at -O2 and above warns wrongly of overlapping copies in std::string concatenation
+# ("x" + s + "y"); the warning is its known false positive, so release builds leave it out.
+if(NOT KILN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options(-Wno-restrict)
+endif()
 # Modules are shared libraries so that the components they register by class name are always
 # loaded, even when nothing names them directly.
 add_link_options(-Wl,--no-as-needed)
@@ -77,6 +82,11 @@ function(kiln_test name)
   endif()
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KILN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(KILN_SANITIZE)
+    # The test programs' own code is compiled without optimisation: it runs little, and the
+    # assertion macros make optimising it cost half of its compile time.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)

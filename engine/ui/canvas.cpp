@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -13,14 +14,11 @@
 namespace kiln {
 
 namespace {
-std::vector<Canvas*>& List() {
-  static std::vector<Canvas*> list;
+EnabledList<Canvas>& Enabled() {
+  static EnabledList<Canvas> list;
   return list;
 }
-uint64_t& Serial() {
-  static uint64_t s = 0;
-  return s;
-}
+const std::vector<Canvas*>& List() { return Enabled().items(); }
 
 void DrawTree(Transform* t, const RenderContext& rc, float alpha) {
   GameObject* go = t->gameObject();
@@ -86,19 +84,9 @@ RectTransform* EnsureRectTransform(GameObject* go) {
   return rt;
 }
 
-void Canvas::OnEnable() {
-  if (listed_) return;
-  listed_ = true;
-  serial_ = ++Serial();
-  List().push_back(this);
-}
+void Canvas::OnEnable() { Enabled().Add(this, listed_, serial_); }
 
-void Canvas::OnDisable() {
-  if (!listed_) return;
-  listed_ = false;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Canvas::OnDisable() { Enabled().Remove(this, listed_); }
 
 void Canvas::OnDestroy() { OnDisable(); }
 
