@@ -4,4 +4,6 @@
 namespace kiln {
 class RenderTexture;
 void RenderScreen(RenderTexture& screen);
+// Renders only the cameras that draw into textures (a frame whose screen nobody sees).
+void RenderTextureCameras();
 }  // namespace kiln

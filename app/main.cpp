@@ -7,9 +7,12 @@ int main(int argc, char** argv) {
   kiln::PlayerOptions options;
   std::string error;
   if (!options.Parse(argc, argv, error)) {
-    if (!error.empty()) std::fprintf(stderr, "kiln_player: %s\n", error.c_str());
-    std::fputs(kiln::PlayerOptions::Usage(), stderr);
-    return error.empty() ? 0 : 2;
+    std::fprintf(stderr, "kiln_player: %s\n", error.c_str());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(kiln::PlayerOptions::Usage().c_str(), stdout);
+    return 0;
   }
   kiln::Player player(options);
   return player.Run();

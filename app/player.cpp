@@ -2,7 +2,11 @@
 #include "ads/test_ad_service.h"
 #include "app/player.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/developer_settings.h"
@@ -29,10 +33,62 @@ namespace kiln {
 Player::Player(PlayerOptions options) : options_(std::move(options)) {}
 Player::~Player() { Shutdown(); }
 
-bool Player::Setup() {
+// Opens the SDL audio device with the terminal's error stream muted: without a sound card the
+// audio drivers print pages of errors. One warning line says what happened instead.
+static void OpenAudioQuietly() {
+  std::fflush(stderr);
+  int saved = dup(2);
+  int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved >= 0 && null >= 0) dup2(null, 2);
+  bool opened = AudioSystem::UseSdlDevice();
+  std::fflush(stderr);
+  if (saved >= 0) {
+    dup2(saved, 2);
+    close(saved);
+  }
+  if (null >= 0) close(null);
+  if (!opened) {
+    Debug::LogWarning("Player: no audio device; playing without sound");
+    AudioSystem::UseNullDevice();
+  }
+}
+
+// A folder that exists (made when missing) and can be written.
+static bool WritableFolder(const std::string& dir) {
+  return EnsureDirectory(dir) && access(dir.c_str(), W_OK) == 0;
+}
+
+int Player::Setup() {
   if (!options_.logFile.empty()) {
-    EnsureDirectory(ParentPath(options_.logFile));
+    std::string dir = ParentPath(options_.logFile);
+    FILE* probe = (dir.empty() || EnsureDirectory(dir)) ? std::fopen(options_.logFile.c_str(), "a") : nullptr;
+    if (!probe) {
+      Debug::LogError("Player: the log file \"" + options_.logFile + "\" cannot be written");
+      return 2;
+    }
+    std::fclose(probe);
     Debug::SetLogFile(options_.logFile);
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(options_.assets, ec)) {
+    Debug::LogError("Player: the assets folder \"" + options_.assets + "\" does not exist");
+    return 2;
+  }
+  if (!options_.screenshotDir.empty() && !WritableFolder(options_.screenshotDir)) {
+    Debug::LogError("Player: the screenshot folder \"" + options_.screenshotDir + "\" cannot be written");
+    return 2;
+  }
+  if (!options_.screenshot.empty() && !ParentPath(options_.screenshot).empty() &&
+      !WritableFolder(ParentPath(options_.screenshot))) {
+    Debug::LogError("Player: the folder of the screenshot \"" + options_.screenshot + "\" cannot be written");
+    return 2;
+  }
+  if (!options_.dataDir.empty()) {
+    if (!WritableFolder(options_.dataDir)) {
+      Debug::LogError("Player: the data folder \"" + options_.dataDir + "\" cannot be written");
+      return 2;
+    }
+    Application::SetPersistentDataPath(options_.dataDir);
   }
   Application::SetDataPath(options_.assets);
   if (options_.seed >= 0) {
@@ -42,7 +98,9 @@ bool Player::Setup() {
   DeveloperSettings::SetDesktopEditor(options_.desktopEditor);
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
   if (options_.offline) Application::SetInternetReachable(false);
+  // A data folder given alone holds the preferences too, so a fresh folder is a fresh install.
   if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);
+  else if (!options_.dataDir.empty()) Application::SetPreferencesPath(options_.dataDir + "/preferences");
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
 
@@ -59,7 +117,7 @@ bool Player::Setup() {
     AudioSystem::UseNullDevice();
   } else {
     if (options_.fixedStep > 0) Time::UseFixedStep(options_.fixedStep);
-    if (!AudioSystem::UseSdlDevice()) AudioSystem::UseNullDevice();
+    OpenAudioQuietly();
     window_->onQuit = [] { Application::Quit(); };
     window_->onFocus = [](bool focused) {
       Application::RaiseFocus(focused);
@@ -85,7 +143,7 @@ bool Player::Setup() {
     script_ = std::make_unique<ScriptedInput>();
     if (!script_->LoadFile(options_.autoplay)) {
       Debug::LogError("Player: autoplay script \"" + options_.autoplay + "\" could not be read");
-      script_.reset();
+      return 2;
     }
   }
 
@@ -99,23 +157,32 @@ bool Player::Setup() {
       screen_ = std::make_shared<RenderTexture>(Screen::width(), Screen::height());
       RenderTexture::SetScreen(screen_);
     }
-    RenderScreen(*screen_);
+    // Headless, only the frames that become pictures are drawn; cameras that draw into
+    // textures still render every frame, since the game may read those.
+    if (window_ || Captures(frame_ + 1)) RenderScreen(*screen_);
+    else RenderTextureCameras();
   }, 100);
 
   if (!SceneManager::LoadBuildList("build.json")) {
-    Debug::LogWarning("Player: no build list in \"" + options_.assets + "\"; playing an empty scene");
-    World::CreateScene("Empty");
-    return true;
+    Debug::LogError("Player: no usable build list in \"" + options_.assets + "\"");
+    return 2;
   }
+  failedLoadsAtStart_ = SceneManager::failedLoads();
   if (!SceneManager::LoadSceneNow(0)) {
     Debug::LogError("Player: the first scene of the build list could not be loaded; playing an empty scene");
     World::CreateScene("Empty");
   }
-  return true;
+  if (options_.headless && options_.frames == 0 && !script_)
+    Debug::Log("Player: headless without --autoplay or --frames: playing one frame");
+  return 0;
+}
+
+bool Player::SceneFailed() const {
+  return options_.strict && SceneManager::failedLoads() > failedLoadsAtStart_;
 }
 
 bool Player::Done() const {
-  if (Application::quitRequested()) return true;
+  if (Application::quitRequested() || SceneFailed()) return true;
   if (options_.frames > 0 && frame_ >= options_.frames) return true;
   if (options_.headless && options_.frames == 0) {
     if (!script_) return frame_ >= 1;
@@ -156,6 +223,13 @@ static std::string SafeName(std::string s) {
   return s;
 }
 
+bool Player::Captures(int frame) const {
+  if (!options_.screenshot.empty() && frame == options_.atFrame) return true;
+  if (options_.screenshotDir.empty()) return false;
+  if (options_.every > 0 && frame % options_.every == 0) return true;
+  return sceneChangedAt_ >= 0 && frame == sceneChangedAt_ + kSceneShotDelay;
+}
+
 void Player::TakeScreenshots() {
   if (!options_.screenshot.empty() && frame_ == options_.atFrame) SavePicture(options_.screenshot);
   if (options_.screenshotDir.empty()) return;
@@ -172,7 +246,7 @@ void Player::TakeScreenshots() {
     sceneChangedAt_ = frame_;
     lastSceneName_ = s ? s->name : "";
   }
-  if (sceneChangedAt_ >= 0 && frame_ == sceneChangedAt_ + 60) {
+  if (sceneChangedAt_ >= 0 && frame_ == sceneChangedAt_ + kSceneShotDelay) {
     char prefix[16];
     std::snprintf(prefix, sizeof prefix, "%02d_", ++sceneShots_);
     SavePicture(JoinPath(options_.screenshotDir, prefix + SafeName(lastSceneName_) + ".png"));
@@ -181,10 +255,15 @@ void Player::TakeScreenshots() {
 }
 
 int Player::Run() {
-  if (!Setup()) return 1;
+  if (int status = Setup()) {
+    Shutdown();
+    return status;
+  }
   while (!Done()) StepFrame();
+  bool failed = SceneFailed();
+  if (failed) Debug::LogError("Player: a scene failed to load (--strict); stopping");
   Shutdown();
-  return 0;
+  return failed ? 3 : 0;
 }
 
 void Player::Shutdown() {

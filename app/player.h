@@ -22,9 +22,14 @@ class Player {
   int Run();
 
  private:
-  bool Setup();
+  // 0 when the play can start, else the exit status.
+  int Setup();
+  bool SceneFailed() const;
   void StepFrame();
   void TakeScreenshots();
+  // Whether the picture of this frame is taken (headless plays draw only those frames).
+  bool Captures(int frame) const;
+  static constexpr int kSceneShotDelay = 60;  // frames after a scene change its picture waits
   bool SavePicture(const std::string& path);
   bool Done() const;
   void Shutdown();
@@ -34,6 +39,7 @@ class Player {
   std::shared_ptr<RenderTexture> screen_;
   std::unique_ptr<ScriptedInput> script_;
   int frame_ = 0;
+  int failedLoadsAtStart_ = 0;
   int scriptEndFrame_ = -1;
   int lastSceneHandle_ = 0;
   int sceneChangedAt_ = -1;

@@ -1,7 +1,10 @@
-// Command-line options of the desktop player.
+// Command-line options of the desktop player. Every option is one line of the table in
+// player_options.cpp: its name, the value it takes, its help text and how it is stored.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace kiln {
 
@@ -16,6 +19,8 @@ struct PlayerOptions {
   int every = 0;
   std::string logFile;
   std::string platform;
+  std::string dataDir;         // saved data and preferences; empty: the user's data folder
+  bool strict = false;         // a scene that fails to load ends the play with an error
   int width = 1024, height = 768;
   bool offline = false;        // the device has no internet: the configuration's cached or packed copy at once
   std::string prefsDir;        // the preferences store's folder; default: the platform's, apart from the data
@@ -24,10 +29,22 @@ struct PlayerOptions {
   long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)
   bool desktopEditor = false;  // the developer setting "desktop editor"
   bool testAds = false;        // a placeholder rewarded ad stands in for the ad networks
+  bool help = false;
 
-  // Parses argv; false (with a message in `error`) on a bad option.
+  // Parses argv; false (with a message in `error`) on a bad option. `--help` sets `help`.
   bool Parse(int argc, char** argv, std::string& error);
-  static const char* Usage();
+  // The help text: every option with its value, meaning and default, and the window rule.
+  static std::string Usage();
 };
+
+// One option of the table. `value` names the value it takes ("" for a switch); `set` stores it
+// and returns an error text ("" when the value is good).
+struct PlayerOption {
+  const char* name;
+  const char* value;
+  const char* help;
+  std::function<std::string(PlayerOptions&, const std::string&)> set;
+};
+const std::vector<PlayerOption>& PlayerOptionTable();
 
 }  // namespace kiln

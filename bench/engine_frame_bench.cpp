@@ -21,6 +21,7 @@ class Spinner : public kiln::MonoBehaviour {
   float angle = 0;
   void Update() override { angle += 1.5f * kiln::Time::deltaTime(); }
 };
+KILN_COMPONENT_IMPL(Spinner)
 
 std::vector<Spinner*> Build(int n) {
   kiln::PlayerLoop::ResetAll();

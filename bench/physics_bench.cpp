@@ -43,6 +43,7 @@ class Counter : public kiln::Behaviour, public kiln::IPhysicsCallbacks {
   void OnCollisionEnter2D(kiln::Collision2D&) override { ++messages; }
   void OnCollisionExit2D(kiln::Collision2D&) override { ++messages; }
 };
+KILN_COMPONENT_IMPL(Counter)
 
 std::vector<kiln::Rigidbody2D*> BuildOurs(int bodies) {
   kiln::PlayerLoop::ResetAll();

@@ -16,14 +16,9 @@
 namespace Quorvik {
 
 class QuorvikRoot : public kiln::MonoBehaviour {
+  KILN_COMPONENT_NAMED(QuorvikRoot, kiln::MonoBehaviour, "Quorvik")
+
  public:
-  using Base = kiln::MonoBehaviour;
-  static constexpr const char* StaticClassName() { return "Quorvik"; }
-  const char* className() const override { return "Quorvik"; }
-  void ReadFields(const kiln::Json& j, kiln::FieldContext& ctx) override { kiln::TableOf<QuorvikRoot>().Read(j, *this, ctx); }
-  kiln::Json WriteFields(kiln::FieldContext& ctx) const override { return kiln::TableOf<QuorvikRoot>().Write(*this, ctx); }
-  bool HasField(const std::string& n) const override { return kiln::TableOf<QuorvikRoot>().Has(n); }
-  std::shared_ptr<kiln::Component> CreateSame() const override { return std::make_shared<QuorvikRoot>(); }
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);

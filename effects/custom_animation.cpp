@@ -92,5 +92,6 @@ void CustomSlideOutToMask::PrepareMask() {
 }  // namespace Quorvik::ScriptedAnimations
 
 KILN_REGISTER(Quorvik::ScriptedAnimations::CustomAnimation)
+KILN_COMPONENT_IMPL(Quorvik::ScriptedAnimations::CustomSlide)
 KILN_REGISTER(Quorvik::ScriptedAnimations::CustomSlideInMasked)
 KILN_REGISTER(Quorvik::ScriptedAnimations::CustomSlideOutToMask)

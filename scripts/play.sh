@@ -7,9 +7,11 @@ bash scripts/build-release.sh
 mkdir -p out
 player=build/release/app/kiln_player
 if [ -n "${DISPLAY:-}" ] && [ "${KILN_HEADLESS:-0}" != 1 ]; then
-  exec "$player" --assets assets "$@"
+  exec "$player" --assets assets --strict "$@"
 fi
-"$player" --assets assets --headless --autoplay assets/autoplay.json --screenshots out/screenshots --every 120 \
-  --log out/play.log "$@"
+# A fresh data folder and screenshot folder each time, so the pictures never depend on an earlier run.
+rm -rf out/data out/screenshots out/play.log
+"$player" --assets assets --headless --strict --autoplay assets/autoplay.json --screenshots out/screenshots --every 120 \
+  --data-dir out/data --log out/play.log "$@"
 echo "Screenshots: $(pwd)/out/screenshots"
 echo "Log: $(pwd)/out/play.log"

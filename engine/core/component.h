@@ -126,46 +126,63 @@ constexpr unsigned UpdateCallbacksOf() {
 }  // namespace kiln
 
 // Declares the class-name, field-table and copy hooks of a component class. Put it first in
-// the class body; it leaves the access at private.
+// the class body; it leaves the access at private. The hooks are defined once, in the class's
+// .cpp file, by KILN_REGISTER (or KILN_COMPONENT_IMPL for a class that is not registered), so
+// the field table and the JSON code it needs are compiled there only.
 #define KILN_COMPONENT(Self, BaseT) KILN_COMPONENT_NAMED(Self, BaseT, #Self)
-
-// The same under another registered class name, for a game class whose plain name an engine
-// class already has (Vellum's collider Button beside the UI Button).
-#define KILN_COMPONENT_NAMED(Self, BaseT, NameText)                                               \
+// The same, for a class written to scene files under another name than its own.
+#define KILN_COMPONENT_NAMED(Self, BaseT, Name)                                                   \
  public:                                                                                          \
   using Base = BaseT;                                                                             \
-  static constexpr const char* StaticClassName() { return NameText; }                            \
-  const char* className() const override { return NameText; }                                    \
-  void ReadFields(const ::kiln::Json& j, ::kiln::FieldContext& ctx) override {                  \
-    ::kiln::TableOf<Self>().Read(j, *this, ctx);                                                 \
-  }                                                                                               \
-  ::kiln::Json WriteFields(::kiln::FieldContext& ctx) const override {                          \
-    return ::kiln::TableOf<Self>().Write(*this, ctx);                                            \
-  }                                                                                               \
-  bool HasField(const std::string& n) const override { return ::kiln::TableOf<Self>().Has(n); } \
-  int executionOrder() const override {                                                         \
-    int order = 0;                                                                                \
-    return ::kiln::ExecutionOrder::Find(NameText, order) ? order : BaseT::executionOrder();         \
-  }                                                                                               \
-  unsigned updateCallbacks() const override {                                                    \
-    /* a subclass declared without the macro may override anything */                            \
-    return typeid(*this) == typeid(Self) ? ::kiln::UpdateCallbacksOf<Self>() : kAllUpdates;      \
-  }                                                                                               \
-  std::shared_ptr<::kiln::Component> CreateSame() const override {                              \
-    if constexpr (std::is_abstract_v<Self>) {                                                     \
-      return nullptr;                                                                             \
-    } else {                                                                                      \
-      return std::make_shared<Self>();                                                            \
-    }                                                                                             \
-  }                                                                                               \
+  static constexpr const char* StaticClassName() { return Name; }                                \
+  const char* className() const override { return Name; }                                        \
+  void ReadFields(const ::kiln::Json& j, ::kiln::FieldContext& ctx) override;                    \
+  ::kiln::Json WriteFields(::kiln::FieldContext& ctx) const override;                            \
+  bool HasField(const std::string& n) const override;                                            \
+  int executionOrder() const override;                                                           \
+  unsigned updateCallbacks() const override;                                                     \
+  std::shared_ptr<::kiln::Component> CreateSame() const override;                                \
                                                                                                   \
  private:
 
-// Registers a component class under its class name so scene files can create it. Use once, in
-// the class's .cpp file, outside any namespace or inside one: KILN_REGISTER(Vellum::PlayObj).
+// Defines the hooks KILN_COMPONENT declares, for the class named in full. Use once, in the
+// class's .cpp file, outside any namespace or in one enclosing the class.
+#define KILN_COMPONENT_IMPL(...)                                                                 \
+  void __VA_ARGS__::ReadFields(const ::kiln::Json& j, ::kiln::FieldContext& ctx) {               \
+    ::kiln::TableOf<__VA_ARGS__>().Read(j, *this, ctx);                                          \
+  }                                                                                               \
+  ::kiln::Json __VA_ARGS__::WriteFields(::kiln::FieldContext& ctx) const {                       \
+    return ::kiln::TableOf<__VA_ARGS__>().Write(*this, ctx);                                     \
+  }                                                                                               \
+  bool __VA_ARGS__::HasField(const std::string& n) const {                                       \
+    return ::kiln::TableOf<__VA_ARGS__>().Has(n);                                                \
+  }                                                                                               \
+  int __VA_ARGS__::executionOrder() const {                                                      \
+    int order = 0;                                                                                \
+    return ::kiln::ExecutionOrder::Find(__VA_ARGS__::StaticClassName(), order)                    \
+               ? order                                                                            \
+               : __VA_ARGS__::Base::executionOrder();                                             \
+  }                                                                                               \
+  unsigned __VA_ARGS__::updateCallbacks() const {                                                \
+    /* a subclass declared without the macro may override anything */                            \
+    return typeid(*this) == typeid(__VA_ARGS__) ? ::kiln::UpdateCallbacksOf<__VA_ARGS__>()       \
+                                                : ::kiln::Component::kAllUpdates;                \
+  }                                                                                               \
+  std::shared_ptr<::kiln::Component> __VA_ARGS__::CreateSame() const {                          \
+    if constexpr (std::is_abstract_v<__VA_ARGS__>) {                                              \
+      return nullptr;                                                                             \
+    } else {                                                                                      \
+      return std::make_shared<__VA_ARGS__>();                                                     \
+    }                                                                                             \
+  }
+
+// Registers a component class under its class name so scene files can create it, and defines
+// its hooks. Use once, in the class's .cpp file, outside any namespace or in one enclosing the
+// class: KILN_REGISTER(Vellum::PlayObj).
 #define KILN_CONCAT_INNER(a, b) a##b
 #define KILN_CONCAT(a, b) KILN_CONCAT_INNER(a, b)
 #define KILN_REGISTER(...)                                                                       \
+  KILN_COMPONENT_IMPL(__VA_ARGS__)                                                                \
   namespace {                                                                                     \
   [[maybe_unused]] const bool KILN_CONCAT(kiln_registered_, __COUNTER__) =                        \
       ::kiln::Registry<::kiln::Component>::Instance().Add<__VA_ARGS__>(                           \

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -15,32 +17,45 @@ namespace kiln {
 template <class T, class Enable = void>
 struct FieldIO;
 
+// Reading and writing a value of type M through its address: one copy per value type, shared
+// by every class with a field of that type (kept out of line for that reason).
+template <class M>
+[[gnu::noinline]] void ReadFieldValue(const Json& j, void* v, FieldContext& ctx) {
+  FieldIO<M>::Read(j, *static_cast<M*>(v), ctx);
+}
+template <class M>
+[[gnu::noinline]] Json WriteFieldValue(const void* v, FieldContext& ctx) {
+  return FieldIO<M>::Write(*static_cast<const M*>(v), ctx);
+}
+
 template <class C>
 class FieldTable {
  public:
+  // How one field is read and written. Members share the code of their value type: the
+  // per-class part is only where the member sits, so a table of many fields stays small to compile.
+  struct Access {
+    virtual ~Access() = default;
+    virtual void Read(const Json& j, C& obj, FieldContext& ctx) const = 0;
+    virtual Json Write(const C& obj, FieldContext& ctx) const = 0;
+  };
   struct Entry {
     std::string name;
-    std::function<void(const Json&, C&, FieldContext&)> read;
-    std::function<Json(const C&, FieldContext&)> write;
+    std::unique_ptr<const Access> access;
+    void read(const Json& j, C& obj, FieldContext& ctx) const { access->Read(j, obj, ctx); }
+    Json write(const C& obj, FieldContext& ctx) const { return access->Write(obj, ctx); }
   };
 
   // Adds a member of C (or of a base of C) under its JSON key.
   template <class M, class Owner>
-  FieldTable& add(const std::string& name, M Owner::*member) {
+  FieldTable& add(std::string_view name, M Owner::*member) {
     static_assert(std::is_base_of_v<Owner, C>, "field must belong to the class or a base");
-    M C::*p = member;
-    entries_.push_back(Entry{
-        name,
-        [p](const Json& j, C& obj, FieldContext& ctx) { FieldIO<M>::Read(j, obj.*p, ctx); },
-        [p](const C& obj, FieldContext& ctx) { return FieldIO<M>::Write(obj.*p, ctx); }});
-    return *this;
+    return Push(name, new MemberAccess<M>(member));
   }
 
   // Adds a field read and written by functions, for values that are not plain members.
-  FieldTable& add(const std::string& name, std::function<void(const Json&, C&, FieldContext&)> read,
+  FieldTable& add(std::string_view name, std::function<void(const Json&, C&, FieldContext&)> read,
                   std::function<Json(const C&, FieldContext&)> write) {
-    entries_.push_back(Entry{name, std::move(read), std::move(write)});
-    return *this;
+    return Push(name, new FunctionAccess(std::move(read), std::move(write)));
   }
 
   // Reads every field present in the object j; missing keys keep their value, unknown keys are
@@ -75,6 +90,25 @@ class FieldTable {
   }
 
  private:
+  [[gnu::noinline]] FieldTable& Push(std::string_view name, const Access* access) {
+    entries_.push_back(Entry{std::string(name), std::unique_ptr<const Access>(access)});
+    return *this;
+  }
+  template <class M>
+  struct MemberAccess final : Access {
+    explicit MemberAccess(M C::*p) : p(p) {}
+    M C::*p;
+    void Read(const Json& j, C& obj, FieldContext& ctx) const override { ReadFieldValue<M>(j, &(obj.*p), ctx); }
+    Json Write(const C& obj, FieldContext& ctx) const override { return WriteFieldValue<M>(&(obj.*p), ctx); }
+  };
+  struct FunctionAccess final : Access {
+    FunctionAccess(std::function<void(const Json&, C&, FieldContext&)> r, std::function<Json(const C&, FieldContext&)> w)
+        : read(std::move(r)), write(std::move(w)) {}
+    std::function<void(const Json&, C&, FieldContext&)> read;
+    std::function<Json(const C&, FieldContext&)> write;
+    void Read(const Json& j, C& obj, FieldContext& ctx) const override { read(j, obj, ctx); }
+    Json Write(const C& obj, FieldContext& ctx) const override { return write(obj, ctx); }
+  };
   std::vector<Entry> entries_;
 };
 

@@ -114,4 +114,6 @@ void Collider2D::OnDestroy() {
   PhysicsWorld::Get().Forget(this);
 }
 
+KILN_COMPONENT_IMPL(Collider2D)
+
 }  // namespace kiln

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
@@ -11,29 +12,16 @@
 namespace kiln {
 
 namespace {
-std::vector<Camera*>& List() {
-  static std::vector<Camera*> list;
+EnabledList<Camera>& Enabled() {
+  static EnabledList<Camera> list;
   return list;
 }
-uint64_t& Serial() {
-  static uint64_t s = 0;
-  return s;
-}
+const std::vector<Camera*>& List() { return Enabled().items(); }
 }  // namespace
 
-void Camera::OnEnable() {
-  if (listed_) return;
-  listed_ = true;
-  serial_ = ++Serial();
-  List().push_back(this);
-}
+void Camera::OnEnable() { Enabled().Add(this, listed_, serial_); }
 
-void Camera::OnDisable() {
-  if (!listed_) return;
-  listed_ = false;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Camera::OnDisable() { Enabled().Remove(this, listed_); }
 
 void Camera::OnDestroy() { OnDisable(); }
 

@@ -192,7 +192,7 @@ void Rasterizer::DrawTriangles(const DrawParams& p, const RasterVertex* v, size_
     plane(vs[0]->uv.x, vs[1]->uv.x, vs[2]->uv.x, ua, ub, uc);
     plane(vs[0]->uv.y, vs[1]->uv.y, vs[2]->uv.y, va, vb, vc);
     bool varies = !(vs[0]->color == vs[1]->color && vs[1]->color == vs[2]->color);
-    double ca[4], cb[4], cc[4];
+    double ca[4] = {}, cb[4] = {}, cc[4] = {};
     Color flat = vs[0]->color * p.color;
     if (varies) {
       Color c0 = vs[0]->color * p.color, c1 = vs[1]->color * p.color, c2 = vs[2]->color * p.color;

@@ -2,37 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/game_object.h"
 #include "engine/render/sorting_layer.h"
 
 namespace kiln {
 
 namespace {
-std::vector<Renderer*>& List() {
-  static std::vector<Renderer*> list;
+EnabledList<Renderer>& Enabled() {
+  static EnabledList<Renderer> list;
   return list;
 }
-uint64_t& Serial() {
-  static uint64_t s = 0;
-  return s;
-}
+const std::vector<Renderer*>& List() { return Enabled().items(); }
 }  // namespace
 
 const std::vector<Renderer*>& Renderer::All() { return List(); }
 
-void Renderer::OnEnable() {
-  if (listed_) return;
-  listed_ = true;
-  serial_ = ++Serial();
-  List().push_back(this);
-}
+void Renderer::OnEnable() { Enabled().Add(this, listed_, serial_); }
 
-void Renderer::OnDisable() {
-  if (!listed_) return;
-  listed_ = false;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Renderer::OnDisable() { Enabled().Remove(this, listed_); }
 
 void Renderer::OnDestroy() { OnDisable(); }
 

@@ -39,6 +39,7 @@ struct SceneLoads {
   std::vector<PendingLoad> pending;
   std::map<int, std::function<void(Scene*, LoadSceneMode)>> listeners;
   int nextListener = 1;
+  int failedLoads = 0;
 
   static SceneLoads& Get() {
     static SceneLoads* s = new SceneLoads();
@@ -140,6 +141,7 @@ Scene* SceneManager::GetSceneAt(int i) {
 static bool Enqueue(int index, LoadSceneMode mode, std::shared_ptr<AsyncOperation> op, const std::string& what) {
   if (index < 0 || index >= SceneManager::sceneCountInBuildSettings()) {
     Debug::LogError("SceneManager: scene " + what + " is not in the build list; the current scene stays");
+    ++SceneLoads::Get().failedLoads;
     return false;
   }
   PendingLoad p;
@@ -198,10 +200,14 @@ Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   std::string path = GetScenePathByBuildIndex(buildIndex);
   if (path.empty()) {
     Debug::LogError("SceneManager: scene " + std::to_string(buildIndex) + " is not in the build list; the current scene stays");
+    ++SceneLoads::Get().failedLoads;
     return nullptr;
   }
   Json data;
-  if (!SceneFile::Read(path, data)) return nullptr;
+  if (!SceneFile::Read(path, data)) {
+    ++SceneLoads::Get().failedLoads;
+    return nullptr;
+  }
   return LoadSceneFromJson(data, NameOfPath(path), buildIndex, mode);
 }
 
@@ -216,6 +222,7 @@ void SceneManager::Process() {
       PendingLoad done = std::move(loads.pending.front());
       loads.pending.erase(loads.pending.begin());
       if (SceneFile::Read(path, data)) LoadSceneFromJson(data, NameOfPath(path), done.buildIndex, done.mode);
+      else ++loads.failedLoads;
       return;
     }
     if (!p.read && !p.parsed) {
@@ -254,6 +261,7 @@ void SceneManager::Process() {
       p.parsed = true;
       SceneLoads::SetProgress(*p.op, 0.9f);
       if (p.readFailed) {
+        ++loads.failedLoads;
         auto op = p.op;
         loads.pending.erase(loads.pending.begin());
         op->done_ = true;
@@ -269,6 +277,8 @@ void SceneManager::Process() {
     return;
   }
 }
+
+int SceneManager::failedLoads() { return SceneLoads::Get().failedLoads; }
 
 bool SceneManager::loading() { return !SceneLoads::Get().pending.empty(); }
 

@@ -67,6 +67,8 @@ class SceneManager {
   // Advances pending loads; called by the player loop at the end of every frame.
   static void Process();
   static bool loading();
+  // Loads asked for since the start that did not happen (unknown scene, missing or broken file).
+  static int failedLoads();
   static void Reset();
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/enabled_list.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_system.h"
@@ -16,14 +17,11 @@
 namespace kiln {
 
 namespace {
-std::vector<Canvas*>& List() {
-  static std::vector<Canvas*> list;
+EnabledList<Canvas>& Enabled() {
+  static EnabledList<Canvas> list;
   return list;
 }
-uint64_t& Serial() {
-  static uint64_t s = 0;
-  return s;
-}
+const std::vector<Canvas*>& List() { return Enabled().items(); }
 
 // Pixel bounds (x0, y0, x1, y1) of a local rectangle on the target.
 void PixelBounds(const Matrix4x4& m, Rect r, float out[4]) {
@@ -190,19 +188,9 @@ RectTransform* EnsureRectTransform(GameObject* go) {
   return rt;
 }
 
-void Canvas::OnEnable() {
-  if (listed_) return;
-  listed_ = true;
-  serial_ = ++Serial();
-  List().push_back(this);
-}
+void Canvas::OnEnable() { Enabled().Add(this, listed_, serial_); }
 
-void Canvas::OnDisable() {
-  if (!listed_) return;
-  listed_ = false;
-  auto& l = List();
-  l.erase(std::remove(l.begin(), l.end(), this), l.end());
-}
+void Canvas::OnDisable() { Enabled().Remove(this, listed_); }
 
 void Canvas::OnDestroy() { OnDisable(); }
 

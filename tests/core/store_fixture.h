@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/temp_folder.h"
 #include "core/analytics_event_sink.h"
 #include "core/saved_data.h"
 #include "engine/platform/application.h"
@@ -19,14 +20,7 @@
 
 namespace QuorvikTest {
 
-inline std::string NewTempFolder(const std::string& tag) {
-  static std::atomic<int> counter{0};
-  auto path = std::filesystem::temp_directory_path() /
-              ("quorvik_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-  return path.string();
-}
+inline std::string NewTempFolder(const std::string& tag) { return kiln::test::NewTempFolder("quorvik_" + tag); }
 
 inline std::string ReadText(const std::string& path) {
   std::string text;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/support/temp_folder.h"
 #include "core/saved_data.h"
 #include "core/saved_data_files.h"
 #include "engine/core/world.h"
@@ -30,14 +31,7 @@
 
 namespace VellumTest {
 
-inline std::string NewTempFolder(const std::string& tag) {
-  static std::atomic<int> counter{0};
-  auto path = std::filesystem::temp_directory_path() /
-              ("vellum_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  std::filesystem::remove_all(path);
-  std::filesystem::create_directories(path);
-  return path.string();
-}
+inline std::string NewTempFolder(const std::string& tag) { return kiln::test::NewTempFolder("vellum_" + tag); }
 
 class SceneTest : public kiln::test::WorldTest {
  protected:

@@ -25,6 +25,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/temp_folder.h"
 #include "core/saved_data.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
@@ -198,8 +199,7 @@ TEST(SavedDataCrash, DISABLED_ChildWriter) {
 }
 
 TEST(SavedDataCrash, KillAtRandomMomentsAndReadBackEveryFinishedSave) {
-  std::string folder = (std::filesystem::temp_directory_path() / ("quorvik_crash_" + std::to_string(::getpid()))).string();
-  std::filesystem::remove_all(folder);
+  std::string folder = kiln::test::NewTempFolder("quorvik_crash");
   unsigned seed = std::random_device{}();
   if (const char* s = std::getenv("QUORVIK_CRASH_SEED")) seed = static_cast<unsigned>(std::stoul(s));
   std::printf("seed %u (set QUORVIK_CRASH_SEED to repeat)\n", seed);

@@ -1,3 +1,4 @@
+#include "tests/support/temp_folder.h"
 #include "engine/audio/audio_clip.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,8 @@ TEST(AudioClipTest, TruncatedDataChunkKeepsWhatIsThere) {
 }
 
 TEST(AudioClipTest, LoadsFilesAndGeneratedClips) {
-  auto dir = std::filesystem::temp_directory_path() / "kiln_audio_clip_test";
-  std::filesystem::create_directories(dir);
+  kiln::test::TempFolder temp("kiln_audio_clip_test");
+  std::filesystem::path dir = temp.path();
   auto w = MakeWav(1, 8000, 16, 1, {0, 0x40, 0, 0x40});
   std::ofstream(dir / "beep.wav", std::ios::binary).write(reinterpret_cast<const char*>(w.data()), w.size());
   auto clip = AudioClip::Load((dir / "beep.wav").string());

@@ -1,3 +1,4 @@
+#include "tests/support/temp_folder.h"
 #include "engine/audio/audio_source.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,8 @@ TEST_F(AudioSourceTest, ListenerVolumeAndPauseScaleTheMix) {
 }
 
 TEST_F(AudioSourceTest, ClipFieldIsAnAssetPath) {
-  auto dir = std::filesystem::temp_directory_path() / "kiln_audio_asset_test";
-  std::filesystem::create_directories(dir);
+  kiln::test::TempFolder temp("kiln_audio_asset_test");
+  std::filesystem::path dir = temp.path();
   Application::SetDataPath(dir.string());
   int lines = 0;
   int hook = Debug::AddLogHook([&](LogType, const std::string&) { ++lines; });

@@ -63,6 +63,7 @@ class Recorder : public Behaviour,
   void OnMouseEnter() override { if (logMouse) Log("MouseEnter"); }
   void OnMouseExit() override { if (logMouse) Log("MouseExit"); }
 };
+KILN_COMPONENT_IMPL(Recorder)
 
 // Takes presses and clicks only (no drag handler, so moving never turns into a drag).
 class Clicker : public Behaviour, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
@@ -73,6 +74,7 @@ class Clicker : public Behaviour, public IPointerDownHandler, public IPointerUpH
   void OnPointerUp(PointerEventData&) override { Log("Up"); }
   void OnPointerClick(PointerEventData&) override { Log("Click"); }
 };
+KILN_COMPONENT_IMPL(Clicker)
 
 class EventSystemTest : public ::testing::Test {
  protected:

@@ -28,6 +28,7 @@ class WorldClicks : public Behaviour, public IPointerClickHandler, public IMouse
   void OnPointerClick(PointerEventData&) override { ++clicks; }
   void OnMouseDown() override { ++mouseDowns; }
 };
+KILN_COMPONENT_IMPL(WorldClicks)
 
 TEST(UiEventTest, UiButtonOverAColliderTakesTheClick) {
   PlayerLoop::ResetAll();

@@ -7,6 +7,9 @@
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace kiln::test {
+
+KILN_COMPONENT_IMPL(MessageLog)
+
 namespace {
 
 TEST_F(PhysicsTest, BodyDroppedOntoStaticBoxRestsOnIt) {
@@ -290,6 +293,7 @@ class Eater : public Behaviour, public IPhysicsCallbacks {
     DestroyImmediate(o->gameObject());
   }
 };
+KILN_COMPONENT_IMPL(Eater)
 
 TEST_F(PhysicsTest, MessagesRunFromThePlayerLoopAndSurviveDestroy) {
   auto* mouth = MakeWith<BoxCollider2D>("Mouth", {0, 0, 0});

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "tests/support/temp_folder.h"
 #include "core/saved_data.h"
 #include "core/saved_data_files.h"
 #include "engine/core/world.h"
@@ -43,8 +44,7 @@ class CreativeTest : public kiln::test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    root = std::filesystem::temp_directory_path() / ("creative_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(root);
+    root = kiln::test::NewTempFolder("creative");
     std::filesystem::create_directories(root / "data");
     kiln::Application::ResetForTests();
     kiln::Application::SetPersistentDataPath((root / "data").string());
