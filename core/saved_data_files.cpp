@@ -256,6 +256,12 @@ std::optional<SavedDataParserPairs> SavedDataFiles::ReadSavedData(const std::str
     if (HasStoreFields(text)) return record;
     error = "the file holds no \"pairs\" list";  // parses, but no save wrote it: damaged
   }
+  // A temp file that does not read is what a save cut short leaves (main, or the backup, holds
+  // the last finished one): skipped with a note, not reported as damage.
+  if (std::filesystem::path(path).filename() == SAVED_DATA_FILE_TEMP) {
+    kiln::Debug::LogWarning("SavedData::GetSavedData: skipped " + path + ", an interrupted write (" + error + ")");
+    return std::nullopt;
+  }
   std::string message = "SavedData::GetSavedData: Failed To read " + path + " " + error;
   SendError(message);
   kiln::Debug::LogError(message);

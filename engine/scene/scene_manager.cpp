@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/data/record.h"
+#include "engine/routine/time.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
@@ -241,7 +242,12 @@ void SceneManager::Process() {
       SceneLoads::SetProgress(*p.op, 0.1f);
       return;
     }
-    if (p.read && !p.read->IsCompleted()) return;
+    if (p.read && !p.read->IsCompleted()) {
+      // On the fixed clock (tests, headless plays) the load takes the same frames on every run,
+      // however fast the worker is.
+      if (!Time::usingFixedStep()) return;
+      p.read->Wait();
+    }
     if (p.read) {
       auto task = std::move(p.read);
       p.read.reset();

@@ -6,7 +6,7 @@ foreach(run a b)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/${run}/home
             ${PLAYER} --assets ${SOURCE}/assets --headless --autoplay ${SOURCE}/assets/autoplay.json
-            --seed 7 --frames 600 --every 100 --screenshots ${WORK}/${run}/shots --log ${WORK}/${run}/play.log
+            --seed 7 --offline --frames 600 --every 100 --screenshots ${WORK}/${run}/shots --log ${WORK}/${run}/play.log
     RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "play ${run} ended with ${rc}; see ${WORK}/${run}/play.log")

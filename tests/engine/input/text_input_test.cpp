@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/world.h"
+#include "engine/data/field_io.h"
 #include "engine/input/event_system.h"
 #include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
@@ -148,6 +149,7 @@ class Wheel : public Behaviour, public IScrollHandler, public ISelectHandler, pu
   void OnSelect(PointerEventData&) override { log.push_back("select"); }
   void OnDeselect(PointerEventData&) override { log.push_back("deselect"); }
 };
+KILN_COMPONENT_IMPL(Wheel)
 
 TEST(EventSystemScrollAndSelection, WheelGoesToWhatTheMouseIsOverAndPressesMoveTheSelection) {
   PlayerLoop::ResetAll();
