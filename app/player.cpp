@@ -11,6 +11,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/deep_links.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -41,6 +42,7 @@ bool Player::Setup() {
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
   if (options_.offline) Application::SetInternetReachable(false);
   if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);
+  if (!options_.deepLink.empty()) DeepLinks::SetLaunchURL(options_.deepLink);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
 

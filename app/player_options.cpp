@@ -8,7 +8,7 @@ const char* PlayerOptions::Usage() {
   return "usage: kiln_player [--assets DIR] [--headless] [--frames N] [--autoplay FILE]\n"
          "                   [--screenshots DIR] [--every N] [--screenshot FILE --at-frame N]\n"
          "                   [--log FILE] [--platform NAME] [--size WxH] [--fixed-step SECONDS]\n"
-         "                   [--seed N] [--desktop-editor] [--offline] [--prefs-dir DIR]\n";
+         "                   [--seed N] [--desktop-editor] [--offline] [--prefs-dir DIR] [--deep-link URL]\n";
 }
 
 bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
@@ -47,6 +47,7 @@ bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
     else if (a == "--platform") ok = value(platform);
     else if (a == "--offline") offline = true;
     else if (a == "--prefs-dir") ok = value(prefsDir);
+    else if (a == "--deep-link") ok = value(deepLink);
     else if (a == "--size") {
       std::string v;
       ok = value(v);
