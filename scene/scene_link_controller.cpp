@@ -24,18 +24,21 @@ void SceneLinkController::Open(const std::string& name) {
     return;
   }
   kiln::Debug::Log("SceneLinkController: opening \"" + name + "\"");
-  // Still loading and the loader has not started its load: it loads this scene instead.
-  for (Loader* loader : kiln::FindObjectsOfType<Loader>())
-    if (!loader->asyncOperation) {
-      loader->sceneToLoad = name;
-      return;
-    }
   pending_ = name;
   Update();
 }
 
+// The pending scene goes to a loader that has not started its load yet (the link came with the
+// launch), else to the game manager once there is one.
 void SceneLinkController::Update() {
-  if (pending_.empty() || !GameManager::hasInstance()) return;
+  if (pending_.empty()) return;
+  for (Loader* loader : kiln::FindObjectsOfType<Loader>())
+    if (!loader->asyncOperation) {
+      loader->sceneToLoad = pending_;
+      pending_.clear();
+      return;
+    }
+  if (!GameManager::hasInstance()) return;
   std::string name;
   name.swap(pending_);
   GameManager::LoadScene(name);
