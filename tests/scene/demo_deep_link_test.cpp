@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/deep_linking_manager.h"
+#include "core/kit_service.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/deep_links.h"
 #include "tests/scene/scene_fixture.h"
@@ -22,8 +23,9 @@ class DemoDeepLinkTest : public SceneTest {
   }
   void TearDown() override {
     kiln::DeepLinks::ResetForTests();
-    Quorvik::DeepLinking::DeepLinkingManager::ResetForTests();
     SceneTest::TearDown();
+    // The game's kit services started with the loading scene; later tests expect them unstarted.
+    Quorvik::KitServices::ResetAllForTests();
   }
   // The scenes the game shows, in order, over `frames` frames from the loading scene.
   std::vector<std::string> Play(int frames, const std::function<void(int frame)>& each = nullptr) {
