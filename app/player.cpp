@@ -17,6 +17,7 @@
 #include "engine/input/sdl_input.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/deep_links.h"
 #include "engine/platform/files.h"
 #include "engine/platform/screen.h"
 #include "engine/render/camera.h"
@@ -101,6 +102,7 @@ int Player::Setup() {
   // A data folder given alone holds the preferences too, so a fresh folder is a fresh install.
   if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);
   else if (!options_.dataDir.empty()) Application::SetPreferencesPath(options_.dataDir + "/preferences");
+  if (!options_.deepLink.empty()) DeepLinks::SetLaunchURL(options_.deepLink);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
 

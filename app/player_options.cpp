@@ -108,6 +108,8 @@ const std::vector<PlayerOption>& PlayerOptionTable() {
        Switch(&PlayerOptions::desktopEditor)},
       {"--test-ads", "", "a placeholder rewarded ad stands in for the ad networks (default: off)",
        Switch(&PlayerOptions::testAds)},
+      {"--deep-link", "URL", "start the game through the link URL, as the operating system hands one over (default: none)",
+       Text(&PlayerOptions::deepLink)},
       {"--strict", "", "end with exit status 3 when a scene fails to load (default: play on)",
        Switch(&PlayerOptions::strict)},
       {"--help", "", "print this help and exit", Switch(&PlayerOptions::help)},

@@ -30,6 +30,7 @@ struct PlayerOptions {
   bool desktopEditor = false;  // the developer setting "desktop editor"
   bool testAds = false;        // a placeholder rewarded ad stands in for the ad networks
   bool help = false;
+  std::string deepLink;        // the link the operating system starts the game through
 
   // Parses argv; false (with a message in `error`) on a bad option. `--help` sets `help`.
   bool Parse(int argc, char** argv, std::string& error);

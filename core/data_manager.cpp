@@ -1,5 +1,6 @@
 #include "core/data_manager.h"
 
+#include "engine/core/developer_settings.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
@@ -40,7 +41,8 @@ std::string DataManager::DefaultPath(const std::string& type, const std::string&
 
 bool DataManager::SaveJson(const std::string& type, const std::string& key, const kiln::Json& value) {
   if (!CheckNames("SaveData", type, key)) return false;
-  std::string path = SavedPath(type, key);
+  // In the desktop editor the file is the shipped default copy.
+  std::string path = kiln::DeveloperSettings::desktopEditor() ? DefaultPath(type, key) : SavedPath(type, key);
   if (!kiln::WriteFileAtomic(path, value.dump())) {
     kiln::Debug::LogError("DataManager.SaveData: cannot write " + path);
     return false;

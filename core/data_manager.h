@@ -2,7 +2,8 @@
 // DataManager: one JSON file per (record type, key) under <data folder>/Data/<type>/<key>.json,
 // with a default copy shipped as <streaming assets>/Data/<type>/<key>.json. A record type names
 // its folder with `static constexpr const char* DATA_TYPE`. Keys and type names are file names:
-// one that could leave its folder ("/", "\\", "..", empty) is refused with a log line.
+// one that could leave its folder ("/", "\\", "..", empty) is refused with a log line. In the
+// desktop editor SaveData writes the default copy instead of the saved one.
 #include <optional>
 #include <string>
 

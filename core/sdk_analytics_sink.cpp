@@ -5,7 +5,9 @@
 namespace Quorvik {
 
 void SdkAnalyticsSink::LogEvent(const std::string& name, const AnalyticsParameters& parameters) {
-  kiln::MobileAnalyticsSdk::Current()->LogEvent(name, parameters);
+  kiln::MobileAnalyticsParameters sdk_parameters;
+  for (const auto& [key, value] : parameters) sdk_parameters.push_back({key, value});
+  kiln::MobileAnalyticsSdk::Current()->LogEvent(name, sdk_parameters);
 }
 
 }  // namespace Quorvik

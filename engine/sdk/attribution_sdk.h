@@ -13,6 +13,22 @@ namespace kiln {
 
 using AttributionAttributes = std::map<std::string, std::string>;
 
+// One ad-revenue report: the ad platform, the currency and the revenue, and optional members
+// ("" = not set).
+struct AttributionAdRevenue {
+  std::string source;  // the ad platform
+  double revenue = 0;
+  std::string currency;
+  std::string ad_unit_id, ad_unit_name, impression_id, network_name, placement_name, ad_type;
+};
+
+// Hears the service's conversion-value updates (on the main thread).
+class AttributionConversionValueHandler {
+ public:
+  virtual ~AttributionConversionValueHandler() = default;
+  virtual void OnConversionValueUpdated(int value) = 0;
+};
+
 class AttributionSdk {
  public:
   virtual ~AttributionSdk() = default;
@@ -27,6 +43,9 @@ class AttributionSdk {
   virtual void SetUnder13Tracking(bool on) = 0;
   virtual void Start() = 0;
   virtual void TrackEvent(const std::string& name, const AttributionAttributes& attributes = {}) = 0;
+  virtual void TrackAdRevenue(const AttributionAdRevenue& revenue) = 0;
+  // The handler of conversion-value updates; nullptr removes it. Kept weakly.
+  virtual void SetConversionValueHandler(std::weak_ptr<AttributionConversionValueHandler> handler) = 0;
 
   static std::shared_ptr<AttributionSdk> Current();  // simulated until one is set
   static void Set(std::shared_ptr<AttributionSdk> sdk);
@@ -44,10 +63,16 @@ class SimulatedAttributionSdk : public AttributionSdk {
   void SetUnder13Tracking(bool on) override {}
   void Start() override;
   void TrackEvent(const std::string& name, const AttributionAttributes& attributes) override;
+  void TrackAdRevenue(const AttributionAdRevenue& revenue) override;
+  void SetConversionValueHandler(std::weak_ptr<AttributionConversionValueHandler> handler) override;
+  // What the service does when its conversion value changes: the handler hears it on the main
+  // thread (the next drain of the main-thread queue).
+  void UpdateConversionValue(int value);
 
  protected:
   mutable std::mutex mutex_;
   bool stopped_ = false, started_ = false, has_key_ = false, has_secret_ = false;
+  std::weak_ptr<AttributionConversionValueHandler> handler_;
 };
 
 // Keeps every call as a line ("start", "event app_open", "key set" ...). The key and secret are
@@ -66,8 +91,15 @@ class RecordingAttributionSdk : public AttributionSdk {
   void SetUnder13Tracking(bool on) override;
   void Start() override;
   void TrackEvent(const std::string& name, const AttributionAttributes& attributes) override;
+  // Kept as "revenue <source> <revenue> <currency>" and each set member as " name=value".
+  void TrackAdRevenue(const AttributionAdRevenue& revenue) override;
+  void SetConversionValueHandler(std::weak_ptr<AttributionConversionValueHandler> handler) override;
+  std::shared_ptr<AttributionConversionValueHandler> handler() const;
 
   std::vector<std::string> calls() const;
+  // Only the lines of events ("event ...") and revenue reports ("revenue ...").
+  std::vector<std::string> events() const;
+  void Clear();
   std::string key, secret;  // what was handed over (tests compare them; never logged)
 
  private:
@@ -75,6 +107,7 @@ class RecordingAttributionSdk : public AttributionSdk {
   mutable std::mutex mutex_;
   std::vector<std::string> calls_;
   bool stopped_ = false;
+  std::weak_ptr<AttributionConversionValueHandler> handler_;
 };
 
 }  // namespace kiln
