@@ -38,7 +38,7 @@ bool AdService::ShowAd(const std::shared_ptr<AdData>& ad) {
   ad_show_start = kiln::Time::Now();
   ad_show_start_realtime = kiln::Time::realtimeSinceStartupAsDouble();
   ad_showing = ad;
-  location_showing = ad ? ad->ad_location : nullptr;
+  location_showing = ad ? ad->location() : nullptr;
   // A show that never enters the showing state (a banner, a panel) must not hand the hub the
   // outcome of the show before it.
   ad_completed = false;

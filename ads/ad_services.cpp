@@ -149,18 +149,9 @@ void AdServices::ReadAppConfig() {
         break;
       }
   }
-  // Ads without a service and their placements are dropped; placements and ads point at each
-  // other, so the links are cut for them to be freed.
-  std::erase_if(unique_ads, [](const auto& ad) {
-    if (ad->service()) return false;
-    ad->ad_location.reset();
-    return true;
-  });
-  std::erase_if(ad_locations, [](const auto& l) {
-    if (l->ad && l->ad->service()) return false;
-    l->ad.reset();
-    return true;
-  });
+  // Ads without a service and their placements are dropped.
+  std::erase_if(unique_ads, [](const auto& ad) { return !ad->service(); });
+  std::erase_if(ad_locations, [](const auto& l) { return !l->ad || !l->ad->service(); });
 
   forced_ads_timeout = settings.first_ad_delay;
   next_ad_delay = settings.next_ad_delay;
@@ -470,8 +461,6 @@ bool AdServices::ShowAd(const AdLocationKeyword& location, OnAdFinished onAdFini
 }
 
 void AdServices::ResetForTests() {
-  for (const auto& ad : unique_ads) ad->ad_location.reset();  // placements and ads point at each other
-  for (const auto& l : ad_locations) l->ad.reset();
   state = STATE_DISABLED;
   unique_ads.clear();
   ad_services.clear();

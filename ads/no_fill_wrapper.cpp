@@ -10,7 +10,8 @@ namespace Quorvik {
 bool NoFillWrapper::ShowAd(const std::shared_ptr<AdData>& ad) {
   const float now = kiln::Time::unscaledTime();
   if (nextEventAvailableAt < now && eventsPerSession < MAX_EVENTS_PER_SESSION) {
-    const std::string keyword = ad && ad->ad_location ? ad->ad_location->keyword_text() : std::string();
+    auto location = ad ? ad->location() : nullptr;
+    const std::string keyword = location ? location->keyword_text() : std::string();
     kiln::Debug::Log("NoFillWrapper::ShowAd Tracking event No Fill for '" + keyword + "' location");
     nextEventAvailableAt = now + static_cast<float>(EVENT_TIMEOUT);
     eventsPerSession += 1;

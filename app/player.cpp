@@ -21,6 +21,7 @@
 #include "engine/scene/player_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "app/frame_renderer.h"
+#include "ads/ad_services.h"
 
 namespace kiln {
 
@@ -38,6 +39,10 @@ bool Player::Setup() {
     Debug::Log("Player: random seed " + std::to_string(options_.seed));
   }
   DeveloperSettings::SetDesktopEditor(options_.desktopEditor);
+  if (options_.testAds) {
+    Quorvik::AdServices::use_test_ads = true;
+    Debug::Log("Player: test ads");
+  }
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
   if (options_.offline) Application::SetInternetReachable(false);
   if (!options_.prefsDir.empty()) Application::SetPreferencesPath(options_.prefsDir);

@@ -8,7 +8,7 @@ const char* PlayerOptions::Usage() {
   return "usage: kiln_player [--assets DIR] [--headless] [--frames N] [--autoplay FILE]\n"
          "                   [--screenshots DIR] [--every N] [--screenshot FILE --at-frame N]\n"
          "                   [--log FILE] [--platform NAME] [--size WxH] [--fixed-step SECONDS]\n"
-         "                   [--seed N] [--desktop-editor] [--offline] [--prefs-dir DIR]\n";
+         "                   [--seed N] [--desktop-editor] [--offline] [--prefs-dir DIR] [--test-ads]\n";
 }
 
 bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
@@ -70,6 +70,8 @@ bool PlayerOptions::Parse(int argc, char** argv, std::string& error) {
       if (ok) seed = n;
     } else if (a == "--desktop-editor") {
       desktopEditor = true;
+    } else if (a == "--test-ads") {
+      testAds = true;
     } else if (a == "--help" || a == "-h") {
       error = "";
       return false;

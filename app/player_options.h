@@ -23,6 +23,7 @@ struct PlayerOptions {
   int tailFrames = 120;        // frames played after the autoplay script ends
   long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)
   bool desktopEditor = false;  // the developer setting "desktop editor"
+  bool testAds = false;        // the configured placements are served by the test ads
 
   // Parses argv; false (with a message in `error`) on a bad option.
   bool Parse(int argc, char** argv, std::string& error);
