@@ -162,6 +162,21 @@ TEST_F(HubTest, PauseReachesEveryServiceInOrder) {
   EXPECT_EQ(services[17]->pauses, (std::vector<bool>{true, false}));
 }
 
+TEST_F(HubTest, AdsLogAndPlaceholdersOfDisabledPlacements) {
+  Load(Config("", Place("between_scenes", Ad(7, "interstitial") + "," + Ad(17, "interstitial_video", 0, 0, "v")) + "," +
+                      R"({"keyword":"reward_coins","location_id":3,"ad":[{"ad_network_id":7,"type":"video","enabled":false}]})"));
+  services[17]->load_mode = FakeAdService::Load::kStartOnly;
+  Frame();
+  EXPECT_EQ(AdServices::GetAdsLog(),
+            "between_scenes: Mediation interstitial (<b><color=green>+</color></b>)\n"
+            "between_scenes: QuorAds interstitial_video (<b>?</b>)\n"
+            "between_scenes: NoFill interstitial (<b><color=green>+</color></b>)\n");
+  // A placement whose only ad is switched off still has its placeholder.
+  EXPECT_EQ(Networks(AdServices::SelectLocations("reward_coins")), std::vector<int>{AdService::SERVICE_NO_FILL});
+  EXPECT_TRUE(AdServices::CanShowAd(AdLocationKeyword("reward_coins"), false));
+  EXPECT_FALSE(AdServices::CanShowAd(AdLocationKeyword("reward_coins"), true));
+}
+
 TEST(AdModel, BackOffAndKeywords) {
   for (auto [n, seconds] : std::vector<std::pair<int, int>>{{-1, 0}, {0, 0}, {1, 3}, {2, 6}, {5, 48}})
     EXPECT_EQ(AdData::GetTimeoutLenght(n), seconds) << n;
