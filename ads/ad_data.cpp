@@ -8,7 +8,7 @@ namespace Quorvik {
 AdData::AdData(int ad_network_id, std::string key, std::string key_no_comp, std::string type,
                std::shared_ptr<AdLocation> ad_location)
     : ad_network_id(ad_network_id),
-      ad_location(std::move(ad_location)),
+      ad_location(ad_location),
       key(std::move(key)),
       key_no_comp(std::move(key_no_comp)),
       type(std::move(type)) {}

@@ -32,7 +32,9 @@ class AdData {
 
   int state = STATE_EMPTY;
   int ad_network_id = 0;
-  std::shared_ptr<AdLocation> ad_location;  // the placement it was last chosen for
+  // The placement it was last chosen for. The hub owns placements, and a placement owns its
+  // ad, so the ad only looks at it.
+  std::weak_ptr<AdLocation> ad_location;
   std::string key;
   std::string key_no_comp;
   std::string type;
@@ -42,6 +44,7 @@ class AdData {
   int attempt = 0;
 
   std::shared_ptr<AdService> service() const { return ad_service.lock(); }
+  std::shared_ptr<AdLocation> location() const { return ad_location.lock(); }
   void SetAdService(const std::shared_ptr<AdService>& service);
   void SetMaxAttempts();
   void SetStartedLoading();
@@ -50,7 +53,7 @@ class AdData {
   void SetFailedToLoad();
   static int GetTimeoutLenght(int n);
   bool CanLoadAd() const { return max_attempts < 0 || attempt < max_attempts; }
-  void UpdateAdLocation(std::shared_ptr<AdLocation> location) { ad_location = std::move(location); }
+  void UpdateAdLocation(const std::shared_ptr<AdLocation>& location) { ad_location = location; }
 };
 
 }  // namespace Quorvik

@@ -6,12 +6,14 @@
 #include <random>
 
 #include "ads/no_fill_wrapper.h"
+#include "ads/test_ads_wrapper.h"
 #include "engine/core/random.h"
 #include "core/app_config.h"
 #include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/time_utils.h"
-#include "engine/audio/audio_system.h"
+#include "engine/audio/audio_source.h"
+#include "engine/routine/time.h"
 #include "engine/platform/debug.h"
 
 namespace Quorvik {
@@ -25,7 +27,10 @@ std::map<int, AdServices::ServiceFactory>& Factories() {
 
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
-float applied_listener_volume = 1.0f;
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
 
 int Draw() {
   if (AdServices::random_draw) return AdServices::random_draw();
@@ -38,13 +43,6 @@ void AdServices::RegisterServiceFactory(int network_id, ServiceFactory factory) 
   Factories()[network_id] = std::move(factory);
 }
 void AdServices::ClearServiceFactories() { Factories().clear(); }
-
-void AdServices::ReadPrivacySettings() {
-  age_over_kids_protection_limit = SavedData::GetInt(KEY_AGE_OVER_LIMIT, 0) == 1;
-  consent_to_collect_data = SavedData::GetInt(KEY_CONSENT, 0) == 1;
-  user_age = SavedData::GetInt(KEY_AGE, 1);
-  is_privacy_settings_collected = SavedData::GetInt(KEY_PRIVACY_COLLECTED, 0) == 1;
-}
 
 void AdServices::Init() {
   forced_ads_timeout = 0;
@@ -71,6 +69,7 @@ void AdServices::HideBannerAd() {
 
 void AdServices::ReadAppConfig() {
   ad_services_initialized = true;
+  ApplyPrivacyOverrides();
   kiln::Debug::Log(std::string("Initializing AdServices with age over ") + TrueFalse(age_over_kids_protection_limit) +
                    ", age " + std::to_string(user_age) + ", data " + TrueFalse(consent_to_collect_data));
   const AppConfigSettings& settings = AppConfig::settings;
@@ -80,7 +79,11 @@ void AdServices::ReadAppConfig() {
   }
   for (const auto& p : settings.ad_priorities) ad_priorities[p.type] = p.ad_networks;
 
-  for (const AppConfigAdNetwork& record : AppConfig::ad_networks) {
+  std::vector<AppConfigAdNetwork> networks = AppConfig::ad_networks;
+  std::vector<AppConfigLocation> placements = AppConfig::ads;
+  SetupTestAds(networks, placements);
+
+  for (const AppConfigAdNetwork& record : networks) {
     if (record.has_settings && !record.settings.enabled) continue;
     std::shared_ptr<AdService> service;
     bool made = false;
@@ -90,15 +93,18 @@ void AdServices::ReadAppConfig() {
         break;
       }
     if (!service) {
-      auto f = Factories().find(record.ad_network_id);
-      if (f == Factories().end() || !f->second) continue;
-      service = f->second();
+      if (record.ad_network_id == AdService::SERVICE_TEST_ADS) {
+        if (use_test_ads) service = std::make_shared<TestAdsWrapper>();
+      } else if (auto f = Factories().find(record.ad_network_id); f != Factories().end() && f->second) {
+        service = f->second();
+      }
       if (!service) continue;
       made = true;
     }
     if (age_over_kids_protection_limit && !record.settings.allow_no_comp) continue;
     try {
       service->SetData(record);
+      service->SetAdImpressionRate(GetAdImpressionRate(AppConfig::info.country, record.ad_network_id));
       if (made) {
         service->Init();
         ad_services.push_back(service);
@@ -108,7 +114,7 @@ void AdServices::ReadAppConfig() {
     }
   }
 
-  for (const AppConfigLocation& placement : AppConfig::ads) {
+  for (const AppConfigLocation& placement : placements) {
     for (const AppConfigAd& ad : placement.ad) {
       if (!ad.enabled) continue;
       auto location = std::make_shared<AdLocation>();
@@ -143,18 +149,9 @@ void AdServices::ReadAppConfig() {
         break;
       }
   }
-  // Ads without a service and their placements are dropped; placements and ads point at each
-  // other, so the links are cut for them to be freed.
-  std::erase_if(unique_ads, [](const auto& ad) {
-    if (ad->service()) return false;
-    ad->ad_location.reset();
-    return true;
-  });
-  std::erase_if(ad_locations, [](const auto& l) {
-    if (l->ad && l->ad->service()) return false;
-    l->ad.reset();
-    return true;
-  });
+  // Ads without a service and their placements are dropped.
+  std::erase_if(unique_ads, [](const auto& ad) { return !ad->service(); });
+  std::erase_if(ad_locations, [](const auto& l) { return !l->ad || !l->ad->service(); });
 
   forced_ads_timeout = settings.first_ad_delay;
   next_ad_delay = settings.next_ad_delay;
@@ -163,7 +160,7 @@ void AdServices::ReadAppConfig() {
 
   if (!ad_services.empty() && !unique_ads.empty()) {
     if (state == STATE_DISABLED) return;
-    AddNoFillAds();
+    AddNoFillAds(placements);
     kiln::Debug::Log("AdServices.ReadAppConfig 3");
     state = STATE_ENABLED;
   } else {
@@ -171,10 +168,44 @@ void AdServices::ReadAppConfig() {
   }
 }
 
-void AdServices::AddNoFillAds() {
+void AdServices::SetupTestAds(std::vector<AppConfigAdNetwork>& networks, std::vector<AppConfigLocation>& placements) {
+  if (!use_test_ads) return;
+  kiln::Debug::Log("AdServices.SetupTestAds: every placement is served by the test ads");
+  networks = {TestAdsWrapper::GetAdnetworkParameters()};
+  for (AppConfigLocation& placement : placements)
+    for (AppConfigAd& ad : placement.ad) ad.ad_network_id = AdService::SERVICE_TEST_ADS;
+}
+
+std::optional<AppConfigAdImpressionRate> AdServices::GetAdImpressionRate(const std::string& country, int network_id) {
+  const auto& by_network = AppConfig::settings.ad_rates_by_ad_network;
+  if (by_network.empty()) return std::nullopt;
+  std::vector<const AppConfigAdImpressionRate*> entries;
+  for (const auto& record : by_network)
+    if (record.ad_service_id == network_id)
+      for (const auto& entry : record.rates_by_country)
+        if (entry.country) entries.push_back(&entry);
+  const std::string wanted = Lower(country);
+  for (const auto* e : entries) {
+    size_t start = 0;
+    const std::string& list = *e->country;
+    while (start <= list.size()) {
+      size_t end = list.find(';', start);
+      if (end == std::string::npos) end = list.size();
+      if (Lower(list.substr(start, end - start)) == wanted) return *e;
+      start = end + 1;
+    }
+  }
+  for (const auto* e : entries)
+    if (Lower(*e->country) == "all") return *e;
+  return std::nullopt;
+}
+
+void AdServices::AddNoFillAds() { AddNoFillAds(AppConfig::ads); }
+
+void AdServices::AddNoFillAds(const std::vector<AppConfigLocation>& placements) {
   auto no_fill = std::make_shared<NoFillWrapper>();
   no_fill->Init();
-  for (const AppConfigLocation& placement : AppConfig::ads) {
+  for (const AppConfigLocation& placement : placements) {
     if (placement.ad.empty()) continue;
     const AppConfigAd& first = placement.ad.front();
     if (first.type != AdData::TYPE_VIDEO && first.type != AdData::TYPE_INTERSTITIAL &&
@@ -204,12 +235,10 @@ void AdServices::Update() {
   forced_ads_timeout -= dt;
   forced_location_branch_end_timeout -= dt;
 
-  // The game is silent while a full-screen ad plays.
-  const float volume = active_service && active_service->state == AdService::STATE_SHOWING_AD ? 0.0f : 1.0f;
-  if (volume != applied_listener_volume) {
-    applied_listener_volume = volume;
-    kiln::AudioSystem::mixer().SetListenerVolume(volume);
-  }
+  // The game is silent while a full-screen ad plays; the hub's own multiplier leaves the
+  // volume the game set alone.
+  const bool full_screen = active_service && active_service->state == AdService::STATE_SHOWING_AD;
+  kiln::AudioListener::SetVolumeMultiplier(LISTENER_OWNER, full_screen ? 0.0f : 1.0f);
 
   if (state == STATE_WAITING_FOR_PRIVACY_SETTINGS || state == STATE_ENABLED || state == STATE_SHOWING_AD)
     for (const auto& s : std::vector(ad_services)) s->Update();
@@ -241,6 +270,7 @@ void AdServices::Update() {
 }
 
 void AdServices::PreloadStep(double dt) {
+  const AdPreferences* preferences = ad_load_preferences ? &*ad_load_preferences : nullptr;
   for (const auto& ad : std::vector(unique_ads)) {
     ad->preload_timeout -= dt;
     if (ad->preload_timeout > 0) continue;
@@ -248,17 +278,19 @@ void AdServices::PreloadStep(double dt) {
       ad->SetFailedToLoad();
       continue;
     }
-    if (ad->max_attempts >= 0 && ad->attempt >= ad->max_attempts) continue;
+    if (!ad->CanLoadAd()) continue;
     auto service = ad->service();
     if (!service) continue;
     try {
-      service->LoadAd(ad);
+      service->LoadAd(ad, preferences);
     } catch (const std::exception& e) {
       kiln::Debug::Log("Failed to load ad from ad service ID: " + service->title + " with error: " + e.what());
     }
   }
 }
 
+// A show that runs 60 s of frames is ended as the completion step ends one, not watched: the
+// game waiting on the callback goes on. The service's own state is left to its late close.
 void AdServices::Watchdog(double dt) {
   if (state != STATE_SHOWING_AD) {
     adShowingStateTimer = 0;
@@ -269,12 +301,19 @@ void AdServices::Watchdog(double dt) {
     return;
   }
   adShowingStateTimer -= static_cast<float>(dt);
-  if (adShowingStateTimer <= 0) state = STATE_ENABLED;
+  if (adShowingStateTimer <= 0) {
+    kiln::Debug::LogWarning("AdServices: the show did not end within 60 s; ended as not completed");
+    EndShow(false);
+  }
 }
 
 void AdServices::CompletionStep() {
   if (active_service && active_service->state == AdService::STATE_SHOWING_AD) return;
-  ad_completed = active_service ? active_service->ad_completed : false;
+  EndShow(active_service ? active_service->ad_completed : false);
+}
+
+void AdServices::EndShow(bool completed) {
+  ad_completed = completed;
   ResetForcedAdTimeout();
   if (m_onAdFinishedCallback) {
     OnAdFinished callback = std::move(m_onAdFinishedCallback);
@@ -283,6 +322,26 @@ void AdServices::CompletionStep() {
   }
   active_service.reset();
   state = STATE_ENABLED;
+}
+
+bool AdServices::AdsOff() {
+  return state == STATE_DISABLED || !AppConfig::settings.ads_enabled || !AppConfig::settings.rewarded_ads_enabled;
+}
+
+std::string AdServices::GetAdsLog() { return GetAdsLogForLocation("between_scenes") + GetAdsLogForLocation("movie_theater"); }
+
+std::string AdServices::GetAdsLogForLocation(const std::string& keyword) {
+  std::string out;
+  for (const auto& l : ad_locations) {
+    if (l->keyword_text() != keyword || !l->ad) continue;
+    auto service = l->ad->service();
+    if (!service) continue;
+    const char* mark = l->ad->state == AdData::STATE_LOADING  ? "?"
+                       : l->ad->state == AdData::STATE_LOADED ? "<color=green>+</color>"
+                                                              : "<color=red>-</color>";
+    out += keyword + ": " + service->title + " " + l->ad->type + " (<b>" + mark + "</b>)\n";
+  }
+  return out;
 }
 
 bool AdServices::CanShowForcedAd(const std::string& keyword) {
@@ -330,6 +389,8 @@ std::vector<std::shared_ptr<AdLocation>> AdServices::SelectLocations(const std::
   std::vector<std::shared_ptr<AdLocation>> c;
   for (const auto& l : ad_locations) {
     if (l->keyword_text() != keyword || !l->ad || l->ad->state != AdData::STATE_LOADED) continue;
+    // The same type switches as CanShowAd: a switched-off type is never the one shown.
+    if (!TypeAllowed(l->ad->type)) continue;
     auto service = l->ad->service();
     if (!service || service->state != AdService::STATE_ENABLED) continue;
     c.push_back(l);
@@ -387,6 +448,7 @@ bool AdServices::ShowAd(const AdLocationKeyword& location, OnAdFinished onAdFini
       continue;
     }
     if (!shown) continue;
+    start_show_ad = kiln::Time::Now();
     kiln::Debug::Log("AdServices.ShowAd, service: " + std::to_string(service->service_id) +
                      ", no_comp: " + TrueFalse(age_over_kids_protection_limit) + ", data: " + TrueFalse(consent_to_collect_data));
     active_service = service;
@@ -399,8 +461,6 @@ bool AdServices::ShowAd(const AdLocationKeyword& location, OnAdFinished onAdFini
 }
 
 void AdServices::ResetForTests() {
-  for (const auto& ad : unique_ads) ad->ad_location.reset();  // placements and ads point at each other
-  for (const auto& l : ad_locations) l->ad.reset();
   state = STATE_DISABLED;
   unique_ads.clear();
   ad_services.clear();
@@ -419,7 +479,12 @@ void AdServices::ResetForTests() {
   adShowingStateTimer = 0;
   m_onAdFinishedCallback = nullptr;
   random_draw = nullptr;
-  applied_listener_volume = 1.0f;
+  allow_to_change_privacy_settings = false;
+  ad_load_preferences.reset();
+  start_show_ad = {};
+  panel_offset = {};
+  use_test_ads = false;
+  kiln::AudioListener::SetVolumeMultiplier(LISTENER_OWNER, 1.0f);
 }
 
 }  // namespace Quorvik

@@ -1,5 +1,4 @@
 #include "ads/ad_services.h"
-#include "ads/test_ad_service.h"
 #include "app/player.h"
 
 #include <fcntl.h>
@@ -28,6 +27,7 @@
 #include "engine/scene/player_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "app/frame_renderer.h"
+#include "ads/ad_services.h"
 
 namespace kiln {
 
@@ -97,6 +97,10 @@ int Player::Setup() {
     Debug::Log("Player: random seed " + std::to_string(options_.seed));
   }
   DeveloperSettings::SetDesktopEditor(options_.desktopEditor);
+  if (options_.testAds) {
+    Quorvik::AdServices::use_test_ads = true;
+    Debug::Log("Player: test ads");
+  }
   if (!options_.platform.empty()) Application::SetPlatform(options_.platform);
   if (options_.offline) Application::SetInternetReachable(false);
   // A data folder given alone holds the preferences too, so a fresh folder is a fresh install.
@@ -194,12 +198,6 @@ bool Player::Done() const {
 }
 
 void Player::StepFrame() {
-  // The placeholder ads join the hub once it has read its configuration (which replaces the
-  // hub's services) and again whenever it does.
-  if (options_.testAds && Quorvik::AdServices::state != Quorvik::AdServices::STATE_LOADING_CONFIG &&
-      Quorvik::AdServices::state != Quorvik::AdServices::STATE_WAITING_FOR_PRIVACY_SETTINGS &&
-      !Quorvik::TestAdService::Installed())
-    Quorvik::TestAdService::Install();
   PlayerLoop::Frame();
   ++frame_;
   if (window_) window_->Present(*screen_);

@@ -106,7 +106,7 @@ const std::vector<PlayerOption>& PlayerOptionTable() {
        SetSeed},
       {"--desktop-editor", "", "turn on the developer setting \"desktop editor\" (default: off)",
        Switch(&PlayerOptions::desktopEditor)},
-      {"--test-ads", "", "a placeholder rewarded ad stands in for the ad networks (default: off)",
+      {"--test-ads", "", "serve every configured ad placement by the test ads (default: off)",
        Switch(&PlayerOptions::testAds)},
       {"--deep-link", "URL", "start the game through the link URL, as the operating system hands one over (default: none)",
        Text(&PlayerOptions::deepLink)},

@@ -28,7 +28,7 @@ struct PlayerOptions {
   int tailFrames = 120;        // frames played after the autoplay script ends
   long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)
   bool desktopEditor = false;  // the developer setting "desktop editor"
-  bool testAds = false;        // a placeholder rewarded ad stands in for the ad networks
+  bool testAds = false;        // the configured placements are served by the test ads
   bool help = false;
   std::string deepLink;        // the link the operating system starts the game through
 

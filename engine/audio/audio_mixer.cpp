@@ -119,6 +119,31 @@ void AudioMixer::SetListenerPaused(bool p) {
   listenerPaused_ = p;
 }
 
+void AudioMixer::SetListenerMultiplier(const std::string& owner, float m) {
+  std::lock_guard<std::mutex> lock(mu_);
+  const float v = std::isfinite(m) ? Clamp01(m) : 1.0f;
+  if (v >= 1.0f) multipliers_.erase(owner);
+  else multipliers_[owner] = v;
+}
+float AudioMixer::listenerMultiplier(const std::string& owner) const {
+  std::lock_guard<std::mutex> lock(mu_);
+  auto it = multipliers_.find(owner);
+  return it == multipliers_.end() ? 1.0f : it->second;
+}
+float AudioMixer::effectiveListenerVolume() const {
+  std::lock_guard<std::mutex> lock(mu_);
+  return EffectiveMasterLocked();
+}
+float AudioMixer::EffectiveMasterLocked() const {
+  float v = listenerVolume_;
+  for (const auto& [owner, m] : multipliers_) v *= m;
+  return v;
+}
+void AudioMixer::ClearListenerMultipliers() {
+  std::lock_guard<std::mutex> lock(mu_);
+  multipliers_.clear();
+}
+
 void AudioMixer::StopAll() {
   std::lock_guard<std::mutex> lock(mu_);
   voices_.clear();
@@ -129,7 +154,7 @@ void AudioMixer::Mix(float* out, int frames) {
   if (out) std::memset(out, 0, sizeof(float) * size_t(frames) * kChannels);
   std::lock_guard<std::mutex> lock(mu_);
   if (listenerPaused_) return;
-  const float master = listenerVolume_;
+  const float master = EffectiveMasterLocked();
   for (auto it = voices_.begin(); it != voices_.end();) {
     Voice& v = it->second;
     if (v.paused) { ++it; continue; }

@@ -3,8 +3,10 @@
 // thread calls Mix; the main thread starts and steers voices. Every call takes the lock.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <unordered_map>
 
 #include "engine/audio/audio_clip.h"
@@ -40,6 +42,13 @@ class AudioMixer {
   void SetListenerVolume(float volume);
   bool listenerPaused() const;
   void SetListenerPaused(bool paused);
+  // Named multipliers of the listener volume (0..1), one per owner that silences or dims the
+  // game for a while (an ad on screen), so no owner overwrites the volume another one set.
+  // What the mixer applies is listenerVolume() times every multiplier. 1 removes one.
+  void SetListenerMultiplier(const std::string& owner, float multiplier);
+  float listenerMultiplier(const std::string& owner) const;  // 1 when the owner set none
+  float effectiveListenerVolume() const;
+  void ClearListenerMultipliers();
 
   // Sums `frames` stereo frames into out (overwritten) and advances every playing voice.
   // Voices that reach their end are removed. out may be null to advance without output.
@@ -47,6 +56,7 @@ class AudioMixer {
   void StopAll();
 
  private:
+  float EffectiveMasterLocked() const;
   struct Voice {
     std::shared_ptr<AudioClip> clip;
     double position = 0;  // in clip frames
@@ -58,6 +68,7 @@ class AudioMixer {
   std::unordered_map<int, Voice> voices_;
   int nextId_ = 1;
   float listenerVolume_ = 1;
+  std::map<std::string, float> multipliers_;
   bool listenerPaused_ = false;
 };
 

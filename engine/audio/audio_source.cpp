@@ -154,5 +154,7 @@ void AudioListener::SetVolume(float v) {
 }
 bool AudioListener::pause() { return M().listenerPaused(); }
 void AudioListener::SetPause(bool p) { M().SetListenerPaused(p); }
+void AudioListener::SetVolumeMultiplier(const std::string& owner, float m) { M().SetListenerMultiplier(owner, m); }
+float AudioListener::volumeMultiplier(const std::string& owner) { return M().listenerMultiplier(owner); }
 
 }  // namespace kiln

@@ -74,6 +74,10 @@ class AudioListener : public Behaviour {
   static void SetVolume(float v);
   static bool pause();
   static void SetPause(bool paused);
+  // A named multiplier of the volume (AudioMixer::SetListenerMultiplier): the volume the game
+  // set stays as it is while an owner dims or silences everything.
+  static void SetVolumeMultiplier(const std::string& owner, float multiplier);
+  static float volumeMultiplier(const std::string& owner);
 };
 
 }  // namespace kiln

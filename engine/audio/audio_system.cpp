@@ -54,6 +54,7 @@ void AudioSystem::ResetForTests() {
   System& s = Sys();
   s.mixer.StopAll();
   s.mixer.SetListenerVolume(1);
+  s.mixer.ClearListenerMultipliers();
   s.mixer.SetListenerPaused(false);
   s.mixer.SetOutputRate(44100);
   UseNullDevice();

@@ -5,8 +5,7 @@
 #include "core/app_config.h"
 #include "core/saved_data.h"
 #include "engine/data/record.h"
-#include "tests/ads/fake_ad_service.h"
-#include "tests/core/kit/kit_fixture.h"
+#include "tests/ads/hub_fixture.h"
 
 namespace QuorvikTest {
 namespace {
@@ -17,65 +16,6 @@ using Quorvik::AdLocationKeyword;
 using Quorvik::AdService;
 using Quorvik::AdServices;
 using Quorvik::AppConfig;
-
-class HubTest : public KitTest {
- protected:
-  void SetUp() override {
-    KitTest::SetUp();
-    Quorvik::SavedData::Init();
-    for (int id : {7, 17}) {
-      AdServices::RegisterServiceFactory(id, [this, id] {
-        auto s = std::make_shared<FakeAdService>(id);
-        services[id] = s;
-        return s;
-      });
-    }
-  }
-  // Takes `json` as the loaded configuration and lets the hub read it.
-  void Load(const std::string& json) {
-    Quorvik::AppConfigData data;
-    ASSERT_TRUE(kiln::FromJsonText(json, data, "test"));
-    AppConfig::info = data.info;
-    AppConfig::ads = data.ads;
-    AppConfig::settings = data.settings;
-    AppConfig::ad_networks = data.ad_networks;
-    AppConfig::has_data = true;
-    AppConfig::state.store(AppConfig::STATE_LOADED);
-    AdServices::Init();
-    Frame();  // reads the configuration
-  }
-  void Frame() {
-    kiln::Time::BeginFrame();
-    AdServices::Update();
-  }
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) Frame();
-  }
-  std::vector<int> Networks(const std::vector<std::shared_ptr<AdLocation>>& list) {
-    std::vector<int> out;
-    for (const auto& l : list) out.push_back(l->ad->ad_network_id);
-    return out;
-  }
-
-  std::map<int, std::shared_ptr<FakeAdService>> services;
-  const AdLocationKeyword between{"between_scenes"}, coins{"double_coins"}, forced{"forced"}, panel{"main_map_panel"};
-
-  static std::string Networks17And7() {
-    return R"("ad_networks":[{"ad_network_id":7,"title":"Mediation","settings":{"enabled":true,"allow_no_comp":true}},
-        {"ad_network_id":17,"title":"QuorAds"},{"ad_network_id":3,"title":"not built yet"}])";
-  }
-  static std::string Config(const std::string& settings, const std::string& ads) {
-    return R"({"info":{"country":"DE"},"settings":{"ads_enabled":true,"rewarded_ads_enabled":true,"interstitial_ads_enabled":true)" +
-           (settings.empty() ? "" : "," + settings) + R"(},"ads":[)" + ads + "]," + Networks17And7() + "}";
-  }
-  static std::string Ad(int network, const std::string& type, int priority = 0, int fill = 0, const std::string& key = "k") {
-    return R"({"ad_network_id":)" + std::to_string(network) + R"(,"type":")" + type + R"(","enabled":true,"key":")" + key +
-           R"(","priority":)" + std::to_string(priority) + R"(,"fill_rate":)" + std::to_string(fill) + "}";
-  }
-  static std::string Place(const std::string& keyword, const std::string& ads) {
-    return R"({"keyword":")" + keyword + R"(","location_id":1,"ad":[)" + ads + "]}";
-  }
-};
 
 TEST_F(HubTest, InitSetsTheTimersAndWaitsForTheConfiguration) {
   Quorvik::SavedData::SetInt("age_over_kids_protection_limit", 1);
@@ -189,14 +129,29 @@ TEST_F(HubTest, ChoiceOrderPriorityFillRateQueueAndPlaceholdersLast) {
   EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
 }
 
-TEST_F(HubTest, WatchdogEndsAStuckShowWithoutTheCallback) {
-  Load(Config("", Place("double_coins", Ad(17, "video"))));
+TEST_F(HubTest, WatchdogEndsAStuckShowWithTheCallbackOnceNotCompleted) {
+  Load(Config(R"("next_ad_delay":90)", Place("double_coins", Ad(17, "video"))));
   Frame();
-  bool called = false;
-  ASSERT_TRUE(AdServices::ShowAd(coins, [&](bool) { called = true; }));
-  Seconds(61);
+  services[17]->fail_safe = false;  // a service that never ends its show by itself
+  std::vector<bool> finished;
+  ASSERT_TRUE(AdServices::ShowAd(coins, [&](bool done) { finished.push_back(done); }));
+  Seconds(59);
+  EXPECT_TRUE(finished.empty());
+  EXPECT_EQ(AdServices::state, AdServices::STATE_SHOWING_AD);
+  Seconds(2);
+  EXPECT_EQ(finished, std::vector<bool>{false});
   EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
-  EXPECT_FALSE(called);
+  EXPECT_FALSE(AdServices::ad_completed);
+  EXPECT_EQ(AdServices::active_service, nullptr);
+  EXPECT_EQ(AdServices::m_onAdFinishedCallback, nullptr);
+  EXPECT_GT(AdServices::forced_ads_timeout, 88.0);
+  EXPECT_EQ(services[17]->state, AdService::STATE_SHOWING_AD);  // the service's own show is left alone
+  EXPECT_FALSE(AdServices::CanShowAd(coins, true));             // its ads wait for its close
+  // Its late close only ends the service's show: no second call.
+  services[17]->EndShow(true);
+  Seconds(1);
+  EXPECT_EQ(finished.size(), 1u);
+  EXPECT_TRUE(AdServices::CanShowAd(coins, true));
 }
 
 TEST_F(HubTest, PauseReachesEveryServiceInOrder) {
@@ -205,6 +160,21 @@ TEST_F(HubTest, PauseReachesEveryServiceInOrder) {
   AdServices::OnApllicationPause(false);
   EXPECT_EQ(services[7]->pauses, (std::vector<bool>{true, false}));
   EXPECT_EQ(services[17]->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(HubTest, AdsLogAndPlaceholdersOfDisabledPlacements) {
+  Load(Config("", Place("between_scenes", Ad(7, "interstitial") + "," + Ad(17, "interstitial_video", 0, 0, "v")) + "," +
+                      R"({"keyword":"reward_coins","location_id":3,"ad":[{"ad_network_id":7,"type":"video","enabled":false}]})"));
+  services[17]->load_mode = FakeAdService::Load::kStartOnly;
+  Frame();
+  EXPECT_EQ(AdServices::GetAdsLog(),
+            "between_scenes: Mediation interstitial (<b><color=green>+</color></b>)\n"
+            "between_scenes: QuorAds interstitial_video (<b>?</b>)\n"
+            "between_scenes: NoFill interstitial (<b><color=green>+</color></b>)\n");
+  // A placement whose only ad is switched off still has its placeholder.
+  EXPECT_EQ(Networks(AdServices::SelectLocations("reward_coins")), std::vector<int>{AdService::SERVICE_NO_FILL});
+  EXPECT_TRUE(AdServices::CanShowAd(AdLocationKeyword("reward_coins"), false));
+  EXPECT_FALSE(AdServices::CanShowAd(AdLocationKeyword("reward_coins"), true));
 }
 
 TEST(AdModel, BackOffAndKeywords) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ads/ad_services.h"
-#include "ads/test_ad_service.h"
+#include "tests/progression/test_ad_service.h"
 #include "core/app_config.h"
 #include "engine/core/developer_settings.h"
 #include "engine/input/input.h"

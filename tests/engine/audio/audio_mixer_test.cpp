@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/audio/audio_system.h"
 
 namespace kiln {
@@ -25,6 +27,30 @@ TEST(AudioMixerTest, SumsVoicesWithVolumeAndListenerVolume) {
   mixer.SetListenerPaused(true);
   mixer.Mix(out.data(), 10);
   EXPECT_FLOAT_EQ(out[0], 0.0f);
+}
+
+TEST(AudioMixerTest, ListenerMultipliersScaleTheVolumeWithoutReplacingIt) {
+  AudioMixer mixer(1000);
+  mixer.Play(Constant(0.5f, 1), 1.0f, true);
+  std::vector<float> out(2);
+  mixer.SetListenerVolume(0.5f);
+  mixer.SetListenerMultiplier("ads", 0.0f);
+  mixer.Mix(out.data(), 1);
+  EXPECT_FLOAT_EQ(out[0], 0.0f);
+  EXPECT_FLOAT_EQ(mixer.listenerVolume(), 0.5f);  // the game's own volume stays
+  mixer.SetListenerVolume(0.8f);                  // the game changes it while an owner silences
+  mixer.SetListenerMultiplier("fade", 0.5f);
+  EXPECT_FLOAT_EQ(mixer.effectiveListenerVolume(), 0.0f);
+  mixer.SetListenerMultiplier("ads", 1.0f);  // the owner lets go: the game's latest volume is heard
+  mixer.Mix(out.data(), 1);
+  EXPECT_FLOAT_EQ(out[0], 0.5f * 0.8f * 0.5f);
+  EXPECT_FLOAT_EQ(mixer.listenerMultiplier("ads"), 1.0f);
+  mixer.SetListenerMultiplier("fade", std::nanf(""));  // not a number: removed
+  mixer.SetListenerMultiplier("x", -3.0f);             // clamped to 0
+  EXPECT_FLOAT_EQ(mixer.listenerMultiplier("fade"), 1.0f);
+  EXPECT_FLOAT_EQ(mixer.effectiveListenerVolume(), 0.0f);
+  mixer.ClearListenerMultipliers();
+  EXPECT_FLOAT_EQ(mixer.effectiveListenerVolume(), 0.8f);
 }
 
 TEST(AudioMixerTest, VoiceEndsAtItsLengthUnlessLooping) {

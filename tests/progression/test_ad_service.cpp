@@ -1,4 +1,4 @@
-#include "ads/test_ad_service.h"
+#include "tests/progression/test_ad_service.h"
 
 #include "ads/ad_data.h"
 #include "ads/ad_location.h"

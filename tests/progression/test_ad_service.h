@@ -1,8 +1,7 @@
 #pragma once
-// TestAdService: the placeholder rewarded ad of the developer switch --test-ads (service 100).
-// Installed into the hub, it has a loaded rewarded ad at every rewarded location; a shown ad
-// stays on screen for `showSeconds` of real time and then ends, completed unless told
-// otherwise. Off unless the player or a test installs it.
+// TestAdService: a placeholder rewarded ad for the economy tests (service 100). Installed into
+// the hub, it has a loaded rewarded ad at every rewarded location; a shown ad stays on screen
+// for `showSeconds` of real time and then ends, completed unless told otherwise.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,0 +1,31 @@
+#pragma once
+// The conversion model that the maker's ad client hands over: a name, the keyword and ad type
+// it applies to, and its levels. ToString is the record as indented JSON by field name.
+#include <string>
+#include <vector>
+
+namespace Quorvik {
+
+struct ConversionLevel {
+  std::string keyword;
+  std::string link;
+};
+
+class ConversionModel {
+ public:
+  std::string name;
+  std::string keyword;
+  std::string ad_type;
+  std::vector<ConversionLevel> levels;
+
+  std::string ToString() const;
+};
+
+// The attribution hook of ad networks; nothing to register in this system.
+class AdNetworksAttribution {
+ public:
+  static void Register() {}
+  static void UpdateConversionValue(int) {}
+};
+
+}  // namespace Quorvik
