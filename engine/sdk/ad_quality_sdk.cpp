@@ -1,6 +1,12 @@
 #include "engine/sdk/ad_quality_sdk.h"
 
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <thread>
+
+#include "engine/platform/tasks.h"
+#include "engine/routine/time.h"
 
 #include "engine/platform/debug.h"
 #include "engine/sdk/backend_slot.h"
@@ -29,12 +35,31 @@ void SimulatedAdQualitySdk::Initialize(const std::string& app_key, const AdQuali
   if (!listener) return;
   bool key_ok = !app_key.empty();
   auto delay = delay_;
-  std::thread([listener, key_ok, delay] {
-    std::this_thread::sleep_for(delay);
+  auto answer = [listener, key_ok] {
     if (key_ok)
       listener->adQualitySdkInitSuccess();
     else
       listener->adQualitySdkInitFailed(AdQualityInitError::ILLEGAL_APP_KEY, "app key is empty");
+  };
+  if (Time::usingFixedStep()) {
+    // On the fixed clock (tests, headless plays) the answer comes after the delay of engine
+    // time, so it lands on the same frame however fast the frames run.
+    double due = Time::realtimeSinceStartupAsDouble() + std::chrono::duration<double>(delay).count();
+    auto wait = std::make_shared<std::function<void()>>();
+    *wait = [wait, due, answer] {
+      if (Time::realtimeSinceStartupAsDouble() < due) {
+        MainThread::Post(*wait);
+        return;
+      }
+      answer();
+      *wait = nullptr;  // ends the self-reference
+    };
+    MainThread::Post(*wait);
+    return;
+  }
+  std::thread([answer, delay] {
+    std::this_thread::sleep_for(delay);
+    answer();
   }).detach();
 }
 

@@ -4,7 +4,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/home)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env HOME=${WORK}/home
-          ${PLAYER} --assets ${SOURCE}/assets --headless --test-ads --autoplay ${SOURCE}/assets/autoplay/test_ads.json
+          ${PLAYER} --assets ${SOURCE}/assets --headless --offline --test-ads --autoplay ${SOURCE}/assets/autoplay/test_ads.json
           --seed 7 --screenshots ${WORK}/shots --log ${WORK}/play.log
   RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
 if(NOT rc EQUAL 0)
