@@ -25,7 +25,8 @@ class HandlerList {
   // Returns the id that removes this handler again.
   int Add(Handler handler) {
     int id = next_id_.fetch_add(1) + 1;
-    Swap([&](List& list) { list.push_back({id, std::move(handler)}); });
+    // Copied, not moved: a lost compare-and-swap runs the edit again.
+    Swap([&](List& list) { list.push_back({id, handler}); });
     return id;
   }
   // False when no handler has this id.
