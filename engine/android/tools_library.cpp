@@ -114,7 +114,14 @@ void SimulatedToolsLibrary::RequestDeviceId() {
   }
   SendEvent("receivedDeviceAppSetId", id);
 }
-void SimulatedToolsLibrary::RequestInstallReferer() { SendEvent("receivedInstallReferer", GetInstallReferrer()); }
+void SimulatedToolsLibrary::RequestInstallReferer() {
+  std::string referrer;
+  {
+    std::lock_guard lock(mutex_);
+    referrer = referrer_;
+  }
+  SendEvent("receivedInstallReferer", referrer);
+}
 std::string SimulatedToolsLibrary::GetInstallReferrer() {
   std::lock_guard lock(mutex_);
   return referrer_;

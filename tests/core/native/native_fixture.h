@@ -39,6 +39,7 @@ class NativeTest : public StoreTest {
     kiln::UIRaycaster::Install();
     kiln::Physics2D::ResetForTests();
     kiln::Screen::ResetForTests();
+    kiln::Application::SetIdentifier("com.quorvik.app.test");
     kiln::Time::UseFixedStep(1.0 / 60.0);
     kiln::Time::Reset();
     kiln::MainThread::SetMainThread();
