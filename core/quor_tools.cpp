@@ -68,6 +68,10 @@ void QuorTools::RequestInstallReferer() {
 std::string QuorTools::EncryptAES256(const std::string& text) { return bridge_ ? bridge_->encryptAES256(text) : ""; }
 std::string QuorTools::DecryptAES256(const std::string& text) { return bridge_ ? bridge_->decryptAES256(text) : ""; }
 std::string QuorTools::GetSharedStoragePath() { return bridge_ ? bridge_->GetSharedStoragePath() : ""; }
+std::string QuorTools::GetInstallReferrer() {
+  auto* android = dynamic_cast<Tools::QuorToolsAndroid*>(bridge_.get());
+  return android ? android->GetInstallReferrer() : "";
+}
 int QuorTools::GetCurrentlyUsedMemory() { return bridge_ ? bridge_->GetCurrentlyUsedMemory() : -1; }
 int QuorTools::GetTotalAvailableMemory() { return bridge_ ? bridge_->GetTotalAvailableMemory() : -1; }
 

@@ -66,6 +66,9 @@ class QuorTools : public kiln::MonoBehaviour, public kiln::MessageReceiver {
   static std::string EncryptAES256(const std::string& text);
   static std::string DecryptAES256(const std::string& text);
   static std::string GetSharedStoragePath();
+  // The install referrer text the library holds, asked without an event ("" without the
+  // library); for the analytics.
+  static std::string GetInstallReferrer();
   static int GetCurrentlyUsedMemory();
   static int GetTotalAvailableMemory();
 

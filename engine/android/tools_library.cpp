@@ -134,15 +134,29 @@ void SimulatedToolsLibrary::SetPlatformName(const std::string& name) {
   std::lock_guard lock(mutex_);
   platform_name_ = name;
 }
+// The async forms use the store directly, not the overridable calls, so that a recording
+// library records one call per call.
 void SimulatedToolsLibrary::GetValueAsync(const std::string& key, const std::string& default_value) {
-  Answer("get", key, GetValue(key, default_value));
+  std::string value;
+  {
+    std::lock_guard lock(mutex_);
+    auto it = store_.find(key);
+    value = it == store_.end() ? default_value : it->second;
+  }
+  Answer("get", key, value);
 }
 void SimulatedToolsLibrary::SetValueAsync(const std::string& key, const std::string& value) {
-  SetValue(key, value);
+  {
+    std::lock_guard lock(mutex_);
+    store_[key] = value;
+  }
   Answer("set", key, value);
 }
 void SimulatedToolsLibrary::RemoveValueAsync(const std::string& key) {
-  RemoveValue(key);
+  {
+    std::lock_guard lock(mutex_);
+    store_.erase(key);
+  }
   Answer("remove", key, "");
 }
 int SimulatedToolsLibrary::GetCurrentlyUsedMemory() {

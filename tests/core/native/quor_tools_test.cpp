@@ -1,5 +1,8 @@
 // The tools facade: start-up, the library's events, and every bridge call with no native
 // environment (its fallback) and on the simulated library (its answer).
+#include <chrono>
+#include <thread>
+
 #include "core/app_config.h"
 #include "core/quor_tools_android.h"
 #include "core/quor_tools_dummy.h"
@@ -71,6 +74,9 @@ TEST_F(ToolsTest, EveryCallOnTheSimulatedLibraryAndWithoutANativeEnvironment) {
       {"RequestInstallReferer", [] { QuorTools::RequestInstallReferer(); return std::string(); }, "", "", "requestInstallReferer"},
       {"GetCurrentlyUsedMemory", [] { return std::to_string(QuorTools::GetCurrentlyUsedMemory()); }, "321", "-1", "getCurrentlyUsedMemory"},
       {"GetTotalAvailableMemory", [] { return std::to_string(QuorTools::GetTotalAvailableMemory()); }, "2048", "-1", "getTotalAvailableMemory"},
+      {"GetInstallReferrer", [] { return QuorTools::GetInstallReferrer(); }, "utm_source=google-play&utm_medium=organic", "",
+       "getInstallReferrer"},
+      {"RemoveValueAsync", [] { QuorTools::bridge()->RemoveValueAsync("k3"); return std::string(); }, "", "", "removeValueAsync k3"},
       {"GetSharedStoragePath", [] { return QuorTools::GetSharedStoragePath(); }, "", "", ""},
       {"EncryptAES256", [] { return QuorTools::EncryptAES256("x"); }, "", "", ""},
       {"DecryptAES256", [] { return QuorTools::DecryptAES256("x"); }, "", "", ""},
@@ -103,6 +109,22 @@ TEST_F(ToolsTest, EveryCallOnTheSimulatedLibraryAndWithoutANativeEnvironment) {
     }
   }
   EXPECT_EQ(log.Count("QuorToolsAndroid::Init: the tools library is not there (no native environment"), 1);
+}
+
+TEST_F(ToolsTest, AsyncCallsWithoutANativeEnvironmentEndInTheirDefaults) {
+  kiln::android::AndroidEnvironment::SetPresent(false);
+  LoadToolsScene();
+  std::string got = "unset";
+  bool set = true;
+  QuorTools::GetValueAsync("k", [&](const std::string& v) { got = v; }, "default");
+  QuorTools::SetValueAsync("other", "v", [&](bool ok) { set = ok; });
+  for (int i = 0; i < 400 && (got == "unset" || set); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Frames(1);
+  }
+  EXPECT_EQ(got, "default");
+  EXPECT_FALSE(set);
+  EXPECT_TRUE(tools->calls().empty());
 }
 
 TEST_F(ToolsTest, LibraryEventsReachTheirListeners) {
