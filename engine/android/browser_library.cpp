@@ -259,7 +259,7 @@ std::string SimulatedBrowserLibrary::TextOf(const std::string& html) {
   std::string out;
   bool in_tag = false, space = false;
   std::string tag;
-  bool skip = false;  // inside <script> or <style>
+  bool skip = false;  // inside <head>, <script> or <style>
   for (char c : html) {
     if (in_tag) {
       if (c == '>') {
@@ -269,8 +269,8 @@ std::string SimulatedBrowserLibrary::TextOf(const std::string& html) {
           if (std::isspace(static_cast<unsigned char>(t))) break;
           name += static_cast<char>(std::tolower(static_cast<unsigned char>(t)));
         }
-        if (name == "script" || name == "style") skip = true;
-        if (name == "/script" || name == "/style") skip = false;
+        if (name == "script" || name == "style" || name == "head") skip = true;
+        if (name == "/script" || name == "/style" || name == "/head") skip = false;
         space = true;  // a tag separates words
       } else {
         tag += c;

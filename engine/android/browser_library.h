@@ -87,7 +87,8 @@ class SimulatedBrowserLibrary : public BrowserLibrary {
   void WaitIdle();
   std::thread::id threadId() const { return thread_.get_id(); }
 
-  // "<p>Hi</p> there" -> "Hi there": the text a reader sees, whitespace folded.
+  // "<p>Hi</p> there" -> "Hi there": the text a reader sees (no head, scripts or styles),
+  // whitespace folded.
   static std::string TextOf(const std::string& html);
 
  protected:

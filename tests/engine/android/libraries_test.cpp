@@ -205,7 +205,8 @@ TEST_F(BrowserLibraryTest, ScriptedAndOfflineErrors) {
 TEST_F(BrowserLibraryTest, LocalPagesComeFromTheStreamingAssets) {
   std::string folder = ::testing::TempDir() + "/browser_assets_" + std::to_string(::getpid());
   EnsureDirectory(folder + "/Pages");
-  WriteFileAtomic(folder + "/Pages/page.html", "<p>Offline</p><script>var x = 1;</script>");
+  WriteFileAtomic(folder + "/Pages/page.html",
+                  "<html><head><title>T</title><style>p {}</style></head><body><p>Offline</p><script>var x = 1;</script></body></html>");
   Application::SetStreamingAssetsPath(folder);
   Application::SetInternetReachable(false);
   browser->CallStatic("openURL", std::string("file:///android_asset/Pages/page.html"), Options(true));
