@@ -9,6 +9,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
+#include "scene/bars_container.h"
 #include "scene/object_sub_type.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -65,6 +66,14 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   EXPECT_EQ(SavedData::GetInt("completed_scene_3"), 1);
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);
   EXPECT_NE(kiln::GameObject::Find("Quorvik"), nullptr) << "the kit root stays across scenes";
+
+  // The economy: the pond's pieces paid 30 + 20 + 10 coins and 10 experience each; the tap on
+  // the level bar turned the 30 experience into the first level and 100 coins; the meadow's
+  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock.
+  EXPECT_EQ(SavedData::GetInt("coins"), 60 + 100 + 10 - 40);
+  EXPECT_EQ(SavedData::GetInt("level"), 1);
+  EXPECT_EQ(SavedData::GetInt("experience"), 10) << "the level took the first 30";
+  EXPECT_NE(kiln::GameObject::Find(Vellum::BarsContainer::OBJECT_NAME), nullptr) << "the bars stay across scenes";
 }
 
 }  // namespace
