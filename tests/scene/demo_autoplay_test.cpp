@@ -11,6 +11,7 @@
 #include "engine/render/camera.h"
 #include "scene/bars_container.h"
 #include "scene/object_sub_type.h"
+#include "scene/tool_lock.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace VellumTest {
@@ -132,6 +133,35 @@ TEST_F(DemoTest, TappedPiecesReturnToRestAndEveryPieceReacts) {
       EXPECT_LT((after.scale - before.scale).magnitude(), 0.25f);
     }
   }
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+Vellum::ToolLock* LockOf(const char* name) {
+  kiln::GameObject* go = kiln::GameObject::Find(name);
+  return go ? go->GetComponent<Vellum::ToolLock>() : nullptr;
+}
+
+// The pond's brush waits for the first level; the meadow's sponge has a coin price, which the
+// game waives at wake while rewarded ads are off.
+TEST_F(DemoTest, TheToolsAreLockedByLevelAndByCoins) {
+  Open("pond");
+  ASSERT_GE(SettleIn("pond"), 0);
+  Vellum::ToolLock* brush = LockOf("brush");
+  ASSERT_NE(brush, nullptr);
+  EXPECT_TRUE(brush->IsLocked()) << "level 0";
+  EXPECT_TRUE(brush->TryRemoveLock()) << "still locked";
+  SavedData::SetInt("level", 1);
+  Open("meadow");
+  ASSERT_GE(SettleIn("meadow"), 0);
+  Vellum::ToolLock* sponge = LockOf("sponge");
+  ASSERT_NE(sponge, nullptr);
+  EXPECT_EQ(sponge->playObj->lockedWithCoins, 0) << "ads off: opened at wake";
+  EXPECT_FALSE(sponge->IsLocked());
 }
 
 }  // namespace
