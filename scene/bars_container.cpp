@@ -63,7 +63,8 @@ void BarsContainer::Init() {
     x += 2 * barOffset;
   }
   if ((state & TIMER_ENABLED) && timer) place(timer);
-  if (state != DISABLED) kiln::DontDestroyOnLoad(gameObject());
+  // A row under the game manager is kept with it; a row of its own is kept by itself.
+  if (state != DISABLED && !transform()->parent()) kiln::DontDestroyOnLoad(gameObject());
 }
 
 void BarsContainer::NewSceneLoaded(kiln::Scene*, kiln::LoadSceneMode mode) {

@@ -1,6 +1,4 @@
 // Tools under drag, buttons, and the popups' paths through scripted touches.
-// DISABLED_ cases: the scripted taps do not reach the collider buttons yet and the tool return
-// moves at time scale 0 in this fixture; both under investigation.
 #include "progression/popup_buy.h"
 #include "progression/popup_get_coins.h"
 #include "scene/button.h"
@@ -31,13 +29,16 @@ class ToolsTest : public Test {
   }
 };
 
-TEST_F(ToolsTest, DISABLED_DragReturnAndHomeUnderTimeScales) {
+TEST_F(ToolsTest, DragReturnAndHomeUnderTimeScales) {
   Vellum::Tool* t = MakeTool({0, 0, 0});
   EXPECT_EQ(t->startingPos, kiln::Vector3(0, 0, -1)) << "one unit towards the camera";
   kiln::PointerEventData e = At(0.5f, 0.5f);
   t->OnBeginDrag(e);
   EXPECT_TRUE(t->active);
   kiln::Time::SetTimeScale(0);
+  // The frame time is taken at the start of a frame, and handlers run inside one: let a frame
+  // at the new scale begin before the release, as the player's input stage would.
+  Step();
   e = At(10.5f, 0.5f);
   t->OnDrag(e);
   EXPECT_NEAR(t->playObj->m_position.x, 10, 1e-4f) << "the drag follows the pointer at time scale 0";
@@ -76,7 +77,7 @@ TEST_F(ToolsTest, TargetsRewardOnce) {
   EXPECT_TRUE(spot->rewardGiven());
 }
 
-TEST_F(ToolsTest, DISABLED_AButtonSwitchedOffMidPulseKeepsItsSize) {
+TEST_F(ToolsTest, AButtonSwitchedOffMidPulseKeepsItsSize) {
   kiln::GameObject* go = kiln::GameObject::Create("btn");
   go->AddComponent<kiln::BoxCollider2D>();
   auto* b = go->AddComponent<Vellum::Button>();
@@ -85,7 +86,10 @@ TEST_F(ToolsTest, DISABLED_AButtonSwitchedOffMidPulseKeepsItsSize) {
   Step();
   Tap(0, 0);
   EXPECT_EQ(clicks, 1);
-  EXPECT_NE(go->transform()->localScale().x, 1.0f) << "pulsing";
+  // The pointer both enters the button (a grow pulse of 0.7 s) and clicks it (a shrink-and-grow
+  // pulse of 2.6 s); their first steps cancel out, so look once the enter pulse is over.
+  Seconds(0.2f);
+  EXPECT_LT(go->transform()->localScale().x, 1.0f) << "pulsing";
   b->set_enabled(false);
   EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
   b->set_enabled(true);
@@ -134,6 +138,9 @@ TEST_F(PopupsTest, BuyWithEnoughAndWithTooFewCoins) {
   popup->SetImage(item, 30, nullptr);
   popup->isActive = true;
   EXPECT_EQ(popup->priceText->text, "30");
+  Tap(3, 3);  // beside both buttons: nothing
+  EXPECT_FALSE(popup->itemPurchased);
+  EXPECT_TRUE(popup->isActive);
   Tap(1, -2);  // the buy button
   EXPECT_TRUE(popup->itemPurchased);
   EXPECT_FALSE(popup->isActive);
@@ -145,6 +152,7 @@ TEST_F(PopupsTest, BuyWithEnoughAndWithTooFewCoins) {
   EXPECT_EQ(popup->priceText->text, "Not enough coins");
   EXPECT_FALSE(popup->btnBuy->gameObject()->activeSelf());
   Tap(0, -2.36f);  // the cancel button, moved to the middle
+  EXPECT_FALSE(popup->isActive) << "the cancel button took the tap";
   EXPECT_FALSE(popup->itemPurchased);
   EXPECT_EQ(w->Coins(), 20);
 }
@@ -166,15 +174,19 @@ class GetCoinsTest : public PopupsTest {
     Anim(go, {"no_videos_available_warning", "no_videos_available_close"});
     return go->AddComponent<Quorvik::WarningPopup>();
   }
-  // Opens the popup from the coin bar, as a tap on it does.
-  void Open(Quorvik::CoinSystem* w) {
+  // Opens the popup from the coin bar, as a tap on it does. The popup has no art here, so its
+  // bounds (a collider it adds at start, sized by its sprite) are widened to hold its buttons:
+  // a press outside them closes the popup.
+  void Open(Quorvik::CoinSystem* w, Quorvik::PopupGetCoins* p) {
+    ASSERT_TRUE(p->popupBounds) << "started";
+    p->popupBounds->set_size({4, 4});
     kiln::PointerEventData e;
     w->OnPointerDown(e);
     Seconds(0.3f);
   }
 };
 
-TEST_F(GetCoinsTest, DISABLED_ByAdCompletedAndNotCompleted) {
+TEST_F(GetCoinsTest, ByAdCompletedAndNotCompleted) {
   for (bool complete : {true, false}) {
     Quorvik::SavedData::SetInt("coins", 5);
     Ads(complete);
@@ -183,7 +195,7 @@ TEST_F(GetCoinsTest, DISABLED_ByAdCompletedAndNotCompleted) {
     Quorvik::PopupGetCoins* p = Popup();
     Vellum::PlayObj* piece = Obj("piece");
     Step();
-    Open(w);
+    Open(w, p);
     ASSERT_TRUE(p->isActive);
     EXPECT_FALSE(piece->inputAllowed) << "the scene waits for the popup";
     Tap(0, -1);  // watch the ad
@@ -208,14 +220,14 @@ TEST_F(GetCoinsTest, DISABLED_ByAdCompletedAndNotCompleted) {
   }
 }
 
-TEST_F(GetCoinsTest, DISABLED_NoVideoRaisesTheWarningAndCloses) {
+TEST_F(GetCoinsTest, NoVideoRaisesTheWarningAndCloses) {
   AdsOnWithoutFill();  // the hub runs but has no ad
   Manager({});
   Quorvik::CoinSystem* w = Coins();
   Quorvik::PopupGetCoins* p = Popup();
   Quorvik::WarningPopup* warning = Warning();
   Step();
-  Open(w);
+  Open(w, p);
   ASSERT_TRUE(p->isActive);
   Tap(0, -1);
   EXPECT_EQ(warning->GetComponent<kiln::Animator>()->currentStateName(), "no_videos_available_warning");
@@ -231,7 +243,7 @@ TEST_F(GetCoinsTest, OpensNothingWithAdsOff) {
   Quorvik::CoinSystem* w = Coins();
   Quorvik::PopupGetCoins* p = Popup();
   Step();
-  Open(w);
+  Open(w, p);
   EXPECT_FALSE(p->isActive);
 }
 

@@ -9,7 +9,9 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
+#include "scene/bars_container.h"
 #include "scene/object_sub_type.h"
+#include "scene/tool_lock.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace VellumTest {
@@ -65,6 +67,14 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   EXPECT_EQ(SavedData::GetInt("completed_scene_3"), 1);
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);
   EXPECT_NE(kiln::GameObject::Find("Quorvik"), nullptr) << "the kit root stays across scenes";
+
+  // The economy: the pond's pieces paid 30 + 20 + 10 coins and 10 experience each; the tap on
+  // the level bar turned the 30 experience into the first level and 100 coins; the meadow's
+  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock.
+  EXPECT_EQ(SavedData::GetInt("coins"), 60 + 100 + 10 - 40);
+  EXPECT_EQ(SavedData::GetInt("level"), 1);
+  EXPECT_EQ(SavedData::GetInt("experience"), 10) << "the level took the first 30";
+  EXPECT_NE(kiln::GameObject::Find(Vellum::BarsContainer::OBJECT_NAME), nullptr) << "the bars stay across scenes";
 }
 
 }  // namespace
@@ -123,6 +133,35 @@ TEST_F(DemoTest, TappedPiecesReturnToRestAndEveryPieceReacts) {
       EXPECT_LT((after.scale - before.scale).magnitude(), 0.25f);
     }
   }
+}
+
+}  // namespace
+}  // namespace VellumTest
+
+namespace VellumTest {
+namespace {
+
+Vellum::ToolLock* LockOf(const char* name) {
+  kiln::GameObject* go = kiln::GameObject::Find(name);
+  return go ? go->GetComponent<Vellum::ToolLock>() : nullptr;
+}
+
+// The pond's brush waits for the first level; the meadow's sponge has a coin price, which the
+// game waives at wake while rewarded ads are off.
+TEST_F(DemoTest, TheToolsAreLockedByLevelAndByCoins) {
+  Open("pond");
+  ASSERT_GE(SettleIn("pond"), 0);
+  Vellum::ToolLock* brush = LockOf("brush");
+  ASSERT_NE(brush, nullptr);
+  EXPECT_TRUE(brush->IsLocked()) << "level 0";
+  EXPECT_TRUE(brush->TryRemoveLock()) << "still locked";
+  SavedData::SetInt("level", 1);
+  Open("meadow");
+  ASSERT_GE(SettleIn("meadow"), 0);
+  Vellum::ToolLock* sponge = LockOf("sponge");
+  ASSERT_NE(sponge, nullptr);
+  EXPECT_EQ(sponge->playObj->lockedWithCoins, 0) << "ads off: opened at wake";
+  EXPECT_FALSE(sponge->IsLocked());
 }
 
 }  // namespace
