@@ -13,7 +13,8 @@ if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1 && timeout 30 xv
   run=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 "${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
-# With clang at hand, every fuzz target runs for a bounded time in a build of its own.
+# With clang at hand, every fuzz target runs a bounded, repeatable number of inputs (a fixed
+# seed) in a build of its own; scripts/fuzz.sh alone explores for longer.
 if command -v clang++ >/dev/null 2>&1; then
-  KILN_FUZZ_SECONDS="${KILN_FUZZ_SECONDS:-20}" bash scripts/fuzz.sh
+  KILN_FUZZ_RUNS="${KILN_FUZZ_RUNS:-20000}" bash scripts/fuzz.sh
 fi

@@ -90,6 +90,9 @@ class GlyphCheck {
       if (at + 4 > len) return bad;
       uint16_t flags = U16(g + at), index = U16(g + at + 2);
       if (index + 1 >= loca_.size()) return bad;
+      // Components placed by matching points (no x/y offsets) are not supported by the font
+      // library, which stops the program on them.
+      if (!(flags & 2)) return bad;
       GlyphFacts part = Check(index, level + 1);
       if (part.points < 0) return bad;
       sum.points += part.points;
