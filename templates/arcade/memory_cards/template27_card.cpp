@@ -8,12 +8,16 @@
 
 namespace Vellum {
 
-void Template27Card::Start() {
-  spriteRenderer.reset(GetComponent<kiln::SpriteRenderer>());
-  if (spriteRenderer) spriteRenderer->sprite = back;
+void Template27Card::Awake() {
+  // The tap needs a box; made at once so that the card is tappable from its first frame.
   kiln::BoxCollider2D* box = GetComponent<kiln::BoxCollider2D>();
   if (!box) box = gameObject()->AddComponent<kiln::BoxCollider2D>();
   box->set_isTrigger(true);
+}
+
+void Template27Card::Start() {
+  spriteRenderer.reset(GetComponent<kiln::SpriteRenderer>());
+  if (spriteRenderer) spriteRenderer->sprite = back;
   playObj.reset(GetComponent<PlayObj>());
   template27.reset(kiln::FindObjectOfType<Template27>());
 }

@@ -31,6 +31,7 @@ class Template27Card : public kiln::MonoBehaviour, public kiln::IPointerClickHan
   float stepSize = 9;  // degrees per frame; must divide 180
   bool canFlip = true;
 
+  void Awake() override;
   void Start() override;
   void OnPointerClick(kiln::PointerEventData& e) override;
   // The tap rule (a pointer click on the card).
