@@ -44,7 +44,7 @@ void Template20Draggable::Awake() {
     PlayObj* mine = GetComponent<PlayObj>();
     auto* sr = GetComponent<kiln::SpriteRenderer>();
     auto* tsr = t->GetComponent<kiln::SpriteRenderer>();
-    bool fits = decorateMode || (tp && tp->objectID == targetLink) || (sr && tsr && sr->sprite == tsr->sprite) ||
+    bool fits = decorateMode || (tp && tp->objectID == targetLink) || (sr && tsr && sr->sprite && sr->sprite == tsr->sprite) ||
                 (!sr && GetComponent<kiln::MeshRenderer>() && mine && tp && mine->imgID == tp->imgID);
     if (fits) targets.emplace_back(t);
   }
@@ -253,6 +253,14 @@ void Template20Draggable::SpawnNewObject() {
   copy->transform()->set_position(startingPos);
   copy->transform()->set_eulerAngles(startingRot);
   copy->transform()->set_localScale(startingScale);
+  // The copy keeps this one's settings and flags as they are now; the rest begins afresh.
+  if (auto* d = copy->GetComponent<Template20Draggable>()) {
+    d->spawnCount = spawnCount;
+    d->targetReached = targetReached;
+    d->isDragged = isDragged;
+    d->canFollowMouse = canFollowMouse;
+    d->hasCloned = false;
+  }
   if (PlayObj* p = copy->GetComponent<PlayObj>()) {
     p->m_position = startingPos;
     p->m_eulerAngles = startingRot;
