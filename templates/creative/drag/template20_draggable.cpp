@@ -16,6 +16,7 @@
 #include "scene/template.h"
 #include "core/saved_data.h"
 #include "templates/creative/drag/template20.h"
+#include "templates/creative/drag/template20_tool.h"
 
 namespace Vellum {
 
@@ -56,7 +57,7 @@ void Template20Draggable::Start() {
   startingPos = transform()->position();
   startingRot = transform()->eulerAngles();
   startingScale = transform()->localScale();
-  useTool = false;  // the carrying tool is not built yet
+  useTool = kiln::FindObjectOfType<Template20Tool>() != nullptr;
 }
 
 bool Template20Draggable::LockActive() const { return draggableLock && draggableLock->LockActive(); }
@@ -137,7 +138,13 @@ void Template20Draggable::OnPointerUp(kiln::PointerEventData&) {
 }
 
 void Template20Draggable::SnappToTarget() {
-  if (followingMouse && !isMoving && playObj) {
+  Template20Tool* tool = nullptr;  // a carrying tool among its parents
+  for (kiln::Transform* up = transform()->parent(); up && !tool; up = up->parent()) tool = up->GetComponent<Template20Tool>();
+  if ((followingMouse || tool) && !isMoving && playObj) {
+    if (tool && tool->carrying.get() == this && FindTarget()) {
+      target.reset(FindTarget());
+      tool->SnapDraggableToTarget();
+    }
     followingMouse = false;
     kiln::Transform* t = FindTarget();
     if (alwaysGoToCorrect) target.reset(t);

@@ -10,6 +10,7 @@
 #include "scene/tool_lock.h"
 #include "templates/creative/drag/template20.h"
 #include "templates/creative/drag/template20_draggable.h"
+#include "templates/creative/drag/template20_tool.h"
 #include "tests/scene/objects/objects_fixture.h"
 #include "tests/templates/fake_rewards.h"
 
@@ -264,6 +265,43 @@ TEST_F(DragTemplateTest, SavedUnlocksAreReadAndWrittenOnlyWithTheKitRoot) {
     std::string expect = c.kitRoot ? Template20::JoinIds(t->unlockedDraggablesList) : c.saved;
     EXPECT_EQ(Quorvik::SavedData::GetString("Scene_id_7_Purchased_Draggables"), expect);
   }
+}
+
+TEST_F(DragTemplateTest, TheToolCarriesOneDraggableAndDropsItOnAFittingTarget) {
+  Fresh();
+  Target* spot = MakeTarget("a", {2, 2});
+  Template20Draggable* d = MakeDraggable("a", {0, 0});
+  Template20Draggable* other = MakeDraggable("b", {0.2f, 0});
+  PlayObj* toolObj = Obj("tool", [](PlayObj& p) {
+    p.m_position = {-2, 0, 0};
+    p.transform()->set_position({-2, 0, 0});
+    p.gameObject()->AddComponent<Vellum::Template20Tool>()->toolScale = 0.5f;
+  });
+  auto* tool = toolObj->GetComponent<Vellum::Template20Tool>();
+  Template20* t = MakeTemplate();
+  EXPECT_FALSE(d->canFollowMouse);  // the tool takes the finger's part
+  kiln::PointerEventData e;
+  e.position = Screen({-2, 0});
+  tool->OnBeginDrag(e);
+  auto moveTo = [&](kiln::Vector2 w) {
+    e.position = Screen(w);
+    tool->OnDrag(e);
+    Frame();
+  };
+  moveTo({0, 0});
+  moveTo({0, 0});
+  EXPECT_EQ(tool->carrying.get(), d);  // the first in the list only
+  moveTo({1, 1});
+  moveTo({1.8f, 1.8f});  // within 1 unit of the free fitting target: it snaps there
+  Frames(90);
+  EXPECT_EQ(tool->carrying.get(), nullptr);
+  EXPECT_TRUE(spot->IsSpotTaken());
+  EXPECT_TRUE(d->targetReached);
+  EXPECT_EQ(d->transform()->parent(), nullptr);
+  EXPECT_NEAR(d->playObj->m_position.x, 2, 0.05f);
+  EXPECT_FALSE(other->targetReached);
+  tool->OnEndDrag(e);
+  EXPECT_NE(t->state, Template::STAT_ENABLED);  // more draggables than targets: the taken target wins
 }
 
 }  // namespace
