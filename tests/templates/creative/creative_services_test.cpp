@@ -15,7 +15,7 @@
 #include "scene/animation_slots.h"
 #include "templates/creative/draw_layer.h"
 #include "templates/creative/erase_layer.h"
-#include "templates/creative/template21.h"
+#include "templates/creative/tap/template21.h"
 #include "templates/creative/template40.h"
 #include "tests/engine/core/fixture.h"
 
