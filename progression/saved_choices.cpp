@@ -36,10 +36,36 @@ std::vector<std::string> SavedChoices::Read(const std::string& text, size_t pref
     if (!text.empty()) kiln::Debug::LogWarning(std::string("Saved ") + what + ": too short to be a list, read as empty");
     return out;
   }
-  std::string body = text.substr(prefixLength, text.size() - prefixLength - 2);
-  if (body.empty()) return out;  // an empty list
-  size_t start = 0;
   int skipped = 0;
+  auto isRecord = [](const kiln::Json& j) {
+    // A record needs its two numbers; a piece without them is damaged.
+    return j.is_object() && j.contains("category") && j["category"].is_number_integer() &&
+           j.contains("item_index") && j["item_index"].is_number_integer();
+  };
+  // A whole, valid text is read as JSON, so a strange entry cannot swallow its neighbours.
+  kiln::Json whole;
+  std::string wholeError;
+  if (kiln::ParseJsonText(text, whole, wholeError) && whole.is_object() && whole.size() == 1 &&
+      whole.begin().value().is_array()) {
+    for (const kiln::Json& e : whole.begin().value()) {
+      if (isRecord(e))
+        out.push_back(e.dump());
+      else
+        ++skipped;
+    }
+  } else {
+    ReadPieces(text.substr(prefixLength, text.size() - prefixLength - 2), skipBare, isRecord, out, skipped);
+  }
+  if (skipped)
+    kiln::Debug::LogWarning(std::string("Saved ") + what + ": skipped " + std::to_string(skipped) +
+                            " entr" + (skipped == 1 ? "y" : "ies") + " that are not records");
+  return out;
+}
+
+void SavedChoices::ReadPieces(const std::string& body, bool skipBare, const std::function<bool(const kiln::Json&)>& isRecord,
+                              std::vector<std::string>& out, int& skipped) {
+  if (body.empty()) return;  // an empty list
+  size_t start = 0;
   while (start <= body.size()) {
     size_t cut = body.find("},", start);
     std::string piece = body.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
@@ -47,13 +73,7 @@ std::vector<std::string> SavedChoices::Read(const std::string& text, size_t pref
     if (!(skipBare && piece == "}")) {
       kiln::Json j;
       std::string position;
-      bool ok = kiln::ParseJsonText(piece, j, position) && j.is_object();
-      if (ok) {
-        // A record needs its two numbers; a piece without them is damaged.
-        ok = j.contains("category") && j["category"].is_number_integer() && j.contains("item_index") &&
-             j["item_index"].is_number_integer();
-      }
-      if (ok)
+      if (kiln::ParseJsonText(piece, j, position) && isRecord(j))
         out.push_back(piece);
       else
         ++skipped;
@@ -61,10 +81,6 @@ std::vector<std::string> SavedChoices::Read(const std::string& text, size_t pref
     if (cut == std::string::npos) break;
     start = cut + 2;
   }
-  if (skipped)
-    kiln::Debug::LogWarning(std::string("Saved ") + what + ": skipped " + std::to_string(skipped) +
-                            " entr" + (skipped == 1 ? "y" : "ies") + " that are not records");
-  return out;
 }
 
 std::optional<Template45Item> SavedChoices::ParseItem(const std::string& text) {

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/data/field_table.h"
+#include "engine/data/json.h"
 
 namespace Quorvik {
 
@@ -60,7 +62,8 @@ struct SavedChoices {
 
   // Reads a saved text back into its record texts: the prefix's length and the closing two
   // characters are cut, the rest is split at "},". A text too short to hold the prefix and
-  // the closing part is an empty list; a piece that is not a record (damaged, or of another
+  // the closing part is an empty list. A text that is valid JSON is read element by element;
+  // otherwise it is cut into pieces as written. A piece that is not a record (damaged, or of another
   // version) is skipped with a log line, and the other pieces are kept.
   static std::vector<std::string> ReadUsed(const std::string& text);
   static std::vector<std::string> ReadBought(const std::string& text);
@@ -79,6 +82,8 @@ struct SavedChoices {
                             bool keepSameEntry = false);
 
  private:
+  static void ReadPieces(const std::string& body, bool skipBare, const std::function<bool(const kiln::Json&)>& isRecord,
+                         std::vector<std::string>& out, int& skipped);
   static std::vector<std::string> Read(const std::string& text, size_t prefixLength, bool skipBare, const char* what);
 };
 

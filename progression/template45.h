@@ -44,10 +44,14 @@ class Template45 : public Vellum::Template {
   static bool CanSave();
 
   void Awake() override;
+  void Start() override;
   void ShowBin(bool show);
   // Reads the bought and used lists of this scene, tolerant of damaged texts.
   void LoadSavedLists();
   void SaveUsedItems() const;
+  // Shows (dress-up) or places (decoration) every saved used item through its list. A record
+  // naming no entry of the menu is skipped with a log line; the others are restored.
+  void RestoreUsedItems();
   void SavePurchases() const;
 
   template <class T>
