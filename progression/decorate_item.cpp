@@ -30,8 +30,11 @@ void DecorateItem::OnEnable() {
 
 void DecorateItem::Start() {
   playObj = GetComponent<Vellum::PlayObj>();
-  boxCollider = gameObject()->AddComponent<kiln::BoxCollider2D>();
-  polygonCollider = gameObject()->AddComponent<kiln::PolygonCollider2D>();
+  // A copy already carries the colliders of its original.
+  boxCollider = GetComponent<kiln::BoxCollider2D>();
+  if (!boxCollider) boxCollider = gameObject()->AddComponent<kiln::BoxCollider2D>();
+  polygonCollider = GetComponent<kiln::PolygonCollider2D>();
+  if (!polygonCollider) polygonCollider = gameObject()->AddComponent<kiln::PolygonCollider2D>();
   spawnPosition = transform()->position();
   if (itemBoundsCenter) bounds_collider = itemBoundsCenter->GetComponent<kiln::PolygonCollider2D>();
 }
@@ -72,7 +75,7 @@ void DecorateItem::Drop() {
   if (t && t->dressupMode) return;
   followingMouse = false;
   if (t) t->ShowBin(false);
-  if (t && t->binCollider && polygonCollider && polygonCollider->IsTouching(t->binCollider.get())) {
+  if (t && t->binCollider && InBin(t->binCollider.get())) {
     auto* src = t->binCollider->GetComponent<kiln::AudioSource>();
     auto* sounds = Vellum::AudioPlayer::defaultSounds();
     if (src && sounds && sounds->vellumTrash) src->PlayOneShot(sounds->vellumTrash, 1);
@@ -81,6 +84,14 @@ void DecorateItem::Drop() {
   }
   if ((itemBoundsCenter && IsOutOfSmartObjectBounds()) || IsBehindScrollBars() || IsOutOfScreen())
     goBackToScreen = true;
+}
+
+bool DecorateItem::InBin(kiln::PolygonCollider2D* bin) const {
+  if (polygonCollider && polygonCollider->IsTouching(bin)) return true;
+  // Contacts are only reported for moving bodies; a resting copy over a resting bin is in it
+  // when its position lies inside the bin's shape.
+  kiln::Vector3 p = transform()->position();
+  return bin->OverlapPoint({p.x, p.y});
 }
 
 bool DecorateItem::IsOutOfSmartObjectBounds() {

@@ -76,6 +76,7 @@ class DecorateItem : public kiln::MonoBehaviour, public kiln::IMouseHandlers {
 
  private:
   kiln::Vector3 PointerWorld() const;
+  bool InBin(kiln::PolygonCollider2D* bin) const;
 };
 
 // Rounds to 3 decimals, halves to even (1.2345 -> 1.234, 0.0625 -> 0.062).

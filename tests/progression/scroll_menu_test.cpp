@@ -3,6 +3,8 @@
 // bought items restored after a restart.
 #include "core/saved_data.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/scene/player_loop.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -247,6 +249,7 @@ TEST_F(ScrollMenuTest, CopiesThrownIntoTheBinAreDestroyed) {
   kiln::GameObject* bin = Obj(Template45::BIN_OBJECT)->gameObject();
   auto* binShape = bin->AddComponent<kiln::PolygonCollider2D>();
   binShape->set_points({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+  binShape->set_isTrigger(true);
   CategoryController* list = List(1);
   DecorateItem* flower = Item("flower", ClothingType::None);
   flower->transform()->set_position({3, 1, 0});
@@ -259,6 +262,8 @@ TEST_F(ScrollMenuTest, CopiesThrownIntoTheBinAreDestroyed) {
   DecorateItem* inBin = list->spawnedItems[0].get();
   DecorateItem* outside = list->spawnedItems[1].get();
   Step();
+  for (DecorateItem* d : {inBin, outside})
+    d->polygonCollider->set_points({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
   inBin->GetComponent<Vellum::PlayObj>()->m_position = {0, 0, -1};
   outside->GetComponent<Vellum::PlayObj>()->m_position = {3.5f, 1, -1};
   Step(2);
