@@ -1,6 +1,8 @@
 // The scroll menu of a dress-up or decoration scene: taps on entries, one item per clothing
 // type and per list, the bin, the arrows, the menu's layout from item data, and the used and
 // bought items restored after a restart.
+#include <cmath>
+
 #include "core/saved_data.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/physics2d.h"
@@ -291,6 +293,61 @@ TEST_F(ScrollMenuTest, AnUpArrowHeldForThreeFramesMovesItsContent) {
   Step(3);
   arrow->pressed = false;
   EXPECT_NEAR(c->localPosition().y, -18, 0.01);
+}
+
+// A list 1000 high in a view 300 high, clamped as its list controller sets it up.
+TEST_F(ScrollMenuTest, FlungOrScrolledByArrowsAListStopsAtBothEnds) {
+  struct Case {
+    const char* name;
+    bool arrow;     // held arrow, else a fling
+    float speed;    // arrow: movingSpeed; fling: velocity (content units per second)
+    float expectedNormalizedY;
+  };
+  const Case cases[] = {
+      {"fling towards the end", false, 20000, 0},
+      {"fling towards the top", false, -20000, 1},
+      {"down arrow to the end", true, 2000, 0},
+      {"up arrow to the top", true, -2000, 1},
+  };
+  for (const Case& c : cases) {
+    kiln::GameObject* canvasGo = kiln::GameObject::Create("canvas");
+    canvasGo->AddComponent<kiln::RectTransform>();
+    canvasGo->AddComponent<kiln::Canvas>();
+    kiln::GameObject* view = kiln::GameObject::Create("Scroll View");
+    auto* viewRect = view->AddComponent<kiln::RectTransform>();
+    view->transform()->SetParent(canvasGo->transform(), false);
+    viewRect->set_sizeDelta({150, 300});
+    auto* scroll = view->AddComponent<kiln::ScrollRect>();
+    auto* list = view->AddComponent<CategoryController>();
+    kiln::GameObject* content = kiln::GameObject::Create("content");
+    auto* contentRect = content->AddComponent<kiln::RectTransform>();
+    content->transform()->SetParent(view->transform(), false);
+    contentRect->set_sizeDelta({150, 1000});
+    scroll->content = contentRect;
+    scroll->horizontal = false;
+    Step();
+    ASSERT_EQ(scroll->movementType, kiln::ScrollRect::MovementType::Clamped) << c.name;
+    scroll->set_normalizedPosition({0, c.speed > 0 ? 1.0f : 0.0f});
+    Step();
+    if (c.arrow) {
+      kiln::GameObject* go = kiln::GameObject::Create(c.speed > 0 ? "scroll_itm_dn_btn" : "scroll_itm_up_btn");
+      auto* arrow = go->AddComponent<Quorvik::ScrollViewArrow>();
+      arrow->movingSpeed = std::fabs(c.speed);
+      Step();
+      arrow->AssignScrollRect(scroll);
+      arrow->OnClick();
+      Seconds(2);
+      arrow->pressed = false;
+      kiln::Destroy(go);
+    } else {
+      scroll->set_velocity({0, c.speed});
+      Seconds(2);
+    }
+    Step();
+    EXPECT_NEAR(scroll->normalizedPosition().y, c.expectedNormalizedY, 0.01) << c.name;
+    kiln::Destroy(canvasGo);
+    Step();
+  }
 }
 
 TEST_F(ScrollMenuTest, TheMenuIsLaidOutFromItemData) {
