@@ -17,6 +17,7 @@
 #include "progression/saved_choices.h"
 #include "progression/scroll_view.h"
 #include "progression/scroll_view_arrow.h"
+#include "progression/scroll_view_builder.h"
 #include "progression/scroll_view_item.h"
 #include "progression/template45.h"
 #include "scene/game_manager.h"
@@ -392,6 +393,29 @@ TEST_F(ScrollMenuTest, TheMenuIsLaidOutFromItemData) {
     EXPECT_EQ(names, badges[i]) << i;
     EXPECT_EQ(pic->GetComponent<ScrollViewItem>()->itemID, i - 1);
   }
+}
+
+TEST_F(ScrollMenuTest, ArrowsOfAFollowingMenuFollowItsList) {
+  kiln::GameObject* menu = kiln::GameObject::Create("menu");
+  auto* rect = menu->AddComponent<kiln::RectTransform>();
+  rect->set_sizeDelta({150, 600});
+  menu->SetActive(false);
+  auto* sv = menu->AddComponent<Quorvik::ScrollViewBuilder>();
+  menu->AddComponent<CategoryController>();
+  Vellum::PlayObj* up = Obj("scroll_cat_up_btn");
+  up->gameObject()->AddComponent<Quorvik::ScrollViewArrow>();
+  Vellum::PlayObj* down = Obj("scroll_cat_dn_btn");
+  down->gameObject()->AddComponent<Quorvik::ScrollViewArrow>();
+  Step();
+  menu->SetActive(true);
+  Step();
+  EXPECT_EQ(sv->goArrowUpCat.get(), up) << "the category arrows are placed without item arrows";
+  EXPECT_FALSE(sv->goArrowUp);
+  kiln::Vector3 before = up->m_position;
+  menu->transform()->set_position(menu->transform()->position() + kiln::Vector3{0, 1, 0});
+  Step();
+  EXPECT_NEAR(up->m_position.y - before.y, 1.0f, 1e-3) << "placed again on the next frame";
+  EXPECT_NEAR(up->m_position.x, before.x, 1e-4);
 }
 
 }  // namespace
