@@ -35,7 +35,7 @@ void TestAdsEvents::Awake() {
       continue;
     }
     kiln::Ref<TestAdsEvents> self(this);
-    button->onClick.AddListener([self, action] {
+    button->onClick.AddListener([self, action = action] {
       if (TestAdsEvents* events = self.get()) (events->*action)();
     });
   }
