@@ -1,0 +1,422 @@
+// The scroll menu of a dress-up or decoration scene: taps on entries, one item per clothing
+// type and per list, the bin, the arrows, the menu's layout from item data, and the used and
+// bought items restored after a restart.
+#include <cmath>
+
+#include "core/saved_data.h"
+#include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/physics2d.h"
+#include "engine/physics/rigidbody2d.h"
+#include "engine/scene/player_loop.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "progression/category_controller.h"
+#include "progression/decorate_item.h"
+#include "progression/saved_choices.h"
+#include "progression/scroll_view.h"
+#include "progression/scroll_view_arrow.h"
+#include "progression/scroll_view_builder.h"
+#include "progression/scroll_view_item.h"
+#include "progression/template45.h"
+#include "scene/game_manager.h"
+#include "tests/progression/progression_fixture.h"
+
+namespace ProgressionTest {
+namespace {
+
+using Quorvik::CategoryController;
+using Quorvik::ClothingType;
+using Quorvik::DecorateItem;
+using Quorvik::SavedChoices;
+using Quorvik::ScrollViewItem;
+using Quorvik::Template45;
+
+class ScrollMenuTest : public Test {
+ protected:
+  void SetUp() override {
+    Test::SetUp();
+    kiln::GameObject::Create("Quorvik");
+  }
+
+  Template45* Scene(bool dressup, bool secondClickRemoves = false, bool saveProgress = true) {
+    cam->gameObject()->SetActive(false);
+    auto* t = cam->gameObject()->AddComponent<Template45>();
+    t->sceneID = "45";
+    t->dressupMode = dressup;
+    t->secondClickRemovesItem = secondClickRemoves;
+    t->saveProgress = saveProgress;
+    return t;
+  }
+  void Begin() {
+    cam->gameObject()->SetActive(true);
+    Step(2);
+  }
+
+  // An item list of the given category.
+  CategoryController* List(int category) {
+    kiln::GameObject* go = kiln::GameObject::Create("list " + std::to_string(category));
+    go->AddComponent<kiln::RectTransform>();
+    auto* c = go->AddComponent<CategoryController>();
+    c->categoryID = category;
+    return c;
+  }
+  // A hidden item standing on the character.
+  DecorateItem* Item(const std::string& name, ClothingType type) {
+    Vellum::PlayObj* p = Obj(name);
+    p->gameObject()->SetActive(false);
+    auto* d = p->gameObject()->AddComponent<DecorateItem>();
+    d->clothingType = type;
+    return d;
+  }
+  // An entry (tile + picture) of a list standing for an item.
+  ScrollViewItem* Entry(CategoryController* list, int itemID, kiln::GameObject* item) {
+    kiln::GameObject* tile = kiln::GameObject::Create("tile");
+    tile->AddComponent<kiln::RectTransform>();
+    tile->AddComponent<kiln::Image>();
+    tile->transform()->SetParent(list->transform(), false);
+    kiln::GameObject* pic = kiln::GameObject::Create("picture");
+    pic->AddComponent<kiln::RectTransform>();
+    pic->transform()->SetParent(tile->transform(), false);
+    auto* e = pic->AddComponent<ScrollViewItem>();
+    e->categoryController = list;
+    e->itemID = itemID;
+    e->item = item;
+    return e;
+  }
+  void Tap(ScrollViewItem* e) {
+    e->OnMouseDown();
+    e->OnClick();
+    Step();
+  }
+  static std::vector<std::string> SavedUsed() {
+    return SavedChoices::ReadUsed(Quorvik::SavedData::GetString(SavedChoices::UsedKey("45")));
+  }
+  static std::string Rec(int category, int index) {
+    Quorvik::Template45Item r;
+    r.category = category;
+    r.item_index = index;
+    return SavedChoices::Text(r);
+  }
+  void Restart() {
+    Quorvik::SavedData::Save();
+    Quorvik::SavedDataFiles::WaitForPendingSaves(10);
+    kiln::PlayerLoop::ResetAll();
+    Vellum::GameManager::ResetStatics();
+    Quorvik::SavedData::ResetForTests();
+    Quorvik::SavedData::Init();
+    cam = MainCamera();
+    kiln::GameObject::Create("Quorvik");
+  }
+
+  // The dress-up menu of the owl: hats in list 1, glasses in list 2.
+  struct Owl {
+    DecorateItem *hatA, *hatB, *glasses;
+    ScrollViewItem *hatAEntry, *hatBEntry, *glassesEntry;
+  };
+  Owl Dressup(bool secondClickRemoves = false) {
+    Scene(true, secondClickRemoves);
+    Owl o{};
+    CategoryController* hats = List(1);
+    CategoryController* glasses = List(2);
+    o.hatA = Item("hat_a", ClothingType::Hat);
+    o.hatB = Item("hat_b", ClothingType::Hat);
+    o.glasses = Item("glasses", ClothingType::Glasses);
+    o.hatAEntry = Entry(hats, 1, o.hatA->gameObject());
+    o.hatBEntry = Entry(hats, 2, o.hatB->gameObject());
+    o.glassesEntry = Entry(glasses, 1, o.glasses->gameObject());
+    Begin();
+    return o;
+  }
+};
+
+TEST_F(ScrollMenuTest, ATapShowsTheItemAndAnotherOfTheListReplacesIt) {
+  Owl o = Dressup();
+  Tap(o.hatAEntry);
+  EXPECT_TRUE(o.hatA->gameObject()->activeSelf());
+  EXPECT_EQ(SavedUsed(), std::vector<std::string>{Rec(1, 0)});
+  Tap(o.hatBEntry);
+  EXPECT_FALSE(o.hatA->gameObject()->activeSelf());
+  EXPECT_TRUE(o.hatB->gameObject()->activeSelf());
+  Tap(o.glassesEntry);
+  EXPECT_TRUE(o.hatB->gameObject()->activeSelf()) << "another clothing type stays";
+  EXPECT_EQ(SavedUsed(), (std::vector<std::string>{Rec(1, 1), Rec(2, 0)}));
+}
+
+TEST_F(ScrollMenuTest, OneShownItemPerClothingTypeAcrossLists) {
+  struct Case {
+    const char* name;
+    ClothingType first, second;
+    bool firstStays;
+  };
+  const Case cases[] = {
+      {"two hats", ClothingType::Hat, ClothingType::Hat, false},
+      {"two glasses", ClothingType::Glasses, ClothingType::Glasses, false},
+      {"a hat and glasses", ClothingType::Hat, ClothingType::Glasses, true},
+      {"two of type None", ClothingType::None, ClothingType::None, true},
+  };
+  for (const Case& c : cases) {
+    DecorateItem* a = Item(std::string(c.name) + " a", c.first);
+    DecorateItem* b = Item(std::string(c.name) + " b", c.second);
+    a->gameObject()->SetActive(true);
+    b->gameObject()->SetActive(true);
+    EXPECT_EQ(a->gameObject()->activeSelf(), c.firstStays) << c.name;
+    EXPECT_TRUE(b->gameObject()->activeSelf()) << c.name;
+    kiln::Destroy(a->gameObject());
+    kiln::Destroy(b->gameObject());
+    Step();
+  }
+}
+
+TEST_F(ScrollMenuTest, ASecondTapOnTheShownItem) {
+  struct Case {
+    bool secondClickRemoves;
+    bool shown;
+    std::vector<std::string> saved;
+  };
+  for (const Case& c : {Case{true, false, {}}, Case{false, true, {Rec(1, 0)}}}) {
+    Owl o = Dressup(c.secondClickRemoves);
+    Tap(o.hatAEntry);
+    Tap(o.hatAEntry);
+    EXPECT_EQ(o.hatA->gameObject()->activeSelf(), c.shown) << c.secondClickRemoves;
+    EXPECT_EQ(SavedUsed(), c.saved) << "the saved list matches what is shown";
+    Restart();
+  }
+}
+
+TEST_F(ScrollMenuTest, TheOutfitComesBackAfterARestart) {
+  {
+    Owl o = Dressup();
+    Tap(o.hatBEntry);
+    Tap(o.glassesEntry);
+  }
+  Restart();
+  Owl o = Dressup();
+  EXPECT_FALSE(o.hatA->gameObject()->activeSelf());
+  EXPECT_TRUE(o.hatB->gameObject()->activeSelf());
+  EXPECT_TRUE(o.glasses->gameObject()->activeSelf());
+  Tap(o.hatAEntry);
+  EXPECT_FALSE(o.hatB->gameObject()->activeSelf()) << "the restored hat is the list's shown item";
+}
+
+TEST_F(ScrollMenuTest, DamagedOrUnknownSavedChoicesAreSkippedAndTheRestRestored) {
+  Quorvik::SavedData::SetString(SavedChoices::UsedKey("45"),
+                                "{\"items\":[" + Rec(1, 7) + ",{broken}," + Rec(2, 0) + "," + Rec(9, 0) + "]}");
+  Owl o = Dressup();
+  EXPECT_TRUE(o.glasses->gameObject()->activeSelf());
+  EXPECT_FALSE(o.hatA->gameObject()->activeSelf());
+  EXPECT_FALSE(o.hatB->gameObject()->activeSelf());
+}
+
+TEST_F(ScrollMenuTest, ABoughtItemStaysUnlockedAfterARestart) {
+  auto build = [this] {
+    Scene(true);
+    CategoryController* hats = List(2);
+    DecorateItem* hat = Item("hat", ClothingType::Hat);
+    hat->GetComponent<Vellum::PlayObj>()->lockedWithCoins = 30;
+    ScrollViewItem* e = Entry(hats, 5, hat->gameObject());
+    kiln::GameObject::Create("coins_lock")->transform()->SetParent(e->transform(), false);
+    Begin();
+    return e;
+  };
+  ScrollViewItem* e = build();
+  EXPECT_EQ(e->price, 30);
+  e->RemoveLock(false);
+  e->ConfirmPurchase();
+  Quorvik::Template45Purchase bought;
+  bought.category = 2;
+  bought.item_index = 5;
+  EXPECT_EQ(Quorvik::SavedData::GetString(SavedChoices::BoughtKey("45")),
+            SavedChoices::Write(SavedChoices::BOUGHT_PREFIX, {SavedChoices::Text(bought)}));
+  EXPECT_EQ(SavedUsed(), std::vector<std::string>{Rec(2, 4)});
+  Restart();
+  e = build();
+  EXPECT_EQ(e->price, 0);
+  Step();
+  EXPECT_EQ(e->transform()->childCount(), 0) << "the badges are gone";
+}
+
+TEST_F(ScrollMenuTest, NothingIsSavedWithoutTheKitRoot) {
+  kiln::Destroy(kiln::GameObject::Find("Quorvik"));
+  Step();
+  Owl o = Dressup();
+  Tap(o.hatAEntry);
+  EXPECT_TRUE(o.hatA->gameObject()->activeSelf());
+  EXPECT_FALSE(Quorvik::SavedData::HasKey(SavedChoices::UsedKey("45")));
+}
+
+// Decoration scenes: copies of an item, the bin.
+TEST_F(ScrollMenuTest, CopiesThrownIntoTheBinAreDestroyed) {
+  Template45* t = Scene(false);
+  kiln::GameObject* bin = Obj(Template45::BIN_OBJECT)->gameObject();
+  auto* binShape = bin->AddComponent<kiln::PolygonCollider2D>();
+  binShape->set_points({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+  binShape->set_isTrigger(true);
+  CategoryController* list = List(1);
+  DecorateItem* flower = Item("flower", ClothingType::None);
+  flower->transform()->set_position({3, 1, 0});
+  ScrollViewItem* e = Entry(list, 1, flower->gameObject());
+  Begin();
+  ASSERT_EQ(t->binCollider.get(), binShape);
+  Tap(e);
+  Tap(e);
+  ASSERT_EQ(list->spawnedItems.size(), 2u);
+  DecorateItem* inBin = list->spawnedItems[0].get();
+  DecorateItem* outside = list->spawnedItems[1].get();
+  Step();
+  for (DecorateItem* d : {inBin, outside})
+    d->polygonCollider->set_points({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}});
+  inBin->GetComponent<Vellum::PlayObj>()->m_position = {0, 0, -1};
+  outside->GetComponent<Vellum::PlayObj>()->m_position = {3.5f, 1, -1};
+  Step(2);
+  inBin->Drop();
+  outside->Drop();
+  Step();
+  EXPECT_FALSE(list->spawnedItems[0]) << "the copy in the bin is destroyed";
+  EXPECT_TRUE(list->spawnedItems[1]);
+}
+
+TEST_F(ScrollMenuTest, AnUpArrowHeldForThreeFramesMovesItsContent) {
+  kiln::GameObject* go = kiln::GameObject::Create("scroll_itm_up_btn");
+  auto* arrow = go->AddComponent<Quorvik::ScrollViewArrow>();
+  kiln::GameObject* view = kiln::GameObject::Create("view");
+  view->AddComponent<kiln::RectTransform>();
+  auto* scroll = view->AddComponent<kiln::ScrollRect>();
+  kiln::GameObject* content = kiln::GameObject::Create("content");
+  auto* c = content->AddComponent<kiln::RectTransform>();
+  content->transform()->SetParent(view->transform(), false);
+  scroll->content = c;
+  scroll->movementType = kiln::ScrollRect::MovementType::Unrestricted;
+  Step();
+  arrow->AssignScrollRect(scroll);
+  arrow->OnClick();
+  Step(3);
+  arrow->pressed = false;
+  EXPECT_NEAR(c->localPosition().y, -18, 0.01);
+}
+
+// A list 1000 high in a view 300 high, clamped as its list controller sets it up.
+TEST_F(ScrollMenuTest, FlungOrScrolledByArrowsAListStopsAtBothEnds) {
+  struct Case {
+    const char* name;
+    bool arrow;     // held arrow, else a fling
+    float speed;    // arrow: movingSpeed; fling: velocity (content units per second)
+    float expectedNormalizedY;
+  };
+  const Case cases[] = {
+      {"fling towards the end", false, 20000, 0},
+      {"fling towards the top", false, -20000, 1},
+      {"down arrow to the end", true, 2000, 0},
+      {"up arrow to the top", true, -2000, 1},
+  };
+  for (const Case& c : cases) {
+    kiln::GameObject* canvasGo = kiln::GameObject::Create("canvas");
+    canvasGo->AddComponent<kiln::RectTransform>();
+    canvasGo->AddComponent<kiln::Canvas>();
+    kiln::GameObject* view = kiln::GameObject::Create("Scroll View");
+    auto* viewRect = view->AddComponent<kiln::RectTransform>();
+    view->transform()->SetParent(canvasGo->transform(), false);
+    viewRect->set_sizeDelta({150, 300});
+    auto* scroll = view->AddComponent<kiln::ScrollRect>();
+    auto* list = view->AddComponent<CategoryController>();
+    kiln::GameObject* content = kiln::GameObject::Create("content");
+    auto* contentRect = content->AddComponent<kiln::RectTransform>();
+    content->transform()->SetParent(view->transform(), false);
+    contentRect->set_sizeDelta({150, 1000});
+    scroll->content = contentRect;
+    scroll->horizontal = false;
+    Step();
+    ASSERT_EQ(scroll->movementType, kiln::ScrollRect::MovementType::Clamped) << c.name;
+    scroll->set_normalizedPosition({0, c.speed > 0 ? 1.0f : 0.0f});
+    Step();
+    if (c.arrow) {
+      kiln::GameObject* go = kiln::GameObject::Create(c.speed > 0 ? "scroll_itm_dn_btn" : "scroll_itm_up_btn");
+      auto* arrow = go->AddComponent<Quorvik::ScrollViewArrow>();
+      arrow->movingSpeed = std::fabs(c.speed);
+      Step();
+      arrow->AssignScrollRect(scroll);
+      arrow->OnClick();
+      Seconds(2);
+      arrow->pressed = false;
+      kiln::Destroy(go);
+    } else {
+      scroll->set_velocity({0, c.speed});
+      Seconds(2);
+    }
+    Step();
+    EXPECT_NEAR(scroll->normalizedPosition().y, c.expectedNormalizedY, 0.01) << c.name;
+    kiln::Destroy(canvasGo);
+    Step();
+  }
+}
+
+TEST_F(ScrollMenuTest, TheMenuIsLaidOutFromItemData) {
+  kiln::GameObject* menu = kiln::GameObject::Create("menu");
+  menu->AddComponent<kiln::RectTransform>();
+  auto* sv = menu->AddComponent<Quorvik::ScrollView>();
+  menu->AddComponent<CategoryController>();
+  kiln::GameObject* viewport = kiln::GameObject::Create("viewport");
+  viewport->AddComponent<kiln::RectTransform>();
+  viewport->transform()->SetParent(menu->transform(), false);
+  kiln::GameObject* content = kiln::GameObject::Create("content");
+  auto* c = content->AddComponent<kiln::RectTransform>();
+  content->transform()->SetParent(viewport->transform(), false);
+  auto sprite = [](int w, int h) {
+    return kiln::Sprite::Create(std::make_shared<kiln::Texture2D>(w, h), kiln::Rect(0, 0, w, h));
+  };
+  std::vector<Quorvik::Template45Category> pics{{sprite(300, 100), "", "1"}, {sprite(100, 300), "", "2"},
+                                                {sprite(64, 64), "", "3"}, {sprite(64, 64), "", "4"}};
+  Vellum::PlayObj* coins = Obj("coins");
+  coins->lockedWithCoins = 20;
+  Vellum::PlayObj* level = Obj("level");
+  level->lockedWithLevel = 3;
+  Vellum::PlayObj* ad = Obj("ad");
+  ad->lockedWithAd = true;
+  std::vector<kiln::GameObject*> items{coins->gameObject(), level->gameObject(), ad->gameObject(), nullptr};
+  sv->AddMainCategory(pics, 10, 1, &items);
+  EXPECT_EQ(c->sizeDelta().y, 630);
+  ASSERT_EQ(sv->categories.size(), 4u);
+  const float ys[] = {240, 80, -80, -240};
+  const kiln::Vector2 sizes[] = {{150, 50}, {50, 150}, {150, 150}, {150, 150}};
+  const std::vector<std::string> badges[] = {
+      {"coins_lock", "not_enough_coins", "price_text"}, {"lock_arc", "level_lock", "level_text"}, {"ad_lock"}, {}};
+  for (int i = 0; i < 4; ++i) {
+    kiln::GameObject* pic = sv->categories[i].get();
+    EXPECT_EQ(pic->name, "category " + std::to_string(i));
+    auto* tile = pic->transform()->parent()->GetComponent<kiln::RectTransform>();
+    EXPECT_EQ(tile->anchoredPosition().y, ys[i]) << i;
+    EXPECT_EQ(pic->GetComponent<kiln::RectTransform>()->sizeDelta().x, sizes[i].x) << i;
+    EXPECT_EQ(pic->GetComponent<kiln::RectTransform>()->sizeDelta().y, sizes[i].y) << i;
+    std::vector<std::string> names;
+    for (int k = 0; k < pic->transform()->childCount(); ++k) names.push_back(pic->transform()->GetChild(k)->gameObject()->name);
+    EXPECT_EQ(names, badges[i]) << i;
+    EXPECT_EQ(pic->GetComponent<ScrollViewItem>()->itemID, i - 1);
+  }
+}
+
+TEST_F(ScrollMenuTest, ArrowsOfAFollowingMenuFollowItsList) {
+  kiln::GameObject* menu = kiln::GameObject::Create("menu");
+  auto* rect = menu->AddComponent<kiln::RectTransform>();
+  rect->set_sizeDelta({150, 600});
+  menu->SetActive(false);
+  auto* sv = menu->AddComponent<Quorvik::ScrollViewBuilder>();
+  menu->AddComponent<CategoryController>();
+  Vellum::PlayObj* up = Obj("scroll_cat_up_btn");
+  up->gameObject()->AddComponent<Quorvik::ScrollViewArrow>();
+  Vellum::PlayObj* down = Obj("scroll_cat_dn_btn");
+  down->gameObject()->AddComponent<Quorvik::ScrollViewArrow>();
+  Step();
+  menu->SetActive(true);
+  Step();
+  EXPECT_EQ(sv->goArrowUpCat.get(), up) << "the category arrows are placed without item arrows";
+  EXPECT_FALSE(sv->goArrowUp);
+  kiln::Vector3 before = up->m_position;
+  menu->transform()->set_position(menu->transform()->position() + kiln::Vector3{0, 1, 0});
+  Step();
+  EXPECT_NEAR(up->m_position.y - before.y, 1.0f, 1e-3) << "placed again on the next frame";
+  EXPECT_NEAR(up->m_position.x, before.x, 1e-4);
+}
+
+}  // namespace
+}  // namespace ProgressionTest
