@@ -5,6 +5,7 @@
 #include <climits>
 #include <random>
 
+#include "ads/network_wrappers.h"
 #include "ads/no_fill_wrapper.h"
 #include "ads/test_ads_wrapper.h"
 #include "engine/core/random.h"
@@ -97,6 +98,8 @@ void AdServices::ReadAppConfig() {
         if (use_test_ads) service = std::make_shared<TestAdsWrapper>();
       } else if (auto f = Factories().find(record.ad_network_id); f != Factories().end() && f->second) {
         service = f->second();
+      } else {
+        service = MakeNetworkWrapper(record.ad_network_id);
       }
       if (!service) continue;
       made = true;
