@@ -22,7 +22,8 @@ namespace Quorvik {
 namespace {
 
 std::map<int, AdServices::ServiceFactory>& Factories() {
-  static std::map<int, AdServices::ServiceFactory> factories;
+  // Filled with the built-in network wrappers; tests replace or clear them.
+  static std::map<int, AdServices::ServiceFactory> factories = NetworkWrapperFactories();
   return factories;
 }
 
@@ -98,8 +99,6 @@ void AdServices::ReadAppConfig() {
         if (use_test_ads) service = std::make_shared<TestAdsWrapper>();
       } else if (auto f = Factories().find(record.ad_network_id); f != Factories().end() && f->second) {
         service = f->second();
-      } else {
-        service = MakeNetworkWrapper(record.ad_network_id);
       }
       if (!service) continue;
       made = true;

@@ -1,12 +1,13 @@
 #pragma once
-// The network wrappers the hub makes by network id when no factory is registered for it.
+// The network wrappers the hub's factory table starts with, by network id.
+#include <functional>
+#include <map>
 #include <memory>
 
 #include "ads/ad_service.h"
 
 namespace Quorvik {
 
-// The wrapper of network `network_id`, or nullptr for a network without one.
-std::shared_ptr<AdService> MakeNetworkWrapper(int network_id);
+std::map<int, std::function<std::shared_ptr<AdService>()>> NetworkWrapperFactories();
 
 }  // namespace Quorvik
