@@ -35,7 +35,8 @@ void TestAdsEvents::Awake() {
       continue;
     }
     kiln::Ref<TestAdsEvents> self(this);
-    button->onClick.AddListener([self, action] {
+    // A copy: older compilers cannot capture a structured binding.
+    button->onClick.AddListener([self, action = action] {
       if (TestAdsEvents* events = self.get()) (events->*action)();
     });
   }
