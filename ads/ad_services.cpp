@@ -5,6 +5,7 @@
 #include <climits>
 #include <random>
 
+#include "ads/network_wrappers.h"
 #include "ads/no_fill_wrapper.h"
 #include "ads/test_ads_wrapper.h"
 #include "engine/core/random.h"
@@ -21,7 +22,8 @@ namespace Quorvik {
 namespace {
 
 std::map<int, AdServices::ServiceFactory>& Factories() {
-  static std::map<int, AdServices::ServiceFactory> factories;
+  // Filled with the built-in network wrappers; tests replace or clear them.
+  static std::map<int, AdServices::ServiceFactory> factories = NetworkWrapperFactories();
   return factories;
 }
 

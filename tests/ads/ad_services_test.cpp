@@ -39,7 +39,7 @@ TEST_F(HubTest, DisabledWithoutAdsOrWithoutAnyKnownNetwork) {
 
   ResetKit();
   Quorvik::SavedData::Init();
-  AdServices::ClearServiceFactories();  // no network wrapper exists yet: the hub stays disabled
+  AdServices::ClearServiceFactories();  // without any network wrapper the hub stays disabled
   Load(Config("", Place("start", Ad(7, "interstitial"))));
   EXPECT_EQ(AdServices::state, AdServices::STATE_DISABLED);
   EXPECT_FALSE(AdServices::CanShowAd(AdLocation::KEYWORD_START, true));

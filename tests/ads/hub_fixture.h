@@ -34,6 +34,8 @@ class HubTest : public KitTest {
         return s;
       });
     }
+    // Networks the hub tests leave unmade.
+    for (int id : {3, 4}) AdServices::RegisterServiceFactory(id, [] { return nullptr; });
   }
   // Takes `json` as the loaded configuration and lets the hub read it.
   void Load(const std::string& json) {
@@ -66,7 +68,7 @@ class HubTest : public KitTest {
 
   static std::string Networks17And7() {
     return R"("ad_networks":[{"ad_network_id":7,"title":"Mediation","settings":{"enabled":true,"allow_no_comp":true}},
-        {"ad_network_id":17,"title":"QuorAds"},{"ad_network_id":3,"title":"not built yet"}])";
+        {"ad_network_id":17,"title":"QuorAds"},{"ad_network_id":3,"title":"not made"}])";
   }
   static std::string Config(const std::string& settings, const std::string& ads) {
     return R"({"info":{"country":"DE"},"settings":{"ads_enabled":true,"rewarded_ads_enabled":true,"interstitial_ads_enabled":true)" +
