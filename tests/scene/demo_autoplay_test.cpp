@@ -2,6 +2,9 @@
 // scene, the next scenes, pause and continue, and home; then the saved completion records.
 #include <gtest/gtest.h>
 
+#include "ads/ad_services.h"
+#include "core/app_config.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,8 +163,11 @@ TEST_F(DemoTest, TheToolsAreLockedByLevelAndByCoins) {
   ASSERT_GE(SettleIn("meadow"), 0);
   Vellum::ToolLock* sponge = LockOf("sponge");
   ASSERT_NE(sponge, nullptr);
-  EXPECT_EQ(sponge->playObj->lockedWithCoins, 0) << "ads off: opened at wake";
-  EXPECT_FALSE(sponge->IsLocked());
+  // With rewarded ads off the game waives the lock at wake; with the hub on it stays a coin lock.
+  bool adsOff = Quorvik::AdServices::state == Quorvik::AdServices::STATE_DISABLED ||
+                !Quorvik::AppConfig::settings.rewarded_ads_enabled;
+  EXPECT_EQ(sponge->playObj->lockedWithCoins, adsOff ? 0 : 50);
+  EXPECT_EQ(sponge->IsLocked(), !adsOff);
 }
 
 }  // namespace
