@@ -114,10 +114,19 @@ bool TryParseDate(const std::string& input, const kiln::CultureInfo& culture, Da
       char s = c.Peek();
       if (s == '+' || s == '-') {
         c.Eat(s);
+        // Two digits of hours, then optionally ":" and two digits of minutes (or four digits).
+        auto two = [&](int& out) {
+          if (c.text.size() - c.i < 2 || !std::isdigit(static_cast<unsigned char>(c.text[c.i])) ||
+              !std::isdigit(static_cast<unsigned char>(c.text[c.i + 1])))
+            return false;
+          out = (c.text[c.i] - '0') * 10 + (c.text[c.i + 1] - '0');
+          c.i += 2;
+          return true;
+        };
         int oh = 0, om = 0;
-        if (c.Number(2, 2, oh) != 2) return false;
-        if (c.Peek() == ':') c.Eat(':');
-        if (!c.AtEnd() && c.Number(2, 2, om) != 2) return false;
+        if (!two(oh)) return false;
+        bool colon = c.Eat(':');
+        if ((colon || !c.AtEnd()) && !two(om)) return false;
         if (oh > 14 || om > 59) return false;
         offsetMinutes = (s == '+' ? 1 : -1) * (oh * 60 + om);
       }
