@@ -205,6 +205,8 @@ void GameSnapshotController::LoadLocal(const GameSnapshot& snapshot) {
     Raise({text, Message::Type::Warning});
     return;
   }
+  std::string marker = kiln::JoinPath(snapshots_folder_path(), RESTORE_MARKER_FILE);
+  ThrowIf(!kiln::WriteFileAtomic(marker, snapshot.name), "Cannot write '" + marker + "'");
   {
     SavedDataWriteHold hold;
     ResetSavedDataUnheld();
@@ -217,7 +219,27 @@ void GameSnapshotController::LoadLocal(const GameSnapshot& snapshot) {
     }
   }  // the hold ends before Init, which saves the restored store
   SavedData::Init();
+  std::error_code ec;
+  fs::remove(marker, ec);
   Raise({"Loaded '" + snapshot.name + "'", Message::Type::Success});
+}
+
+bool GameSnapshotController::FinishInterruptedRestore() {
+  std::string marker = kiln::JoinPath(snapshots_folder_path(), RESTORE_MARKER_FILE);
+  std::string name;
+  if (!kiln::ReadFile(marker, name, 4096)) return false;
+  auto snapshot = name.empty() || name.find('/') != std::string::npos || name == "." || name == ".."
+                      ? std::nullopt
+                      : GetLocalSnapshot(name);
+  if (!snapshot) {
+    kiln::Debug::LogWarning("GameSnapshotController: a cut-short restore names no snapshot; the state stays");
+    std::error_code ec;
+    fs::remove(marker, ec);
+    return false;
+  }
+  kiln::Debug::LogWarning("GameSnapshotController: finishing the restore of '" + name + "' that was cut short");
+  LoadLocal(*snapshot);
+  return true;
 }
 
 void GameSnapshotController::RemoveSnapshotLocal(const GameSnapshot& snapshot) {

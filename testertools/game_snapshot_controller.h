@@ -64,6 +64,13 @@ class GameSnapshotController {
   static void LoadLocal(const GameSnapshot& snapshot);
   static void RemoveSnapshotLocal(const GameSnapshot& snapshot);
   static std::vector<GameSnapshot> GetLocalSnapshots();
+  // A restore writes this file (in the snapshots folder, holding the snapshot's name) before it
+  // resets the game state and removes it once the store is initialised again. A process killed
+  // in between leaves it behind, and FinishInterruptedRestore, run at start before the store's
+  // Init, does the restore again, so the next start sees the restored state whole. True when
+  // it restored (the store is then initialised).
+  static constexpr const char* RESTORE_MARKER_FILE = ".restoring";
+  static bool FinishInterruptedRestore();
   static std::optional<GameSnapshot> GetLocalSnapshot(const std::string& name);
 
   // Online side.
