@@ -289,3 +289,13 @@ void GameSnapshotController::ResetForTests() {
 }
 
 }  // namespace Quorvik::SavedDataManager
+
+#include "core/kit_service.h"
+
+// Right after the store has started: a restore that a kill cut short is finished before any
+// other service reads the store.
+QUORVIK_KIT_SERVICE(GameSnapshotController,
+                    {.name = "GameSnapshotController",
+                     .order = 101,
+                     .init = [] { Quorvik::SavedDataManager::GameSnapshotController::FinishInterruptedRestore(); },
+                     .reset = [] { Quorvik::SavedDataManager::GameSnapshotController::ResetForTests(); }})
