@@ -35,8 +35,9 @@ void TestAdsEvents::Awake() {
       continue;
     }
     kiln::Ref<TestAdsEvents> self(this);
-    button->onClick.AddListener([self, action] {
-      if (TestAdsEvents* events = self.get()) (events->*action)();
+    auto step = action;  // a named copy: clang cannot capture a structured binding
+    button->onClick.AddListener([self, step] {
+      if (TestAdsEvents* events = self.get()) (events->*step)();
     });
   }
 }
