@@ -101,14 +101,36 @@ bool TryParseDate(const std::string& input, const kiln::CultureInfo& culture, Da
   Cursor c{Trim(input)};
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, ms = 0;
   int a = 0, b = 0, d = 0;
+  int offsetMinutes = 0;
   size_t lengthA = c.Number(1, 4, a);
   if (!lengthA) return false;
   char sep = c.Peek();
   if (lengthA == 4 && sep == '-' && c.Eat('-') && c.Number(1, 2, b) && c.Eat('-') && c.Number(1, 2, d)) {
-    // ISO order: year-month-day, optionally "T" or " " and the time, optionally "Z".
+    // ISO order: year-month-day, optionally "T" or " " and the time, optionally "Z" or an
+    // offset "+HH:MM" / "-HH:MM" / "+HHMM" (the date is then moved to UTC).
     year = a, month = b, day = d;
     if ((c.Eat('T') || c.Eat(' ')) && !c.Time(hour, minute, second, ms)) return false;
-    c.Eat('Z');
+    if (!c.Eat('Z')) {
+      char s = c.Peek();
+      if (s == '+' || s == '-') {
+        c.Eat(s);
+        // Two digits of hours, then optionally ":" and two digits of minutes (or four digits).
+        auto two = [&](int& out) {
+          if (c.text.size() - c.i < 2 || !std::isdigit(static_cast<unsigned char>(c.text[c.i])) ||
+              !std::isdigit(static_cast<unsigned char>(c.text[c.i + 1])))
+            return false;
+          out = (c.text[c.i] - '0') * 10 + (c.text[c.i + 1] - '0');
+          c.i += 2;
+          return true;
+        };
+        int oh = 0, om = 0;
+        if (!two(oh)) return false;
+        bool colon = c.Eat(':');
+        if ((colon || !c.AtEnd()) && !two(om)) return false;
+        if (oh > 14 || om > 59) return false;
+        offsetMinutes = (s == '+' ? 1 : -1) * (oh * 60 + om);
+      }
+    }
   } else {
     if (sep != '/' && sep != '.' && sep != '-') return false;
     c.Eat(sep);
@@ -138,6 +160,7 @@ bool TryParseDate(const std::string& input, const kiln::CultureInfo& culture, Da
   }
   if (!c.AtEnd()) return false;
   if (!MakeDate(year, month, day, hour, minute, second, ms, out)) return false;
+  out -= std::chrono::minutes(offsetMinutes);
   error.clear();
   return true;
 }

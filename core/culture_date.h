@@ -16,7 +16,8 @@ enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 // first; the others day first.
 DateOrder DateOrderOf(const kiln::CultureInfo& culture);
 
-// Accepts "yyyy-MM-dd[THH:mm[:ss[.fff]]][Z]" in every culture, and three numbers joined by
+// Accepts "yyyy-MM-dd[THH:mm[:ss[.fff]]][Z or +HH:MM / -HH:MM]" in every culture (an offset
+// moves the date to UTC), and three numbers joined by
 // '/', '.' or '-' in the culture's order (a four-digit first number always starts with the
 // year; two-digit years are 1950-2049), optionally followed by "H:mm[:ss[.fff]]" and AM/PM.
 bool TryParseDate(const std::string& text, const kiln::CultureInfo& culture, DateTime& out, std::string& error);

@@ -197,6 +197,11 @@ void FileWrapper::ReadFileAsync(const std::string& path, OnFileReadCallback call
 
 void FileWrapper::WriteFileAsync(const std::string& path, const std::string& contents, OnFileSavedCallback callback,
                                  FileAccess access) {
+  if (writes_held_.load()) {
+    kiln::Debug::LogWarning("FileWrapper: a write was refused while the game state is being replaced");
+    if (callback) callback(FileTaskCode::Error);
+    return;
+  }
   if (path.empty()) {
     if (callback) callback(FileTaskCode::FileNotFound);
     return;
@@ -207,6 +212,11 @@ void FileWrapper::WriteFileAsync(const std::string& path, const std::string& con
 }
 
 void FileWrapper::AppendFileAsync(const std::string& path, const std::string& contents, OnFileSavedCallback callback) {
+  if (writes_held_.load()) {
+    kiln::Debug::LogWarning("FileWrapper: a write was refused while the game state is being replaced");
+    if (callback) callback(FileTaskCode::Error);
+    return;
+  }
   if (path.empty()) {
     if (callback) callback(FileTaskCode::FileNotFound);
     return;

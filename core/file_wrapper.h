@@ -3,6 +3,7 @@
 // at a time in the order they were made; different paths run in parallel. Results are picked
 // up once per frame by a routine on the wrapper's component, so every callback runs on the
 // main thread. The component is made (kept across scenes) on first use when none exists.
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
@@ -60,6 +61,10 @@ class FileWrapper : public kiln::MonoBehaviour {
   static size_t PendingPathCount();
   // Blocks until no request is queued or running, at most `seconds` (tests, quitting).
   static bool WaitForIdle(double seconds);
+  // While held, writes and appends are refused (their callback gets Error) because the game
+  // state is being replaced on disk.
+  static void SetWritesHeld(bool held) { writes_held_.store(held); }
+  static bool WritesHeld() { return writes_held_.load(); }
 
   void Awake() override;
 
@@ -73,6 +78,7 @@ class FileWrapper : public kiln::MonoBehaviour {
   static FileWrapper* EnsureInstance();
 
   static inline kiln::Ref<FileWrapper> instance_;
+  static inline std::atomic<bool> writes_held_{false};
 };
 
 }  // namespace Quorvik

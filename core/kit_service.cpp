@@ -8,6 +8,7 @@
 
 // The orders of the kit's services (the start and frame order of the kit root):
 //   100 SavedData            play time and autosave; pause and quit write the store
+//   101 GameSnapshotController  (testertools) finishes a restore a kill cut short
 //   200 AppConfig            download, fallbacks and retry (210 AdQualityWrapper: reset only)
 //   300 ABTesting            start only
 //   400 AdServices           (ads module)

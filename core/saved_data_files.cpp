@@ -187,7 +187,13 @@ bool HasStoreFields(const std::string& text) {
 
 namespace {
 
+std::atomic<bool> writes_held{false};
+
 void Enqueue(std::shared_ptr<PendingSave> save) {
+  if (writes_held.load()) {
+    kiln::Debug::LogWarning("SavedData: a save was dropped while the game state is being replaced");
+    return;
+  }
   WriteQueue& q = Queue();
   bool start;
   {
@@ -223,6 +229,9 @@ bool SavedDataFiles::WaitForPendingSaves(double seconds) {
   std::unique_lock lock(q.lock);
   return q.drained.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return q.pending_saves.empty(); });
 }
+
+void SavedDataFiles::SetWritesHeld(bool held) { writes_held.store(held); }
+bool SavedDataFiles::WritesHeld() { return writes_held.load(); }
 
 size_t SavedDataFiles::PendingSaveCount() {
   std::lock_guard lock(Queue().lock);

@@ -51,6 +51,10 @@ class SavedDataFiles {
   // Waits until every queued write has finished or `seconds` have passed; true when done.
   static bool WaitForPendingSaves(double seconds);
   static size_t PendingSaveCount();
+  // While held, a new write is not queued (logged and dropped): the game state is being
+  // replaced on disk and a save of the state before it must not land on the new files.
+  static void SetWritesHeld(bool held);
+  static bool WritesHeld();
 
   // Parses the file as a store record; false (with a report and a log line) when it is missing
   // or is not one.

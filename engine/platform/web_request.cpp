@@ -108,6 +108,37 @@ WebRequest::~WebRequest() {
   if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
+std::string WebRequest::UrlForLog(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+
+std::shared_ptr<WebRequest> WebRequest::PostFile(const std::string& url, const std::string& fieldName,
+                                                 const std::string& fileName, const std::string& fileContentType,
+                                                 const std::string& data) {
+  auto unsafe = [](const std::string& text) {
+    for (unsigned char ch : text)
+      if (ch < 0x20 || ch == 0x7F || ch == '"') return true;
+    return false;
+  };
+  if (unsafe(fieldName) || unsafe(fileName) || HasLineBreak(fileContentType)) {
+    Debug::LogError("WebRequest: refused a form part whose name holds a quote or a control character");
+    return nullptr;
+  }
+  // A boundary that the data does not hold.
+  std::string boundary;
+  for (int n = 0;; ++n) {
+    boundary = "----kiln-form-" + std::to_string(reinterpret_cast<uintptr_t>(&data)) + "-" + std::to_string(n) +
+               "-" + std::to_string(data.size());
+    if (data.find(boundary) == std::string::npos) break;
+  }
+  std::string body;
+  body.reserve(data.size() + 256);
+  body += "--" + boundary + "\r\n";
+  body += "Content-Disposition: form-data; name=\"" + fieldName + "\"; filename=\"" + fileName + "\"\r\n";
+  body += "Content-Type: " + fileContentType + "\r\n\r\n";
+  body += data;
+  body += "\r\n--" + boundary + "--\r\n";
+  return Post(url, body, "multipart/form-data; boundary=" + boundary);
+}
+
 void WebRequest::SetRequestHeader(const std::string& name, const std::string& value) {
   if (name.empty() || HasLineBreak(name) || HasLineBreak(value) || name.find(':') != std::string::npos) {
     Debug::LogError("WebRequest: refused header \"" + name + "\" (empty, a colon or a line break)");
@@ -137,7 +168,7 @@ bool WebRequest::Prepare(double maxSeconds) {
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https,file");
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, protocols.c_str());
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");  // a server never redirects us to a local file
   curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(c, CURLOPT_MAXREDIRS, 32L);
@@ -149,6 +180,8 @@ bool WebRequest::Prepare(double maxSeconds) {
 
   double limit = timeout > 0 ? timeout : 0;
   if (maxSeconds > 0 && (limit == 0 || maxSeconds < limit)) limit = maxSeconds;
+  if (connectTimeout > 0)
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(std::ceil(connectTimeout * 1000)));
   if (limit > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::ceil(limit * 1000)));
 
   if (method_ == "POST") {
@@ -179,7 +212,7 @@ bool WebRequest::Prepare(double maxSeconds) {
 
 void WebRequest::Send() {
   if (sent_ || isDone()) {
-    Debug::LogWarning("WebRequest: " + url_ + " was already sent");
+    Debug::LogWarning("WebRequest: " + UrlForLog(url_) + " was already sent");
     return;
   }
   sent_ = true;
@@ -200,7 +233,7 @@ void WebRequest::Send() {
 
 bool WebRequest::SendBlocking(double maxSeconds) {
   if (sent_ || isDone()) {
-    Debug::LogWarning("WebRequest: " + url_ + " was already sent");
+    Debug::LogWarning("WebRequest: " + UrlForLog(url_) + " was already sent");
     return result() == Result::Success;
   }
   sent_ = true;
@@ -288,9 +321,9 @@ void WebRequest::Finish(Result result, std::string error) {
     try {
       onDone(*this);
     } catch (const std::exception& e) {
-      Debug::LogError("WebRequest: completion of " + url_ + " failed: " + e.what());
+      Debug::LogError("WebRequest: completion of " + UrlForLog(url_) + " failed: " + e.what());
     } catch (...) {
-      Debug::LogError("WebRequest: completion of " + url_ + " failed");
+      Debug::LogError("WebRequest: completion of " + UrlForLog(url_) + " failed");
     }
   }
 }

@@ -29,9 +29,21 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest(const WebRequest&) = delete;
   WebRequest& operator=(const WebRequest&) = delete;
 
+  // A multipart/form-data POST with one file part held in memory. Null (logged) when the
+  // field or file name holds a double quote or a control character, which would break the
+  // part's header.
+  static std::shared_ptr<WebRequest> PostFile(const std::string& url, const std::string& fieldName,
+                                              const std::string& fileName, const std::string& fileContentType,
+                                              const std::string& data);
+  // The URL as log lines show it: without its query and fragment, which may carry secrets.
+  static std::string UrlForLog(const std::string& url);
+
   // Before Send. A name or value holding a line break is refused (logged), never sent.
   void SetRequestHeader(const std::string& name, const std::string& value);
   double timeout = 0;  // whole-request limit in seconds; 0 = none
+  double connectTimeout = 0;  // limit on connecting in seconds; 0 = the library's default
+  // The schemes this request may use, as a comma-separated list ("https" alone, say).
+  std::string protocols = "http,https,file";
   // The largest response body taken; a longer one ends the transfer as a DataProcessingError
   // ("response larger than N bytes"), so a server that never stops cannot exhaust memory.
   size_t maxBodyBytes = kDefaultMaxBodyBytes;

@@ -42,7 +42,8 @@ TEST_F(KitServiceTest, AServiceOfATestModuleRunsInItsPlace) {
   kiln::Application::RaisePause(false);
   kiln::PlayerLoop::Quit();
   std::vector<std::string> steps = Take();
-  EXPECT_EQ(Only(steps, ".Init"), (std::vector<std::string>{"SavedData.Init", "AppConfig.Init", "ABTesting.Init",
+  EXPECT_EQ(Only(steps, ".Init"), (std::vector<std::string>{"SavedData.Init", "GameSnapshotController.Init",
+                                                            "AppConfig.Init", "ABTesting.Init",
                                                             "AdServices.Init", "WebAnalytics.Init",
                                                             "AdsPerMinuteTracker.Init", "SampleService.Init",
                                                             "FPSTracker.Init"}));

@@ -22,7 +22,7 @@ using Quorvik::QuorvikRoot;
 
 // SampleService is the test module's (service_module/), linked into this program.
 const std::vector<std::string> kInitOrder = {
-    "SavedData.Init",         "AppConfig.Init",        "ABTesting.Init",
+    "SavedData.Init",         "GameSnapshotController.Init", "AppConfig.Init", "ABTesting.Init",
     "AdServices.Init",        "WebAnalytics.Init",     "AdsPerMinuteTracker.Init",
     "SampleService.Init",     "FPSTracker.Init",        "WebAnalytics.TrackPageview", "SDKDebug.InitDebugService"};
 const std::vector<std::string> kFrameOrder = {"SavedData.Update",     "AppConfig.Update",

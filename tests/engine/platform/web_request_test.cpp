@@ -31,6 +31,11 @@ class LoopbackServer {
     server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "text/plain");
     });
+    server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
+      std::string out;
+      for (const auto& [key, f] : req.files) out += f.name + "|" + f.filename + "|" + f.content_type + "|" + f.content;
+      res.set_content(out, "text/plain");
+    });
     server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("{\"error\":\"no such level\"}", "application/json");
@@ -235,6 +240,54 @@ TEST_F(WebRequestTest, ManyRequestsAtOnce) {
     ASSERT_TRUE(requests[i]->isDone());
     EXPECT_EQ(requests[i]->text(), "hello " + std::to_string(i));
   }
+}
+
+TEST_F(WebRequestTest, PostFileSendsOneFilePartFromMemory) {
+  std::string data("PK\0\1binary\r\n--not-a-boundary", 29);
+  auto request = WebRequest::PostFile(server.Url("/form"), "my snap", "my snap.zip", "application/zip", data);
+  ASSERT_TRUE(request);
+  request->Send();
+  ASSERT_TRUE(PollUntilDone(*request));
+  EXPECT_EQ(request->text(), "my snap|my snap.zip|application/zip|" + data);
+  // Names that would break the part's header are refused.
+  for (const char* bad : {"a\"b", "a\r\nX-Injected: 1", "tab\t"})
+    EXPECT_FALSE(WebRequest::PostFile(server.Url("/form"), bad, "f.zip", "application/zip", data)) << bad;
+  EXPECT_FALSE(WebRequest::PostFile(server.Url("/form"), "ok", std::string("a\0b", 3), "application/zip", data));
+}
+
+TEST_F(WebRequestTest, LogLinesShowNoQuery) {
+  EXPECT_EQ(WebRequest::UrlForLog("https://h/p/a?token&x=1#f"), "https://h/p/a");
+  EXPECT_EQ(WebRequest::UrlForLog("https://h/p#f?x"), "https://h/p");
+  EXPECT_EQ(WebRequest::UrlForLog("https://h/p"), "https://h/p");
+  test::LogCapture log;
+  auto request = WebRequest::Get(server.Url("/hello?s3cret&bundle_id=x"));
+  request->Send();
+  request->Send();  // logs the "already sent" line
+  ASSERT_TRUE(PollUntilDone(*request));
+  int secret = 0, sent = 0;
+  for (const auto& [type, line] : log.lines()) {
+    secret += line.find("s3cret") != std::string::npos;
+    sent += line.find("/hello was already sent") != std::string::npos;
+  }
+  EXPECT_EQ(secret, 0);
+  EXPECT_EQ(sent, 1);
+}
+
+TEST_F(WebRequestTest, ProtocolLimitAndConnectTimeOut) {
+  auto request = WebRequest::Get(server.Url("/hello"));
+  request->protocols = "https";
+  request->Send();
+  ASSERT_TRUE(PollUntilDone(*request));
+  EXPECT_EQ(request->result(), WebRequest::Result::ConnectionError);
+  EXPECT_EQ(server.hits, 0);
+  // An address that never answers (TEST-NET-1) gives up after the connect limit.
+  auto start = std::chrono::steady_clock::now();
+  auto slow = WebRequest::Get("http://192.0.2.1:81/");
+  slow->connectTimeout = 0.3;
+  slow->Send();
+  ASSERT_TRUE(PollUntilDone(*slow));
+  EXPECT_EQ(slow->result(), WebRequest::Result::ConnectionError);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
 }  // namespace
