@@ -132,7 +132,7 @@ void Console::UpdateSizes(bool after_destroying) {
     float width = (W - std::fabs(navigation_menu->offsetMin().x) - std::fabs(navigation_menu->offsetMax().x) -
                    n * 8.6f / rows) /
                   columns;
-    navigation_menu_layout->cellSize = {width, 40};
+    navigation_menu_layout->cellSize = {std::max(width, 0.0f), 40};
   }
   for (kiln::GameObject* page : custom_tabs) {
     auto* rt = page->GetComponent<kiln::RectTransform>();

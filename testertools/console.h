@@ -33,6 +33,8 @@ class Console : public kiln::MonoBehaviour {
   void LogVersion(const std::string& text);
 
   void Awake() override;
+  // The canvas has its size by the time the window shows: the menu is laid out again.
+  void OnEnable() override { UpdateSizes(false); }
 
   kiln::GridLayoutGroup* navigation_menu_layout = nullptr;
   kiln::RectTransform* parent_canvas = nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
+#include "engine/ui/button.h"
 #include "engine/ui/gui_utility.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "testertools/console.h"
@@ -25,6 +26,7 @@ kiln::GameObject* PlainRow() {
   rt->set_sizeDelta({0, 20});
   auto* t = go->AddComponent<kiln::Text>();
   t->fontSize = 12;
+  go->AddComponent<kiln::Button>();
   return go;
 }
 }  // namespace
@@ -36,7 +38,7 @@ void ContentText::AddLog(const std::string& text, int color_index, int filter) {
   row->SetActive(true);
   auto* entry = row->GetComponent<LogEntry>();
   if (!entry) entry = row->AddComponent<LogEntry>();
-  if (!entry->text) entry->text = row->GetComponentInChildren<kiln::Text>();
+  if (!entry->text) entry->text = row->GetComponentInChildren<kiln::Text>(true);
   if (entry->text) {
     entry->text->text = text;
     if (color_index >= 0 && color_index < static_cast<int>(log_colors.size()))
@@ -47,6 +49,7 @@ void ContentText::AddLog(const std::string& text, int color_index, int filter) {
     entry->is_debug_log = true;
   }
   entry->Init();
+  if (auto* b = row->GetComponent<kiln::Button>()) b->onClick.AddListener([entry] { entry->OnTap(); });
   // Every tab is held to its limit at once, shown or hidden, so rows never grow for good.
   Prune();
   if (scrollRect && rt && rt->rect().height > 0 && scrollRect->normalizedPosition().y <= 40 / rt->rect().height) {

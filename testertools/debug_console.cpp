@@ -71,6 +71,23 @@ ContentText* SetUpTextPage(kiln::GameObject* page, bool sdk_logs) {
   ct->transform_content_list = list;
   ct->rt = list;
   ct->isSDKLogs = sdk_logs;
+  // Pause, copy and save along the page's bottom edge.
+  const char* labels[] = {"Pause Logs", "Copy", "Save"};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = Rect(page->transform(), labels[i], {0, 0}, {0, 0}, {40 + 84.0f * i, -25}, {80, 30});
+    b->gameObject()->AddComponent<kiln::Image>()->color = kiln::Color(0.35f, 0.35f, 0.45f, 1);
+    auto* button = b->gameObject()->AddComponent<kiln::Button>();
+    kiln::Text* t = Label(b, 10, kiln::Color::white());
+    t->text = labels[i];
+    if (i == 0) {
+      ct->stop_button_text = t;
+      button->onClick.AddListener([ct] { ct->ChangePauseState(); });
+    } else if (i == 1) {
+      button->onClick.AddListener([ct, sdk_logs] { ct->CopyLogs(sdk_logs); });
+    } else {
+      button->onClick.AddListener([ct, sdk_logs] { ct->SaveLogs(sdk_logs); });
+    }
+  }
   ct->log_colors = {kiln::Color(1, 0.35f, 0.35f, 1), kiln::Color(1, 0.5f, 0.1f, 1), kiln::Color(1, 0.9f, 0.3f, 1),
                     kiln::Color(0.9f, 0.9f, 0.9f, 1), kiln::Color(0.9f, 0.3f, 0.9f, 1)};
   return ct;
@@ -181,6 +198,7 @@ void DebugConsole::Start() {
   input_timeout_ = 0;
   console_active_ = false;
   input_active_ = false;
+  if (consoleContainer) consoleContainer->SetActive(false);
   if (console) console->gameObject()->SetActive(false);
   SetUnlockFieldVisible(false);
   SetMasked(true);

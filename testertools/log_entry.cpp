@@ -10,6 +10,23 @@
 
 namespace Quorvik {
 
+std::vector<LogEntry*> LogEntry::instances() {
+  std::vector<LogEntry*> live;
+  for (LogEntry* e : instances_)
+    if (!e->destroyed()) live.push_back(e);
+  return live;
+}
+
+std::vector<SDKDebuggingLogEntry*> SDKDebuggingLogEntry::instances() {
+  std::vector<SDKDebuggingLogEntry*> live;
+  for (SDKDebuggingLogEntry* e : instances_)
+    if (!e->destroyed()) live.push_back(e);
+  return live;
+}
+
+LogEntry::~LogEntry() { OnDestroy(); }
+SDKDebuggingLogEntry::~SDKDebuggingLogEntry() { OnDestroy(); }
+
 void LogEntry::Init() {
   if (!listed_) instances_.push_back(this);
   listed_ = true;

@@ -14,7 +14,7 @@ class LogEntry : public kiln::MonoBehaviour {
 
  public:
   // Every live row of every text tab, in order of creation.
-  static const std::vector<LogEntry*>& instances() { return instances_; }
+  static std::vector<LogEntry*> instances();
 
   void Init();
   // The row's tap: flips between the short and the full text.
@@ -22,6 +22,8 @@ class LogEntry : public kiln::MonoBehaviour {
   void CopyToClipboard();
   void Update() override;
   void OnDestroy() override;
+  // Rows under a hidden tab may never wake, so they also leave the list when they go.
+  ~LogEntry() override;
 
   kiln::Text* text = nullptr;
   kiln::Text* copy_button_text = nullptr;
@@ -42,9 +44,10 @@ class SDKDebuggingLogEntry : public kiln::MonoBehaviour {
   KILN_COMPONENT(SDKDebuggingLogEntry, kiln::MonoBehaviour)
 
  public:
-  static const std::vector<SDKDebuggingLogEntry*>& instances() { return instances_; }
+  static std::vector<SDKDebuggingLogEntry*> instances();
   void Init(int filter);
   void OnDestroy() override;
+  ~SDKDebuggingLogEntry() override;
   int filter = 0;
 
  private:
