@@ -35,8 +35,9 @@ void TestAdsEvents::Awake() {
       continue;
     }
     kiln::Ref<TestAdsEvents> self(this);
-    button->onClick.AddListener([self, action] {
-      if (TestAdsEvents* events = self.get()) (events->*action)();
+    auto run = action;  // a structured binding cannot be captured by every compiler
+    button->onClick.AddListener([self, run] {
+      if (TestAdsEvents* events = self.get()) (events->*run)();
     });
   }
 }

@@ -12,6 +12,8 @@
 namespace Quorvik {
 
 class ContentAds;
+class ContentGeneral;
+class ContentStats;
 class ContentText;
 class ContentSDKDebugging;
 
@@ -44,12 +46,12 @@ class Console : public kiln::MonoBehaviour {
   ContentAds* content_ads = nullptr;
   ContentText* content_versions = nullptr;
   ContentText* content_logs = nullptr;
-  kiln::GameObject* content_stats = nullptr;
+  ContentStats* content_stats = nullptr;
   ContentSDKDebugging* content_sdk_debugging = nullptr;
   ContentText* content_sdk_debugging_logs = nullptr;
   kiln::GameObject* content_integration_tests = nullptr;
   kiln::GameObject* content_saved_data = nullptr;
-  kiln::GameObject* content_general = nullptr;
+  ContentGeneral* content_general = nullptr;
 
   std::vector<kiln::GameObject*> custom_tabs;
   std::vector<kiln::GameObject*> custom_tabs_buttons;

@@ -19,6 +19,8 @@
 #include "testertools/console.h"
 #include "testertools/console_key.h"
 #include "testertools/content_ads.h"
+#include "testertools/content_general.h"
+#include "testertools/content_stats.h"
 #include "testertools/content_sdk_debugging.h"
 #include "testertools/content_text.h"
 
@@ -152,13 +154,16 @@ void DebugConsole::Create() {
   if (!console->content_ads) console->content_ads = pages[0]->AddComponent<ContentAds>();
   console->content_versions = text_page(1, false);
   console->content_logs = text_page(2, false);
-  console->content_stats = pages[3];
+  console->content_stats = pages[3]->GetComponent<ContentStats>();
+  if (!console->content_stats) console->content_stats = pages[3]->AddComponent<ContentStats>();
   console->content_sdk_debugging = pages[4]->GetComponent<ContentSDKDebugging>();
   if (!console->content_sdk_debugging) console->content_sdk_debugging = pages[4]->AddComponent<ContentSDKDebugging>();
   console->content_sdk_debugging_logs = text_page(5, true);
   console->content_integration_tests = pages[6];
   console->content_saved_data = pages[7];
-  console->content_general = pages[8];
+  console->content_general = pages[8]->GetComponent<ContentGeneral>();
+  if (!console->content_general) console->content_general = pages[8]->AddComponent<ContentGeneral>();
+  console->content_general->Init();
   console->content_sdk_debugging->Init();
   PackageVersions::Init();
   if (enabled() && log_hook_ < 0) OnEnable();
