@@ -12,6 +12,7 @@
 #include "engine/routine/time.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
@@ -358,6 +359,15 @@ DebugConsole* DebugConsole::CreateDefault(kiln::GameObject* canvas) {
   dc->txtGameInfo = game_info;
   dc->Create();
   return dc->instance() == dc ? dc : nullptr;
+}
+
+DebugConsole* DebugConsole::CreateOverlay() {
+  if (instance()) return instance();
+  kiln::GameObject* go = kiln::GameObject::Create("TesterConsole");
+  go->AddComponent<kiln::RectTransform>();
+  go->AddComponent<kiln::Canvas>()->sortingOrder = 30000;
+  kiln::World::DontDestroyOnLoad(go);
+  return CreateDefault(go);
 }
 
 }  // namespace Quorvik

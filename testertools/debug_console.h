@@ -40,6 +40,8 @@ class DebugConsole : public kiln::MonoBehaviour {
   // Builds a console with the plain look under `canvas` (a canvas object): the tap area in the
   // top-right corner, the unlock field, the window with its menu and pages.
   static DebugConsole* CreateDefault(kiln::GameObject* canvas);
+  // The same on an overlay canvas of its own above the game's, kept across scene loads.
+  static DebugConsole* CreateOverlay();
 
   void UpdateLastAdInfo(const std::string& ad_network, const std::string& ad_type, bool reward_given);
   void Show();
