@@ -6,6 +6,7 @@
 #include "ads/ad_services.h"
 #include "console_fixture.h"
 #include "core/app_config.h"
+#include "testertools/confirmation_dialog_popup.h"
 #include "testertools/content_ads.h"
 #include "testertools/content_general.h"
 #include "testertools/content_sdk_debugging.h"
@@ -153,6 +154,31 @@ TEST_F(ServiceTabsTest, PerformanceWorksOnTheLockedConsoleAndTheSwitchIsSaved) {
   general->OnClick();
   EXPECT_FALSE(general->popUp->activeSelf());
   EXPECT_EQ(kiln::PlayerPrefs::GetInt(ContentGeneral::SAVED_DATA_KEY), 0);
+}
+
+}  // namespace
+}  // namespace Quorvik::test
+
+namespace Quorvik::test {
+namespace {
+
+TEST_F(ConsoleTest, ConfirmationDialogRunsEachAnswerOnceAndHides) {
+  kiln::GameObject* go = kiln::GameObject::Create("Dialog");
+  auto* d = go->AddComponent<ConfirmationDialogPopup>();
+  int cancels = 0, confirms = 0;
+  d->Present("Delete?", "No", "Yes", [&] { ++cancels; }, [&] { ++confirms; });
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_EQ(d->label, "Delete?");
+  d->Confirm();
+  d->Confirm();
+  EXPECT_EQ(confirms, 1);
+  EXPECT_FALSE(go->activeSelf());
+  d->Cancel();
+  d->Cancel();
+  EXPECT_EQ(cancels, 1);
+  d->Present("Again?", "No", "Yes", nullptr, nullptr);
+  d->Cancel();  // no action: only hides
+  EXPECT_FALSE(go->activeSelf());
 }
 
 }  // namespace
