@@ -1,4 +1,5 @@
 #include "ads/ad_services.h"
+#include "testertools/debug_console.h"
 #include "app/player.h"
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include "engine/scene/scene_manager.h"
 #include "app/frame_renderer.h"
 #include "ads/ad_services.h"
+#include "testertools/debug_console.h"
 
 namespace kiln {
 
@@ -178,6 +180,8 @@ int Player::Setup() {
     Debug::LogError("Player: the first scene of the build list could not be loaded; playing an empty scene");
     World::CreateScene("Empty");
   }
+  // The tester console waits hidden above the game for its gesture (docs/tester-console.md).
+  Quorvik::DebugConsole::CreateOverlay();
   if (options_.headless && options_.frames == 0 && !script_)
     Debug::Log("Player: headless without --autoplay or --frames: playing one frame");
   return 0;

@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "testertools/log_entry.h"
 
 namespace Quorvik {
 
@@ -24,10 +25,22 @@ void ContentSDKDebugging::Init() {
   }
   instance_.reset(this);
   rows_.clear();
+  // Rows made before the tab (by registrations) steer the log rows too.
+  for (const auto& row : SDKDebuggingEntry::instances())
+    if (!row->onFilterChanged) row->onFilterChanged = ShowServiceRows;
   for (ServiceName s : SDKDebugStore::Services()) AddRow(s);
 }
 
-void ContentSDKDebugging::AddRow(ServiceName service) { rows_.push_back(SDKDebuggingEntry::Create(service)); }
+void ContentSDKDebugging::AddRow(ServiceName service) {
+  auto row = SDKDebuggingEntry::Create(service);
+  row->onFilterChanged = ShowServiceRows;
+  rows_.push_back(row);
+}
+
+void ContentSDKDebugging::ShowServiceRows(int filter, bool visible) {
+  for (SDKDebuggingLogEntry* e : SDKDebuggingLogEntry::instances())
+    if (e->filter == filter) e->gameObject()->SetActive(visible);
+}
 
 }  // namespace Quorvik
 

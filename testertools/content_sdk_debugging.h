@@ -37,6 +37,8 @@ class ContentSDKDebugging : public kiln::MonoBehaviour {
 
   // Makes a switch row for the service on this tab.
   void AddRow(ServiceName service);
+  // Shows or hides every live SDK log row of the service.
+  static void ShowServiceRows(int filter, bool visible);
 
  private:
   static inline kiln::Ref<ContentSDKDebugging> instance_;
