@@ -103,6 +103,22 @@ float Font::Kerning(uint32_t a, uint32_t b, int px) const {
   return stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(a), static_cast<int>(b)) * Scale(px);
 }
 
+bool Font::OutlineInsideBox(int index) const {
+  int bx0 = 0, by0 = 0, bx1 = 0, by1 = 0;
+  if (!stbtt_GetGlyphBox(&impl_->info, index, &bx0, &by0, &bx1, &by1)) return true;  // no outline
+  stbtt_vertex* v = nullptr;
+  int n = stbtt_GetGlyphShape(&impl_->info, index, &v);
+  bool inside = true;
+  auto in = [&](int x, int y) { return x >= bx0 - 1 && x <= bx1 + 1 && y >= by0 - 1 && y <= by1 + 1; };
+  for (int i = 0; i < n && inside; ++i) {
+    inside = in(v[i].x, v[i].y);
+    if (inside && (v[i].type == STBTT_vcurve || v[i].type == STBTT_vcubic)) inside = in(v[i].cx, v[i].cy);
+    if (inside && v[i].type == STBTT_vcubic) inside = in(v[i].cx1, v[i].cy1);
+  }
+  stbtt_FreeShape(&impl_->info, v);
+  return inside;
+}
+
 const Glyph& Font::GetGlyph(uint32_t cp, int px) {
   px = std::clamp(px, 1, 1024);
   uint64_t key = (static_cast<uint64_t>(cp) << 16) | static_cast<uint64_t>(px);
@@ -128,6 +144,15 @@ const Glyph& Font::GetGlyph(uint32_t cp, int px) {
     g.height = std::max(0, y1 - y0);
     g.left = x0;
     g.top = -y0;
+    // The font library's rasterizer stops the program on outline points outside the glyph's
+    // box (a damaged or hostile font): such a glyph draws nothing.
+    if (g.width > 0 && g.height > 0 && !OutlineInsideBox(index)) {
+      if (!outlineWarned_) {
+        outlineWarned_ = true;
+        Debug::LogWarning("Font: glyph outlines outside their boxes are not drawn");
+      }
+      g.width = g.height = 0;
+    }
     if (g.width > 0 && g.height > 0) {
       g.coverage.assign(static_cast<size_t>(g.width) * g.height, 0);
       stbtt_MakeGlyphBitmap(&impl_->info, g.coverage.data(), g.width, g.height, g.width, scale, scale, index);

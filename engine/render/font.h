@@ -54,10 +54,12 @@ class Font {
   Font() = default;
   float Scale(int pixelSize) const;
   void Init(std::vector<uint8_t> bytes, const std::string& where);
+  bool OutlineInsideBox(int glyphIndex) const;
   struct Impl;
   std::vector<uint8_t> data_;
   std::unique_ptr<Impl> impl_;
   bool valid_ = false;
+  bool outlineWarned_ = false;
   int ascent_ = 0, descent_ = 0, lineGap_ = 0;
   std::unordered_map<uint64_t, Glyph> cache_;
 };
