@@ -79,6 +79,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   // The per-frame composition; allocates nothing. Returns the summed position, rotation and
   // scale for the caller to apply (alpha and mask are applied here).
   Vellum::AnimationDelta Animate() override;
+  std::function<void(float)> FollowFill(Event key) override;
   // Adds one slot's frame into the composed frame.
   void SetDataValues(const AnimationData& frame);
 

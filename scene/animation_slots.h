@@ -4,6 +4,7 @@
 // finds them on its game object by them, so this module never names their classes.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -34,6 +35,9 @@ class AnimationSlots {
   virtual bool HasPlayingExcept(bool includeLooping, const std::vector<Event>& exceptions) = 0;
   // Composes this frame's deltas (and sets the object's alpha); called once per frame.
   virtual AnimationDelta Animate() = 0;
+  // Makes the `key` slot an endless "fill" animation that follows a value, plays it and
+  // returns the setter of that value; empty when no fill animation can be had.
+  virtual std::function<void(float)> FollowFill(Event key) = 0;
 };
 
 // Implemented by ParticlePresetController.

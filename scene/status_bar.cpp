@@ -4,18 +4,16 @@
 #include <cmath>
 
 #include "core/saved_data.h"
+#include "engine/data/registry.h"
 #include "engine/platform/debug.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/routine/time.h"
 #include "engine/scene/scene_manager.h"
+#include "scene/animation_slots.h"
 #include "scene/status_bar_controller.h"
 #include "scene/template.h"
 
 namespace Vellum {
-
-StatusBar::FillBinder& StatusBar::fillBinder() {
-  static FillBinder binder;
-  return binder;
-}
 
 void StatusBar::Awake() {
   StatusBarController::SetInitialStatusValue(id, initialValue);
@@ -25,11 +23,17 @@ void StatusBar::Awake() {
   m_milisecondsLifetime = m_secondsLifetime / 1000.0f;
   m_hasAnimator = false;
   follow_ = nullptr;
-  if (kiln::GameObject* ind = indicator.get(); ind && fillBinder()) {
-    bool hasController = false;
-    follow_ = fillBinder()(ind, hasController);
-    m_hasAnimator = hasController;
-    if (hasController && !follow_) {
+  if (kiln::GameObject* ind = indicator.get()) {
+    // The indicator's animation controller (the animation module's, found by its interface;
+    // an indicator with a sprite but no controller gets one by class name) plays the fill in
+    // its CODE_ANI slot, following the bar's value.
+    AnimationSlots* slots = ind->GetComponent<AnimationSlots>();
+    if (!slots && ind->GetComponent<kiln::SpriteRenderer>() &&
+        kiln::Registry<kiln::Component>::Instance().Has("ScriptedAnimationController"))
+      slots = dynamic_cast<AnimationSlots*>(ind->AddComponent("ScriptedAnimationController"));
+    m_hasAnimator = slots != nullptr;
+    if (slots) follow_ = slots->FollowFill(PlayObjEvent::CODE_ANI);
+    if (m_hasAnimator && !follow_) {
       gameObject()->SetActive(false);
       kiln::Debug::LogError("StatusBar<" + id + ">.Awake: unable to assign or create status animation!");
       return;

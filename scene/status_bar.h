@@ -33,15 +33,6 @@ class StatusBar : public kiln::MonoBehaviour {
     }
   };
 
-  // The fill animation of the indicator belongs to the animation module, which builds on this
-  // one and installs the binder: given the indicator, it finds (or adds, when the indicator has
-  // a sprite renderer) the animation controller, makes its CODE_ANI slot a non-repeating fill
-  // animation in follow mode, plays it, and returns the setter of the followed value. It sets
-  // hasController when a controller is there; an empty setter with a controller means no
-  // animation could be had. Without a binder bars run without fill animation.
-  using FillBinder = std::function<std::function<void(float)>(kiln::GameObject* indicator, bool& hasController)>;
-  static FillBinder& fillBinder();
-
   bool debug = false;  // carried, not used
   std::string id;
   ZelkSound soundEmpty, soundFull;  // carried, not played

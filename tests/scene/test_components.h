@@ -40,6 +40,7 @@ class FakeAnimator : public kiln::MonoBehaviour, public Vellum::AnimationSlots {
     return true;
   }
   Vellum::AnimationDelta Animate() override {
+  std::function<void(float)> FollowFill(Event) override { return nullptr; }
     if (left > 0) --left;
     return {};
   }

@@ -20,10 +20,6 @@ using Vellum::StatusBarController;
 
 class BarsTest : public ObjectsTest {
  protected:
-  void TearDown() override {
-    StatusBar::fillBinder() = nullptr;
-    ObjectsTest::TearDown();
-  }
   template <class F>
   static StatusBar* Bar(F setup) {
     kiln::GameObject* go = kiln::GameObject::Create("bar");
@@ -85,12 +81,12 @@ TEST_F(BarsTest, ThresholdAndEqualityRules) {
 
 TEST_F(BarsTest, TheFillAnimationFollowsTheValue) {
   std::vector<float> follows;
-  StatusBar::fillBinder() = [&](kiln::GameObject*, bool& hasController) {
-    hasController = true;
-    return std::function<void(float)>([&](float v) { follows.push_back(v); });
-  };
   StatusBarController::SetStatValue("fed", 0.5f);
   kiln::GameObject* indicator = kiln::GameObject::Create("indicator");
+  indicator->AddComponent<RecordingSlots>()->fill = [&](Vellum::PlayObjEvent::Event key) {
+    EXPECT_EQ(key, Vellum::PlayObjEvent::CODE_ANI);
+    return std::function<void(float)>([&](float v) { follows.push_back(v); });
+  };
   Bar([&](StatusBar& b) { b.id = "fed"; b.indicator.reset(indicator); b.lifetime = 3600; });
   Frames(2);
   ASSERT_EQ(follows.size(), 2u);
@@ -98,11 +94,8 @@ TEST_F(BarsTest, TheFillAnimationFollowsTheValue) {
 }
 
 TEST_F(BarsTest, ABarWithoutAFillAnimationLogsAndSwitchesItselfOff) {
-  StatusBar::fillBinder() = [](kiln::GameObject*, bool& hasController) {
-    hasController = true;
-    return std::function<void(float)>();
-  };
   kiln::GameObject* indicator = kiln::GameObject::Create("indicator");
+  indicator->AddComponent<RecordingSlots>();  // a controller without a fill animation
   StatusBar* bar = Bar([&](StatusBar& b) { b.id = "fed"; b.indicator.reset(indicator); });
   EXPECT_FALSE(bar->gameObject()->activeSelf());
   ASSERT_FALSE(warnings.empty());

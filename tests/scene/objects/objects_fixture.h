@@ -46,6 +46,9 @@ class RecordingSlots : public kiln::MonoBehaviour, public Vellum::AnimationSlots
     return false;
   }
   Vellum::AnimationDelta Animate() override { return delta; }
+  // What FollowFill answers (none: no fill animation).
+  std::function<std::function<void(float)>(Event)> fill;
+  std::function<void(float)> FollowFill(Event k) override { return fill ? fill(k) : nullptr; }
   void PlaySlot(Event k) override { calls.push_back(std::string("particle ") + Vellum::PlayObj::Name(k)); }
   void StopSlot(Event k) override { calls.push_back(std::string("particle stop ") + Vellum::PlayObj::Name(k)); }
   void LoopSlot(Event) override {}
