@@ -40,10 +40,10 @@ class FakeAnimator : public kiln::MonoBehaviour, public Vellum::AnimationSlots {
     return true;
   }
   Vellum::AnimationDelta Animate() override {
-  std::function<void(float)> FollowFill(Event) override { return nullptr; }
     if (left > 0) --left;
     return {};
   }
+  std::function<void(float)> FollowFill(Event) override { return nullptr; }
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);
