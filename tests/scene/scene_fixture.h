@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "tests/support/temp_folder.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/saved_data_files.h"
 #include "engine/core/world.h"
@@ -45,7 +46,7 @@ class SceneTest : public kiln::test::WorldTest {
     kiln::Culture::SetCurrent(kiln::Culture::Invariant());
     kiln::Screen::SetSize(1024, 768);
     Quorvik::SavedDataFiles::SetErrorReportServer("");
-    Quorvik::SavedData::ResetForTests();
+    Quorvik::KitServices::ResetAllForTests();
     Quorvik::SavedData::Init();
     kiln::Application::SetDataPath(dataFolder());
     ASSERT_TRUE(kiln::SceneManager::LoadBuildList());
@@ -59,7 +60,7 @@ class SceneTest : public kiln::test::WorldTest {
     Vellum::SceneStatusList::ResetForTests();
     Vellum::KitServices::ResetHooks();
     Quorvik::SavedDataFiles::WaitForPendingSaves(10);
-    Quorvik::SavedData::ResetForTests();
+    Quorvik::KitServices::ResetAllForTests();
     kiln::Application::ResetForTests();
     std::filesystem::remove_all(root);
     WorldTest::TearDown();

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/support/temp_folder.h"
+#include "core/kit_service.h"
 #include "core/saved_data.h"
 #include "core/saved_data_files.h"
 #include "engine/core/world.h"
@@ -50,13 +51,13 @@ class CreativeTest : public kiln::test::WorldTest {
     kiln::Application::SetPersistentDataPath((root / "data").string());
     kiln::PlayerPrefs::SetStorePath((root / "prefs.json").string());
     Quorvik::SavedDataFiles::SetErrorReportServer("");
-    Quorvik::SavedData::ResetForTests();
+    Quorvik::KitServices::ResetAllForTests();
     Quorvik::SavedData::Init();
   }
   void TearDown() override {
     kiln::PlayerLoop::ResetAll();
     Quorvik::SavedDataFiles::WaitForPendingSaves(10);
-    Quorvik::SavedData::ResetForTests();
+    Quorvik::KitServices::ResetAllForTests();
     std::filesystem::remove_all(root);
     WorldTest::TearDown();
   }
