@@ -8,7 +8,7 @@
 namespace Quorvik {
 
 class AdLocation;
-class ImpressionData;
+struct ImpressionData;
 
 class AdAnalyticsHook {
  public:

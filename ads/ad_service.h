@@ -18,7 +18,7 @@ namespace Quorvik {
 
 class AdData;
 class AdLocation;
-class ImpressionData;
+struct ImpressionData;
 
 class AdService : public std::enable_shared_from_this<AdService> {
  public:
