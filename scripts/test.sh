@@ -15,6 +15,13 @@ fi
 "${run[@]}" ctest --test-dir "$build" --output-on-failure -j "$jobs" "$@"
 # With clang at hand, every fuzz target runs a bounded, repeatable number of inputs (a fixed
 # seed) in a build of its own; scripts/fuzz.sh alone explores for longer.
-if command -v clang++ >/dev/null 2>&1; then
+probe="$(mktemp -d)"
+if command -v clang++ >/dev/null 2>&1 &&
+   echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' |
+     clang++ -x c++ -fsanitize=fuzzer,address - -o "$probe/probe" >/dev/null 2>&1; then
+  rm -rf "$probe"
   KILN_FUZZ_RUNS="${KILN_FUZZ_RUNS:-20000}" bash scripts/fuzz.sh
+else
+  rm -rf "$probe"
+  echo "No clang with libFuzzer here: the fuzz targets are not run (their inputs replay in fuzz_replay_tests)."
 fi
