@@ -1,6 +1,7 @@
 #include "scene/remove_attachment.h"
 
 #include "engine/anim/skeleton.h"
+#include "engine/core/game_object.h"
 #include "engine/platform/debug.h"
 
 namespace Vellum {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/game_object.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/render/material.h"
