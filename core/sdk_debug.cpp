@@ -43,7 +43,7 @@ void SDKDebug::InitDebugService(ServiceName s) { SDKDebugStore::AddService(s); }
 
 bool SDKDebug::IsServiceInTestMode(ServiceName s) { return SavedData::GetInt(TestModeKey(s), 0) == 1; }
 
-std::string SDKLog::FormattedDate() const {
+std::string SDKLog::FormatDate(std::chrono::system_clock::time_point date) {
   using namespace std::chrono;
   std::time_t t = system_clock::to_time_t(date);
   std::tm local{};

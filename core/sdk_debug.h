@@ -59,7 +59,9 @@ struct SDKLog {
   std::chrono::system_clock::time_point date;
 
   // date as "yyyy-MM-dd HH:mm:ss.fff" in local time.
-  std::string FormattedDate() const;
+  std::string FormattedDate() const { return FormatDate(date); }
+  // "yyyy-MM-dd HH:mm:ss.fff" in local time.
+  static std::string FormatDate(std::chrono::system_clock::time_point when);
   // What the tester view shows: message + "\n" + date + "\n".
   std::string DisplayText() const { return message + "\n" + FormattedDate() + "\n"; }
 };

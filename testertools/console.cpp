@@ -1,3 +1,4 @@
+#include "core/sdk_debug.h"
 #include "testertools/console.h"
 
 #include <algorithm>
@@ -36,18 +37,7 @@ kiln::GameObject* PlainButton() {
   return go;
 }
 
-std::string NowText() {
-  using namespace std::chrono;
-  auto now = system_clock::now();
-  std::time_t t = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&t, &local);
-  int ms = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900, local.tm_mon + 1,
-                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
-  return buf;
-}
+std::string NowText() { return SDKLog::FormatDate(std::chrono::system_clock::now()); }
 
 }  // namespace
 

@@ -69,7 +69,7 @@ TEST_F(OwlGolden, FlapAtAFixedTime) {
   EXPECT_GT(b.size().y, 1.0f);
 
   cam->Render();
-  ExpectMatchesGolden(*cam->targetTexture, "owl_flap");
+  ExpectMatchesAnimGolden(*cam->targetTexture, "owl_flap");
 }
 
 TEST_F(OwlGolden, CloneSharesTheDataAndPosesOnItsOwn) {

@@ -32,8 +32,9 @@ inline void WritePng(const std::string& path, const Texture& img) {
 }
 
 // Pixels may differ by a small rounding amount (max 3 per channel); anything more fails.
-inline void ExpectMatchesGolden(const Texture& img, const std::string& name) {
-  std::string path = GoldenDir() + "/" + name + ".png";
+// `dir` is the folder of the committed goldens.
+inline void ExpectMatchesGoldenIn(const std::string& dir, const Texture& img, const std::string& name) {
+  std::string path = dir + "/" + name + ".png";
   const char* update = std::getenv("KILN_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     WritePng(path, img);
@@ -64,6 +65,10 @@ inline void ExpectMatchesGolden(const Texture& img, const std::string& name) {
     ADD_FAILURE() << name << ": " << (same ? std::to_string(bad) + " pixels differ (worst " + std::to_string(worst) + ")"
                                            : std::string("size differs")) << "; actual image written to " << out;
   }
+}
+
+inline void ExpectMatchesGolden(const Texture& img, const std::string& name) {
+  ExpectMatchesGoldenIn(GoldenDir(), img, name);
 }
 
 }  // namespace kiln::test
