@@ -5,7 +5,9 @@
 #include "engine/input/input.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
+#include "engine/core/scene.h"
 #include "engine/render/camera.h"
+#include "engine/scene/scene_manager.h"
 
 namespace kiln {
 
@@ -14,7 +16,18 @@ std::function<Vector2(Vector2)>& ScriptedInput::worldToScreen() {
   return fn;
 }
 
+std::function<std::string()>& ScriptedInput::activeSceneName() {
+  static std::function<std::string()> fn;
+  return fn;
+}
+
 namespace {
+std::string CurrentSceneName() {
+  if (ScriptedInput::activeSceneName()) return ScriptedInput::activeSceneName()();
+  Scene* s = SceneManager::GetActiveScene();
+  return s ? s->name : std::string();
+}
+
 std::shared_ptr<ScriptedInput>& Active() {
   static std::shared_ptr<ScriptedInput> a;
   return a;
@@ -27,6 +40,8 @@ void ScriptedInput::SetActive(std::shared_ptr<ScriptedInput> script) { Active() 
 bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
   entries_.clear();
   next_ = 0;
+  baseTime_ = 0;
+  baseFrame_ = 0;
   const nlohmann::ordered_json* list = &script;
   if (script.is_object() && script.contains("events")) list = &script["events"];
   if (!list->is_array()) {
@@ -43,6 +58,13 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
     Entry e;
     FieldContext ctx;
     ctx.where = "Scripted input: entry " + std::to_string(index - 1);
+    if (j.contains("type") && j["type"] == "scene") {
+      e.type = "scene";
+      e.scene = ReadKey<std::string>(j, "name", "", ctx);
+      if (e.scene.empty()) { skip("a scene anchor without \"name\""); continue; }
+      entries_.push_back(e);
+      continue;
+    }
     // A time or frame that is no finite number of range (a frame beyond 64 bits, "nan")
     // never fires rather than wrapping round to fire at once.
     if (j.contains("t") && j["t"].is_number()) {
@@ -115,10 +137,27 @@ bool ScriptedInput::LoadFile(const std::string& path) {
   return LoadText(text);
 }
 
+bool ScriptedInput::SkipToScene(const std::string& name) {
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].type == "scene" && entries_[i].scene == name) {
+      next_ = i;
+      return true;
+    }
+  }
+  return false;
+}
+
 void ScriptedInput::Poll(double time, int frame) {
   while (next_ < entries_.size()) {
     const Entry& e = entries_[next_];
-    bool due = e.time >= 0 ? e.time <= time + 1e-9 : e.frame <= int64_t(frame);
+    if (e.type == "scene") {
+      if (CurrentSceneName() != e.scene) break;
+      baseTime_ = time;
+      baseFrame_ = frame;
+      ++next_;
+      continue;
+    }
+    bool due = e.time >= 0 ? e.time + baseTime_ <= time + 1e-9 : e.frame + baseFrame_ <= int64_t(frame);
     if (!due) break;
     Fire(e);
     ++next_;

@@ -12,6 +12,10 @@
 // Without "finger" a pointer event is the mouse (button 0 unless "button" says otherwise),
 // which also counts as touch 0. "tap" is a down and an up; the up reaches the next frame.
 // The whole list may also sit under "events" in an object.
+// A scene anchor {"type": "scene", "name": "pond"} (no time) waits until the scene of that name
+// is the active one; the times and frames of the entries after it count from that moment, so
+// each scene's block of a long road is written on its own clock. An anchor that never comes
+// holds the rest of the script back.
 #pragma once
 
 #include <functional>
@@ -37,11 +41,16 @@ class ScriptedInput {
   // order: an entry waits until its time has come and so do the entries after it.
   void Poll(double time, int frame);
   bool finished() const { return next_ >= entries_.size(); }
+  // Moves to the anchor of that scene (it fires as soon as the scene is active), so one
+  // scene's block is played alone; false, and nothing moves, when the script has no anchor.
+  bool SkipToScene(const std::string& name);
   size_t size() const { return entries_.size(); }
 
   // World point -> screen pixels for "world" entries. Unset: through the main camera (the
   // point as is when there is none).
   static std::function<Vector2(Vector2)>& worldToScreen();
+  // The active scene's name for anchors. Unset: the scene manager's active scene.
+  static std::function<std::string()>& activeSceneName();
 
   // The script the player loop's input stage polls with the unscaled engine time and the
   // frame count (unscaled, so taps still arrive while the game is paused by time scale).
@@ -60,10 +69,13 @@ class ScriptedInput {
     int button = 0;
     std::string text;
     int cursor = 0;
+    std::string scene;  // a scene anchor
   };
   void Fire(const Entry& e) const;
   std::vector<Entry> entries_;
   size_t next_ = 0;
+  double baseTime_ = 0;  // where the last anchor fired
+  int64_t baseFrame_ = 0;
 };
 
 }  // namespace kiln

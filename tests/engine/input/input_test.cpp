@@ -182,6 +182,46 @@ TEST_F(InputTest, ScriptedEntriesOfTheWrongTypeOrRangeAreSkipped) {
   EXPECT_FALSE(script.finished()) << "frame 2^32 + 1 does not come at frame 1";
 }
 
+// Scene anchors: the entries after one count from the frame its scene became active, and a
+// script can start at one scene's block.
+TEST_F(InputTest, ScriptedSceneAnchorsStartTheirBlockOnTheSceneClock) {
+  std::string scene = "loading";
+  ScriptedInput::activeSceneName() = [&] { return scene; };
+  ScriptedInput script;
+  ASSERT_TRUE(script.LoadText(R"([
+    {"t": 0.1, "type": "key", "key": "A"},
+    {"type": "scene", "name": "pond"},
+    {"t": 0.5, "type": "key", "key": "B"},
+    {"type": "scene"},
+    {"type": "scene", "name": "meadow"},
+    {"frame": 2, "type": "key", "key": "C"}
+  ])"));
+  EXPECT_EQ(script.size(), 5u) << "the anchor without a name is skipped";
+  std::vector<std::pair<int, KeyCode>> pressed;
+  auto run = [&](int from, int to) {
+    for (int frame = from; frame <= to; ++frame) {
+      if (frame == 10) scene = "pond";
+      if (frame == 40) scene = "meadow";
+      script.Poll(frame * 0.05, frame);
+      Input::BeginFrame();
+      for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::C})
+        if (Input::GetKeyDown(k)) pressed.emplace_back(frame, k);
+    }
+  };
+  run(1, 60);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(pressed, (std::vector<std::pair<int, KeyCode>>{{2, KeyCode::A}, {20, KeyCode::B}, {42, KeyCode::C}}));
+
+  pressed.clear();
+  scene = "loading";
+  ASSERT_FALSE(script.SkipToScene("garden"));
+  ASSERT_TRUE(script.SkipToScene("pond"));
+  run(1, 30);
+  EXPECT_EQ(pressed, (std::vector<std::pair<int, KeyCode>>{{20, KeyCode::B}})) << "the first block is not played";
+  EXPECT_FALSE(script.finished()) << "the meadow anchor waits";
+  ScriptedInput::activeSceneName() = nullptr;
+}
+
 TEST_F(InputTest, SdlEventsFlipYAndScaleToTheScreen) {
   SdlInput::ResetForTests();
   SDL_Event e{};
