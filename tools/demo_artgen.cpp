@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/picture.h"
@@ -221,6 +222,120 @@ int main(int argc, char** argv) {
     float s = 0;
     for (float f : chord) s += Tone(t, f);
     return 0.1f * s * (0.5f + 0.5f * Envelope(beat, 0.25f, 0.01f));
+  });
+
+  // Arcade demos: the juice bar (serving), the mole garden, the ladybird cups and the fruit sorting.
+  Background("bg_juice.png", Hex(0xffd6a5), Hex(0xfff1dc), Hex(0xb5651d), 120, [](Picture& p) {
+    p.Rect(0, 112, 256, 122, Hex(0x8a4b16));
+    for (int i = 0; i < 6; ++i) p.Circle(24.f + 42 * i, 20, 8, Hex(i % 2 ? 0xff9f1c : 0xff5d8f, 0.8f));
+  });
+  Picture cup(80, 60);
+  cup.RoundRect(6, 0, 74, 60, 10, Hex(0xbfe9ff, 0.95f));
+  cup.RoundRect(14, 8, 66, 52, 6, Hex(0xe8f8ff));
+  Save(cup, "juice_cup.png");
+  Picture orange(80, 40);
+  orange.RoundRect(4, 0, 76, 40, 10, Hex(0xff9f1c));
+  orange.Circle(28, 18, 6, Hex(0xffd27a));
+  orange.Circle(52, 22, 5, Hex(0xffd27a));
+  Save(orange, "juice_orange.png");
+  Picture cream(80, 40);
+  cream.Ellipse(40, 28, 36, 12, Hex(0xffffff));
+  cream.Circle(40, 12, 10, Hex(0xe63946));
+  Save(cream, "juice_cream.png");
+  const std::pair<const char*, uint32_t> faces[] = {{"client_cat.png", 0xf4a261}, {"client_bear.png", 0x9c6644},
+                                                    {"client_frog.png", 0x6ab04c}};
+  for (const auto& [file, colour] : faces) {
+    Picture f(128, 128);
+    f.Circle(30, 30, 20, Hex(colour));
+    f.Circle(98, 30, 20, Hex(colour));
+    f.Circle(64, 70, 52, Hex(colour));
+    f.Circle(46, 60, 8, Hex(0x222222));
+    f.Circle(82, 60, 8, Hex(0x222222));
+    f.Ellipse(64, 92, 16, 8, Hex(0xffffff, 0.8f));
+    Save(f, file);
+  }
+  Picture card(160, 180);
+  card.RoundRect(0, 0, 160, 180, 18, Hex(0xffffff, 0.95f));
+  card.RoundRect(8, 8, 152, 172, 14, Hex(0xfff6e0));
+  Save(card, "order_card.png");
+  Picture tray(140, 30);
+  tray.RoundRect(0, 0, 140, 30, 12, Hex(0xd9d9d9));
+  tray.RoundRect(8, 4, 132, 14, 6, Hex(0xf5f5f5));
+  Save(tray, "tray.png");
+  RoundButton("btn_clear.png", Hex(0xff5a5f), [](Picture& p) {
+    p.Triangle(28, 24, 36, 24, 68, 64, Hex(0xffffff));
+    p.Triangle(28, 24, 60, 64, 68, 64, Hex(0xffffff));
+    p.Triangle(60, 24, 68, 24, 28, 64, Hex(0xffffff));
+    p.Triangle(68, 24, 28, 64, 36, 64, Hex(0xffffff));
+  });
+
+  Background("bg_moles.png", Hex(0x9be7ff), Hex(0xe0f7ff), Hex(0x6ab04c), 70, [](Picture& p) {
+    p.Circle(220, 26, 16, Hex(0xfff176));
+  });
+  Picture mole(96, 96);
+  mole.Ellipse(48, 60, 38, 36, Hex(0x8d6e63));
+  mole.Circle(34, 46, 6, Hex(0x222222));
+  mole.Circle(62, 46, 6, Hex(0x222222));
+  mole.Ellipse(48, 62, 12, 8, Hex(0xff8a80));
+  mole.Ellipse(48, 84, 22, 10, Hex(0xd7ccc8));
+  Save(mole, "mole.png");
+  Picture bee(96, 96);
+  bee.Ellipse(28, 30, 18, 12, Hex(0xe3f2fd, 0.9f));
+  bee.Ellipse(68, 30, 18, 12, Hex(0xe3f2fd, 0.9f));
+  bee.Ellipse(48, 60, 34, 26, Hex(0xffd600));
+  bee.Rect(36, 36, 44, 86, Hex(0x222222));
+  bee.Rect(54, 36, 62, 86, Hex(0x222222));
+  bee.Circle(78, 54, 4, Hex(0x222222));
+  Save(bee, "bee.png");
+  Picture hole(120, 40);
+  hole.Ellipse(60, 20, 58, 18, Hex(0x3e2723));
+  hole.Ellipse(60, 16, 50, 12, Hex(0x1b0f0b));
+  Save(hole, "hole.png");
+  Picture heart(48, 48);
+  heart.Circle(16, 18, 12, Hex(0xff4d6d));
+  heart.Circle(32, 18, 12, Hex(0xff4d6d));
+  heart.Triangle(5, 23, 43, 23, 24, 44, Hex(0xff4d6d));
+  Save(heart, "heart.png");
+
+  Background("bg_cups.png", Hex(0xc3aed6), Hex(0xf3e8ff), Hex(0xa06cd5), 130, [](Picture& p) {
+    p.Rect(0, 128, 256, 134, Hex(0x6a4c93));
+  });
+  Picture shell(110, 120);
+  shell.Triangle(14, 116, 96, 116, 55, 4, Hex(0xe63946));
+  shell.RoundRect(30, 4, 80, 20, 6, Hex(0xe63946));
+  shell.RoundRect(4, 104, 106, 120, 6, Hex(0xc1121f));
+  shell.Ellipse(44, 50, 8, 24, Hex(0xff8fa3, 0.6f));
+  Save(shell, "cup.png");
+  Picture ladybird(60, 48);
+  ladybird.Circle(30, 10, 9, Hex(0x222222));
+  ladybird.Ellipse(30, 30, 26, 18, Hex(0xe5383b));
+  ladybird.Rect(29, 14, 31, 48, Hex(0x222222));
+  for (float x : {17.f, 43.f}) ladybird.Circle(x, 28, 5, Hex(0x222222));
+  for (float x : {22.f, 38.f}) ladybird.Circle(x, 40, 4, Hex(0x222222));
+  Save(ladybird, "ladybird.png");
+
+  Background("bg_sorting.png", Hex(0xa8e6cf), Hex(0xdcedc1), Hex(0xffd3b6), 120, [](Picture& p) {
+    p.Ellipse(60, 30, 34, 10, Hex(0xffffff, 0.9f));
+  });
+  const std::pair<const char*, uint32_t> fruits[] = {{"fruit_apple.png", 0xe63946}, {"fruit_lemon.png", 0xffd60a},
+                                                     {"fruit_plum.png", 0x7b2cbf}};
+  for (const auto& [file, colour] : fruits) {
+    Picture f(72, 72);
+    f.Circle(36, 40, 28, Hex(colour));
+    f.Rect(34, 4, 38, 16, Hex(0x6d4c41));
+    f.Ellipse(48, 10, 10, 5, Hex(0x52b788));
+    f.Circle(26, 30, 6, Hex(0xffffff, 0.5f));
+    Save(f, file);
+  }
+  Picture basket(120, 80);
+  basket.RoundRect(0, 20, 120, 80, 14, Hex(0xb08968));
+  for (int i = 0; i < 5; ++i) basket.Rect(8.f + 24 * i, 26, 14.f + 24 * i, 74, Hex(0x7f5539));
+  basket.RoundRect(0, 14, 120, 26, 6, Hex(0x9c6644));
+  Save(basket, "basket.png");
+
+  Wave("pop.wav", 0.12f, [](float t) { return 0.6f * Tone(t, 600 - 2500 * t) * Envelope(t, 0.12f, 0.002f); });
+  Wave("buzz.wav", 0.3f, [](float t) {
+    return 0.35f * (Tone(t, 140) + 0.5f * Tone(t, 283)) * Envelope(t, 0.3f, 0.01f);
   });
   return g_failures ? 1 : 0;
 }
