@@ -15,7 +15,13 @@
 
 namespace Vellum {
 
-void Template38Layer::Start() {
+void Template38Layer::Start() { Init(); }
+
+// Taken once, before the first raise: the template may raise an object whose own start step
+// has not run yet (the template starts first in scene order).
+void Template38Layer::Init() {
+  if (initialized_) return;
+  initialized_ = true;
   if (!playObj) playObj.reset(GetComponent<PlayObj>());
   if (!template38) template38.reset(kiln::FindObjectOfType<Template38>());
   finalPosition = transform()->position();
@@ -31,6 +37,7 @@ void Template38Layer::PlaceAt(kiln::Vector3 p) {
 }
 
 void Template38Layer::ShowUp() {
+  Init();
   StopCoroutine(show_);
   StopCoroutine(sink_);
   visible = true;  // on its way: the template does not raise it again

@@ -47,6 +47,7 @@ class Template38Layer : public kiln::MonoBehaviour, public kiln::IPointerDownHan
   bool clicked = false;
 
   void Start() override;
+  void Init();
   void ShowUp();
   void SetVisible(bool on);
   void PlayStartEndAnimation(bool start);
@@ -81,6 +82,7 @@ class Template38Layer : public kiln::MonoBehaviour, public kiln::IPointerDownHan
  private:
   void PlaceAt(kiln::Vector3 p);
   kiln::CoroutineHandle show_, sink_;
+  bool initialized_ = false;
 };
 
 }  // namespace Vellum

@@ -55,7 +55,7 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
   struct Play {
     bool finished = false;  // the block played out
     bool left = false;      // and the scene was left
-    int coins = 0;          // the wallet after the play
+    int coins = 0;          // what the play added to the wallet
     std::string trace;      // positions of the scene's objects every 20 frames
   };
   Play PlayScene(const std::string& scene, uint32_t seed, int maxFrames = 60 * 60) {
@@ -66,7 +66,9 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
     EXPECT_TRUE(script.SkipToScene(scene));
     int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
                                          [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
+    auto wallet = [] { return Vellum::CoinWallet::instance() ? Vellum::CoinWallet::instance()->Coins() : 0; };
     Open(scene);
+    const int before = wallet();
     std::ostringstream trace;
     for (int frame = 0; frame < maxFrames; ++frame) {
       Frame();
@@ -85,7 +87,7 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
     }
     kiln::PlayerLoop::RemoveHook(hook);
     p.finished = script.finished();
-    if (Vellum::CoinWallet* w = Vellum::CoinWallet::instance()) p.coins = w->Coins();
+    p.coins = wallet() - before;
     p.trace = trace.str();
     return p;
   }
@@ -94,7 +96,8 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
 TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
   struct Case { const char* scene; int coins; };
   const Case cases[] = {
-      {"juice_bar", 3 * 10},  // three perfect orders
+      {"juice_bar", 3 * 10},   // three perfect orders
+      {"mole_garden", 7 * 2},  // seven taps, one of them on the bee
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -108,7 +111,7 @@ TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
 }
 
 TEST_F(ArcadeDemoTest, APlayRepeatsWithItsSeed) {
-  for (const char* scene : {"juice_bar"}) {
+  for (const char* scene : {"juice_bar", "mole_garden"}) {
     SCOPED_TRACE(scene);
     Play a = PlayScene(scene, 11);
     Quorvik::SavedData::Clear();

@@ -163,6 +163,8 @@ TEST_F(MolesTest, TheTimeRunningOutWinsEvenWhileMolesAreUp) {
 TEST_F(MolesTest, RaisingPassesRaiseEachHiddenMoleInListOrder) {
   Template38* t = Build({{-2}, {0}, {2}});
   EXPECT_EQ(t->VisibleCardsCount(), 1);
+  Frames(3);
+  EXPECT_NEAR(layers[0]->transform()->position().x, -2, 1e-4) << "raised at its own place, though the template started first";
   Frames(30);  // display_time 0.5 s
   EXPECT_EQ(t->VisibleCardsCount(), 2);
   Frames(30);
