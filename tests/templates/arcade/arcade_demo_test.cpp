@@ -98,6 +98,7 @@ TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
   const Case cases[] = {
       {"juice_bar", 3 * 10},   // three perfect orders
       {"mole_garden", 7 * 2},  // seven taps, one of them on the bee
+      {"ladybird_cups", 20},   // the right cup
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -111,7 +112,7 @@ TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
 }
 
 TEST_F(ArcadeDemoTest, APlayRepeatsWithItsSeed) {
-  for (const char* scene : {"juice_bar", "mole_garden"}) {
+  for (const char* scene : {"juice_bar", "mole_garden", "ladybird_cups"}) {
     SCOPED_TRACE(scene);
     Play a = PlayScene(scene, 11);
     Quorvik::SavedData::Clear();
