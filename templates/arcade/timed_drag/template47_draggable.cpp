@@ -23,11 +23,24 @@ void Template47Draggable::Awake() {
   FindMyTarget();
 }
 
+namespace {
+// The same picture: one sprite, or two loaded from the same asset (each scene reference and
+// each clone may hold a sprite of its own) over the same rectangle of it.
+bool SameSprite(const std::shared_ptr<kiln::Sprite>& a, const std::shared_ptr<kiln::Sprite>& b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  kiln::Rect ra = a->rect(), rb = b->rect();
+  bool sameRect = ra.x == rb.x && ra.y == rb.y && ra.width == rb.width && ra.height == rb.height;
+  bool sameSource = (a->texture() && a->texture() == b->texture()) || (!a->assetPath.empty() && a->assetPath == b->assetPath);
+  return sameRect && sameSource;
+}
+}  // namespace
+
 void Template47Draggable::FindMyTarget() {
   if (!spriteRenderer || !spriteRenderer->sprite) return;
   for (Target* t : kiln::FindObjectsOfType<Target>()) {
     auto* sr = t->GetComponent<kiln::SpriteRenderer>();
-    if (sr && sr->sprite == spriteRenderer->sprite) myTarget.reset(t);  // the last one wins
+    if (sr && SameSprite(sr->sprite, spriteRenderer->sprite)) myTarget.reset(t);  // the last one wins
   }
 }
 

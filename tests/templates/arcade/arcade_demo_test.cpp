@@ -99,6 +99,7 @@ TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
       {"juice_bar", 3 * 10},   // three perfect orders
       {"mole_garden", 7 * 2},  // seven taps, one of them on the bee
       {"ladybird_cups", 20},   // the right cup
+      {"fruit_sorting", 14 * 5},  // every fruit on show sorted right; how many come depends on the draws
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scene);
@@ -112,7 +113,7 @@ TEST_F(ArcadeDemoTest, EachSceneIsPlayedToItsEndByItsBlock) {
 }
 
 TEST_F(ArcadeDemoTest, APlayRepeatsWithItsSeed) {
-  for (const char* scene : {"juice_bar", "mole_garden", "ladybird_cups"}) {
+  for (const char* scene : {"juice_bar", "mole_garden", "ladybird_cups", "fruit_sorting"}) {
     SCOPED_TRACE(scene);
     Play a = PlayScene(scene, 11);
     Quorvik::SavedData::Clear();
