@@ -1,4 +1,4 @@
-// The arcade demo scenes played headless through their blocks of the bundled autoplay script:
+// The arcade demo scenes played headless through their blocks of the autoplay script:
 // each block plays its scene to the end, the scene is recorded as completed and pays what its
 // play earned; two plays with one seed are the same frame for frame.
 #include <gtest/gtest.h>
@@ -39,18 +39,23 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
     kiln::ScriptedInput::worldToScreen() = nullptr;
     SceneTest::TearDown();
   }
-  // The scene's block of the bundled script: its anchor and the entries up to the next anchor.
+  // The scene's block (its anchor and the entries up to the next anchor) from the bundled road
+  // script, or, while the road does not reach the arcade scenes yet, from the arcade script.
   static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
-    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    bool inside = false;
-    for (const auto& e : all["events"]) {
-      bool anchor = e.value("type", "") == "scene";
-      if (anchor) inside = e.value("name", "") == scene;
-      if (inside) out.push_back(e);
+    for (const char* file : {"/assets/autoplay.json", "/assets/autoplay/arcade.json"}) {
+      std::ifstream in(std::string(KILN_SOURCE_DIR) + file);
+      nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
+      if (all.is_discarded()) continue;
+      nlohmann::ordered_json out = nlohmann::ordered_json::array();
+      bool inside = false;
+      for (const auto& e : all["events"]) {
+        bool anchor = e.value("type", "") == "scene";
+        if (anchor) inside = e.value("name", "") == scene;
+        if (inside) out.push_back(e);
+      }
+      if (!out.empty()) return out;
     }
-    return out;
+    return nlohmann::ordered_json::array();
   }
   struct Play {
     bool finished = false;  // the block played out
