@@ -461,6 +461,21 @@ TEST_F(ServingTest, AClientAnimationThatNeverEndsStopsTheWaitAfterTenSeconds) {
   EXPECT_TRUE(Logged("still plays after 10 s"));
 }
 
+TEST_F(ServingTest, TheOrderWaitsForTheWholeEntryOfTheClient) {
+  // A long entry whose completed share may read the same on two frames (a slow or delayed
+  // start): the wait lasts while the slot plays.
+  Template48* t = Build({.clients = 2, .clientSlots = true});
+  ASSERT_EQ(t->orderFoods.size(), 3u) << "nothing played: the first order came at once";
+  client->GetComponent<RecordingSlots>()->playing = {PlayObj::START};
+  for (const char* f : {"A", "B", "C"}) TapFood(f);
+  Frames(2 * 60);
+  EXPECT_EQ(t->clientServed, 1);
+  EXPECT_TRUE(t->orderFoods.empty()) << "the second entry still plays";
+  client->GetComponent<RecordingSlots>()->playing.clear();
+  Frames(3);
+  EXPECT_EQ(t->orderFoods.size(), 3u);
+}
+
 TEST_F(ServingTest, AClientSwitchedOffMidOrderIsStillCountedAsServed) {
   Template48* t = Build({.clients = 2, .clientSlots = true});
   client->GetComponent<RecordingSlots>()->playing = {PlayObj::END};
