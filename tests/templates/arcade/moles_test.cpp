@@ -32,10 +32,16 @@ class MolesTest : public VellumTest::ObjectsTest {
  protected:
   // Moles on the row y = 0 (raised) at their x, sinking 1 unit; lives "live" at the top.
   Template38* Build(const std::vector<Mole>& moles, int lives = 3, bool lifeEndSlot = false, float gameTime = 60,
-                    float pause = 0.5f) {
+                    float pause = 0.5f, bool templateFirst = false) {
     kiln::PlayerLoop::ResetAll();
     MainCamera();
     rewards = FakeRewards::Make();
+    kiln::GameObject* cam = kiln::Camera::main()->gameObject();
+    Template38* early = nullptr;
+    if (templateFirst) {  // the template wakes, and so starts, before the moles
+      cam->AddComponent<kiln::AudioSource>();
+      early = cam->AddComponent<Template38>();
+    }
     layers.clear();
     lifeObjs.clear();
     auto tex = std::make_shared<kiln::Texture2D>(100, 100);
@@ -64,10 +70,13 @@ class MolesTest : public VellumTest::ObjectsTest {
       lifeObjs.push_back(life);
     }
     Obj("btn_next");
-    kiln::GameObject* go = kiln::Camera::main()->gameObject();
-    go->SetActive(false);
-    go->AddComponent<kiln::AudioSource>();
-    auto* t = go->AddComponent<Template38>();
+    kiln::GameObject* go = cam;
+    Template38* t = early;
+    if (!t) {
+      go->SetActive(false);
+      go->AddComponent<kiln::AudioSource>();
+      t = go->AddComponent<Template38>();
+    }
     t->game_time = gameTime;
     t->total_game_time = gameTime;
     t->display_time = pause;
@@ -161,7 +170,7 @@ TEST_F(MolesTest, TheTimeRunningOutWinsEvenWhileMolesAreUp) {
 }
 
 TEST_F(MolesTest, RaisingPassesRaiseEachHiddenMoleInListOrder) {
-  Template38* t = Build({{-2}, {0}, {2}});
+  Template38* t = Build({{-2}, {0}, {2}}, 3, false, 60, 0.5f, true);
   EXPECT_EQ(t->VisibleCardsCount(), 1);
   Frames(3);
   EXPECT_NEAR(layers[0]->transform()->position().x, -2, 1e-4) << "raised at its own place, though the template started first";
