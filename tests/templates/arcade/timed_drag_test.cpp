@@ -202,3 +202,38 @@ TEST_F(TimedDragTest, WithoutDataObjectsNothingIsShownAndTheTimeStillEnds) {
 
 }  // namespace
 }  // namespace TemplatesTest
+
+namespace TemplatesTest {
+namespace {
+
+// The target is the one showing the same picture: the same sprite, or another sprite over the
+// same rectangle of the same texture (each scene reference and clone may hold its own).
+TEST_F(TimedDragTest, AnObjectFindsTheTargetThatShowsItsPicture) {
+  struct Case { const char* name; bool sameTexture, sameRect; bool found; };
+  const Case cases[] = {
+      {"another sprite of the same texture and rectangle", true, true, true},
+      {"another rectangle of the texture", true, false, false},
+      {"another texture", false, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kiln::PlayerLoop::ResetAll();
+    MainCamera();
+    auto tex = std::make_shared<kiln::Texture2D>(64, 64);
+    auto mine = kiln::Sprite::Create(tex, {0, 0, 32, 32});
+    auto theirs = kiln::Sprite::Create(c.sameTexture ? tex : std::make_shared<kiln::Texture2D>(64, 64),
+                                       c.sameRect ? kiln::Rect{0, 0, 32, 32} : kiln::Rect{32, 32, 32, 32});
+    Obj("target", [&](PlayObj& p) {
+      p.GetComponent<kiln::SpriteRenderer>()->sprite = theirs;
+      p.gameObject()->AddComponent<Vellum::Target>();
+    });
+    PlayObj* p = Obj("piece", [&](PlayObj& p) {
+      p.GetComponent<kiln::SpriteRenderer>()->sprite = mine;
+      p.gameObject()->AddComponent<Template47Draggable>();
+    });
+    EXPECT_EQ(p->GetComponent<Template47Draggable>()->myTarget.get() != nullptr, c.found);
+  }
+}
+
+}  // namespace
+}  // namespace TemplatesTest
