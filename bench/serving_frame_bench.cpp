@@ -1,8 +1,9 @@
 // One engine frame of the serving scene with 8 clients and 40 menu foods on the counter (an order
 // on the card and two items on the plate), against the engine's bare frame of the same objects
-// (the same sprites, colliders and scene objects, a plain template on the camera, no serving
-// components), in paired rounds: each round builds each world afresh (not timed) and times a
-// fixed number of its frames.
+// (the same scene objects with the same engine components: sprites, colliders, audio sources,
+// the clear button's body; a plain template on the camera and no serving components), in
+// paired rounds: each round builds each world afresh (not timed) and times a fixed number of
+// its frames.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/audio/audio_source.h"
 #include "engine/physics/polygon_collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/player_prefs.h"
@@ -81,6 +84,7 @@ void Build(bool serving) {
     go->AddComponent<kiln::BoxCollider2D>();
     go->AddComponent<Vellum::PlayObj>();
     if (serving) go->AddComponent<Vellum::Template48Client>();
+    else go->AddComponent<kiln::AudioSource>();
     go->SetActive(serving || i == 0);  // the template shows one client at a time
   }
   for (int i = 0; i < kFoods; ++i) {
@@ -94,6 +98,8 @@ void Build(bool serving) {
       f->foodTarget.reset(target->GetComponent<Vellum::Template48FoodTarget>());
       f->areaMinY = -0.1f;
       f->areaMaxY = 0.1f;
+    } else {
+      go->AddComponent<kiln::AudioSource>();
     }
     go->SetActive(true);
   }
@@ -109,6 +115,12 @@ void Build(bool serving) {
     t->stacking = true;
   } else {
     cam->AddComponent<Vellum::Template>();
+    // What the serving template adds to the clear button.
+    clear->AddComponent<kiln::BoxCollider2D>()->set_isTrigger(true);
+    auto* rb = clear->AddComponent<kiln::Rigidbody2D>();
+    rb->set_bodyType(kiln::RigidbodyType2D::Kinematic);
+    rb->set_useFullKinematicContacts(true);
+    clear->AddComponent<kiln::AudioSource>();
   }
   cam->SetActive(true);
   kiln::PlayerLoop::Frames(10);  // the client comes and the order is on the card
@@ -128,6 +140,7 @@ void Build(bool serving) {
       kiln::GameObject* go = Piece("item", {2.5f, -1 + 0.2f * k, 0}, food);
       go->AddComponent<Vellum::PlayObj>();
       go->SetActive(true);
+      if (k >= 4) go->AddComponent<kiln::PolygonCollider2D>();  // the plate items are grabbable
     }
   }
   kiln::PlayerLoop::Frames(5);
