@@ -6,7 +6,9 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/data/field_io.h"
+#include "engine/input/event_system.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/screen.h"
@@ -49,7 +51,8 @@ void PhotoGallery::Awake() {
 }
 
 void PhotoGallery::Start() {
-  state = DISABLED;
+  // A gallery shown for a photo starts after that photo's layout, which already enabled it.
+  if (photos.empty()) state = DISABLED;
   canvas = kiln::GameObject::Find("Canvas");
   if (photos.empty()) LoadPhotos();
   if (InGalleryScene()) DeactivateUnplacedCards();
@@ -281,6 +284,20 @@ void PhotoGallery::Update() {
       state = BOUNCING;
     }
   }
+  // The strip lies over the scene: a press on the next, back or home button that the strip's
+  // interface took still reaches the button (a press the button took itself is its own).
+  if (kiln::Input::GetMouseButtonDown(0) && kiln::EventSystem::IsPointerOverGameObject())
+    if (kiln::Camera* cam = kiln::Camera::main()) {
+      kiln::Vector3 w = cam->ScreenToWorldPoint(kiln::Input::mousePosition());
+      for (kiln::Collider2D* hit : kiln::Physics2D::OverlapPointAll({w.x, w.y})) {
+        kiln::GameObject* go = hit->gameObject();
+        auto* p = go->GetComponent<Vellum::PlayObj>();
+        if ((go->name == "btn_next" || go->name == "btn_back" || go->name == "btn_home") && p && p->onClick) {
+          p->onClick.Invoke();
+          break;
+        }
+      }
+    }
 }
 
 }  // namespace Quorvik
