@@ -12,6 +12,7 @@
 #include "progression/creation_picture.h"
 #include "progression/photo_files.h"
 #include "progression/photo_gallery.h"
+#include "progression/smart_object_generator.h"
 #include "progression/smart_object_generator_template45.h"
 #include "progression/xml_node.h"
 #include "scene/object_sub_type.h"
@@ -124,6 +125,34 @@ TEST_F(CreationsTest, AFolderThatCannotBeWrittenIsLoggedAndTheSceneGoesOn) {
   gen->GenerateSmart(smart, {a});
   EXPECT_TRUE(gen->lastPicture());
   EXPECT_TRUE(SavedData::HasKey(CreationPicture::OffsetKey(2, 'x')));
+}
+
+TEST_F(CreationsTest, TheScreenRectangleRendererNamesItsPictureAfterTheTextureDigits) {
+  struct Case {
+    const char* texture;
+    const char* digits;
+  } cases[] = {{"frame12_v3", "12"}, {"plain", ""}, {"7", "7"}, {"a_004b", "004"}};
+  for (const Case& c : cases) EXPECT_EQ(Quorvik::SmartObjectGenerator::DigitsOf(c.texture), c.digits) << c.texture;
+
+  SavedData::SetString(CreationPicture::OffsetKey(7, 'x'), "0.5");
+  Vellum::PlayObj* smart = Obj("smart_obj", [](Vellum::PlayObj& p) {
+    p.imgID = 3;
+    p.smartObjectID = 7;
+  });
+  auto frame = Square(10, 10, {1, 1, 1, 255});
+  frame->texture()->name = "frame12_v3";
+  smart->GetComponent<kiln::SpriteRenderer>()->sprite = frame;
+  kiln::GameObject* a = Drawn("a", {0.5f, 0, 0}, Square(100, 100, {200, 30, 30, 255}));
+  auto* gen = kiln::GameObject::Create("g")->AddComponent<Quorvik::SmartObjectGenerator>();
+  gen->GenerateSmart(smart, {a});
+  EXPECT_TRUE(fs::exists(kiln::Application::persistentDataPath() + "/smart/smartObj_12.png"));
+  // The centre alone, nothing carried from 7.
+  EXPECT_NEAR(CreationPicture::ReadOffset(3, 'x'), 0.5f, 1e-5);
+  ASSERT_TRUE(gen->lastPicture());
+  EXPECT_EQ(gen->lastPicture()->width(), 200);
+  EXPECT_EQ(gen->lastPicture()->height(), 200);
+  EXPECT_EQ(a->layer, Quorvik::SmartObjectGenerator::RENDER_LAYER);
+  EXPECT_TRUE(a->transform()->parent() && a->transform()->parent()->gameObject()->name == "smartGenerator");
 }
 
 TEST_F(CreationsTest, PhotoNamesStayUniqueAcrossARestart) {
