@@ -1,9 +1,8 @@
-// A creation of 50 sprites (5 x 10, together 10.24 x 7.68 units: a 1024 x 768 picture) drawn by
+// A creation of 50 sprites (5 x 10 tiles of 2.048 x 0.768 units, together 10.24 x 7.68: a 1024 x 768 picture) drawn by
 // the creation renderer: two renders on black and white, the alpha recovery, the PNG encoding
 // and the file, against stb encoding the same 1024 x 768 pixels into memory alone. The scene
 // is rebuilt outside the timing for every run, as the renderer takes its objects apart.
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
+// The system's stb, the one the engine encodes with, so both sides run the same encoder.
 #include <stb_image_write.h>
 
 #include <filesystem>
@@ -42,11 +41,12 @@ void Setup() {
 }
 
 std::shared_ptr<kiln::Sprite> Tile(int i) {
-  auto t = std::make_shared<kiln::Texture2D>(204, 76);
-  for (int y = 0; y < 76; ++y)
-    for (int x = 0; x < 204; ++x)
+  // 2.048 x 0.768 units at 125 pixels per unit.
+  auto t = std::make_shared<kiln::Texture2D>(256, 96);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 256; ++x)
       t->SetPixel32(x, y, {uint8_t(x + i * 7), uint8_t(y * 3), uint8_t(i * 5), uint8_t(x < 8 ? 128 : 255)});
-  return kiln::Sprite::Create(t, kiln::Rect(0, 0, 204, 76), {0.5f, 0.5f}, 100);
+  return kiln::Sprite::Create(t, kiln::Rect(0, 0, 256, 96), {0.5f, 0.5f}, 125);
 }
 
 struct Creation {
@@ -67,7 +67,7 @@ Creation Build(const std::vector<std::shared_ptr<kiln::Sprite>>& tiles) {
   c.smart->imgID = 1;
   for (int i = 0; i < 50; ++i) {
     kiln::GameObject* go = kiln::GameObject::Create("piece");
-    go->transform()->set_position({-4.08f + 2.04f * (i % 5), -3.46f + 0.76f * (i / 5), 0});
+    go->transform()->set_position({-4.096f + 2.048f * (i % 5), -3.456f + 0.768f * (i / 5), 0});
     go->AddComponent<kiln::SpriteRenderer>()->sprite = tiles[i % tiles.size()];
     c.objects.push_back(go);
   }
@@ -85,8 +85,10 @@ void BM_CreationRender(benchmark::State& state) {
     state.ResumeTiming();
     gen->GenerateSmart(c.smart, c.objects);
     state.PauseTiming();
-    if (!gen->lastPicture() || gen->lastPicture()->width() != 1024 || gen->lastPicture()->height() != 768)
+    if (!gen->lastPicture() || gen->lastPicture()->width() != 1024 || gen->lastPicture()->height() != 768) {
       state.SkipWithError("the picture is not 1024 x 768");
+      break;
+    }
     state.ResumeTiming();
   }
   kiln::PlayerLoop::ResetAll();
@@ -106,11 +108,17 @@ void BM_StbEncodeOnly(benchmark::State& state) {
     return;
   }
   const int w = picture->width(), h = picture->height();
+  // Rows bottom first, as the engine keeps them: written top row first with a negative stride.
+  const unsigned char* top = reinterpret_cast<const unsigned char*>(picture->pixels()) + size_t(h - 1) * w * 4;
   for (auto _ : state) {
-    int len = 0;
-    unsigned char* png = stbi_write_png_to_mem(reinterpret_cast<const unsigned char*>(picture->pixels()), w * 4, w, h, 4, &len);
-    benchmark::DoNotOptimize(png);
-    STBIW_FREE(png);
+    std::vector<uint8_t> out;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) {
+          auto* v = static_cast<std::vector<uint8_t>*>(ctx);
+          v->insert(v->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, w, h, 4, top, -w * 4);
+    benchmark::DoNotOptimize(out.data());
   }
   kiln::PlayerLoop::ResetAll();
 }
@@ -121,5 +129,5 @@ BENCHMARK(BM_StbEncodeOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return kiln::bench::RunAndReport(argc, argv, {{"creation_render_vs_encode", "BM_CreationRender", "BM_StbEncodeOnly", "<=1.3"}});
+  return kiln::bench::RunAndReport(argc, argv, {{"creation_render_vs_encode", "BM_CreationRender/min_time:2.000", "BM_StbEncodeOnly/min_time:2.000", "<=1.3"}});
 }

@@ -25,13 +25,12 @@ void CreationPicture::WriteOffset(int id, char axis, float value) {
 }
 
 kiln::Color32 CreationPicture::Recover(kiln::Color32 b, kiln::Color32 w) {
-  const float alpha = b.r / 255.0f - w.r / 255.0f + 1;
-  if (alpha <= 0) return {0, 0, 0, 0};
-  auto channel = [alpha](uint8_t c) {
-    float v = c / 255.0f / alpha;
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
-  };
-  return {channel(b.r), channel(b.g), channel(b.b), static_cast<uint8_t>(std::lround(std::clamp(alpha, 0.0f, 1.0f) * 255))};
+  // In 8-bit units: alpha = black.red - white.red + 255; colour = black / alpha, rounded.
+  const int alpha = std::clamp(int(b.r) - int(w.r) + 255, 0, 255);
+  if (alpha == 0) return {0, 0, 0, 0};
+  if (alpha == 255) return {b.r, b.g, b.b, 255};
+  auto channel = [alpha](uint8_t c) { return static_cast<uint8_t>(std::min(255, (c * 255 + alpha / 2) / alpha)); };
+  return {channel(b.r), channel(b.g), channel(b.b), static_cast<uint8_t>(alpha)};
 }
 
 bool CreationPicture::Write(const std::string& who, const std::string& path, const std::vector<uint8_t>& png) {

@@ -145,7 +145,6 @@ void SmartObjectGeneratorTemplate45::GenerateSmartObj(kiln::GameObject* parent) 
   const kiln::Vector3 parentScale = parent->transform()->localScale();
   const int w = CreationPicture::Nearest(combinedBounds.extents.x * 100 * 2 / parentScale.x);
   const int h = CreationPicture::Nearest(combinedBounds.extents.y * 100 * 2 / parentScale.y);
-  auto temp = kiln::RenderTexture::GetTemporary(cam->pixelWidth(), cam->pixelHeight(), 24);
   int capW = w, capH = h;
   if (cam->pixelHeight() < h && h > 0) {
     capW = CreationPicture::Nearest(static_cast<double>(w) * cam->pixelHeight() / h);
@@ -155,12 +154,16 @@ void SmartObjectGeneratorTemplate45::GenerateSmartObj(kiln::GameObject* parent) 
   capW = std::max(0, std::min(capW, cam->pixelWidth()));
   capH = std::max(0, std::min(capH, cam->pixelHeight()));
   const kiln::Rect read(0, 0, static_cast<float>(capW), static_cast<float>(capH));
+  // The capture fills the bottom-left capW x capH of the camera's target; a temporary target of
+  // just that size gives the same pixels with less to clear and read.
+  std::shared_ptr<kiln::RenderTexture> temp;
+  if (capW > 0 && capH > 0) temp = kiln::RenderTexture::GetTemporary(capW, capH, 24);
 
   auto finish = [&] {
     cam->clearFlags = keptClear;
     cam->targetTexture = keptTarget;
     kiln::RenderTexture::set_active(keptActive);
-    kiln::RenderTexture::ReleaseTemporary(temp);
+    if (temp) kiln::RenderTexture::ReleaseTemporary(temp);
     cam->set_enabled(false);
   };
   if (capW == 0 || capH == 0 || w <= 0 || h <= 0) {
@@ -168,7 +171,7 @@ void SmartObjectGeneratorTemplate45::GenerateSmartObj(kiln::GameObject* parent) 
     return;
   }
   cam->targetTexture = temp;
-  cam->set_pixelRect(read);
+  cam->rect = kiln::Rect(0, 0, 1, 1);
   cam->orthographicSize = static_cast<float>(h) / 400.0f;
   const kiln::Bounds box = collider->compositeBounds();
   const float halfWidth = cam->orthographicSize * cam->aspect();
