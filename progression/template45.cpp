@@ -9,6 +9,7 @@
 #include "engine/render/sorting_layer.h"
 #include "progression/category_controller.h"
 #include "progression/photo_gallery.h"
+#include "progression/scroll_view.h"
 #include "progression/scroll_view_arrow.h"
 #include "progression/decorate_item.h"
 #include "progression/scroll_view_item.h"
@@ -43,7 +44,16 @@ void Template45::Awake() {
 void Template45::Start() {
   Base::Start();
   RemoveLocks();
-  if (saveProgress) RestoreUsedItems();
+  if (saveProgress) {
+    if (CanSave() && SavedData::HasKey(SavedChoices::UsedKey(sceneID))) {
+      RestoreUsedItems();
+      if (!oneColumnMode) ShowFirstLists(true);
+    } else if (addFirstItem) {
+      AutoAddFirstItems();
+    } else if (!oneColumnMode) {
+      ShowFirstLists(false);
+    }
+  }
   if (PhotoGallery* g = kiln::FindObjectOfType<PhotoGallery>()) {
     photoGallery = g;
     g->deletedLastPhoto.AddListener([this] { DeletedLastPhoto(); });
@@ -75,6 +85,39 @@ void Template45::Start() {
   }
   for (DecorateItem* d : kiln::FindObjectsOfType<DecorateItem>(true)) d->canFollowMouse = !dressupMode;
   if (!dressupMode) showRemoveBtn = false;
+}
+
+void Template45::ShowFirstLists(bool hideOthers) {
+  CategoryController* main = nullptr;
+  for (CategoryController* c : kiln::FindObjectsOfType<CategoryController>(true))
+    if (c->GetComponent<ScrollView>()) main = c;
+  for (CategoryController* c : kiln::FindObjectsOfType<CategoryController>(true)) {
+    if (c->GetComponent<ScrollView>()) continue;
+    if (c->categoryID == 0) {
+      c->gameObject()->SetActive(true);
+      if (main) main->currentlyActive = c->gameObject();
+    } else if (hideOthers) {
+      c->gameObject()->SetActive(false);
+    }
+  }
+}
+
+void Template45::AutoAddFirstItems() {
+  std::vector<CategoryController*> lists = kiln::FindObjectsOfType<CategoryController>(true);
+  std::vector<ScrollViewItem*> entries = kiln::FindObjectsOfType<ScrollViewItem>();
+  for (int n = 0; n < static_cast<int>(lists.size()); ++n)
+    for (CategoryController* list : lists) {
+      if (list->GetComponent<ScrollView>() || list->categoryID != n) continue;
+      for (ScrollViewItem* e : entries) {
+        if (e->categoryController.get() != list || e->itemID != 1 || e->transform()->childCount() > 0) continue;
+        Template45Item first;
+        first.category = oneColumnMode ? 0 : list->categoryID;
+        first.item_index = 0;
+        // Each list shows its first item in the scene's own mode.
+        list->ActivateItemsOnStart(e->item.get(), e->TileImage(), first, dressupMode);
+        lastItemIndex = std::min(lastItemIndex, e->transform()->position().z);
+      }
+    }
 }
 
 void Template45::RemoveLocks() {

@@ -62,6 +62,11 @@ class Template45 : public Vellum::Template {
   // Removes the badges of bought entries (and, with ads off, every ad badge). A bought record
   // names its list's category and entry number; outside the one-column layout both must match.
   void RemoveLocks();
+  // Without saved items: every list shows its first unlocked item (in the scene's mode).
+  void AutoAddFirstItems();
+  // Outside the one-column layout: the lists of category 0 are shown and become the main
+  // list's active one; with hideOthers every other list is hidden.
+  void ShowFirstLists(bool hideOthers);
   void RemoveAllItems();
   // Decoration scenes: saves the placed copies with their positions.
   void SavePlayerDecorateData();

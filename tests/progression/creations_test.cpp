@@ -155,6 +155,28 @@ TEST_F(CreationsTest, TheScreenRectangleRendererNamesItsPictureAfterTheTextureDi
   EXPECT_TRUE(a->transform()->parent() && a->transform()->parent()->gameObject()->name == "smartGenerator");
 }
 
+TEST_F(CreationsTest, TheTemplateDrawsItsSmartObjectOnceAndGoesOnAfterAFileError) {
+  cam->gameObject()->SetActive(false);
+  auto* t = cam->gameObject()->AddComponent<Vellum::Template>();
+  cam->gameObject()->SetActive(true);
+  std::ofstream(kiln::Application::persistentDataPath() + "/smart") << "x";
+  Obj("smart_obj", [](Vellum::PlayObj& p) {
+    p.subtype = Vellum::ObjectSubType::TYPE_SMART_OBJECT;
+    p.imgID = 5;
+  });
+  Obj("drawing", [](Vellum::PlayObj& p) { p.shouldDrawIntoSmart = true; })
+      ->GetComponent<kiln::SpriteRenderer>()->sprite = Square(20, 20, {9, 9, 9, 255});
+  warnings.clear();
+  t->GenerateSmartObj();
+  EXPECT_TRUE(t->isSmartObjectGenerated);
+  EXPECT_NE(kiln::GameObject::Find("smart_obj_generator"), nullptr);
+  EXPECT_TRUE(SavedData::HasKey(CreationPicture::OffsetKey(5, 'x')));
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("cannot write"), std::string::npos) << warnings.back();
+  t->GenerateSmartObj();  // once per scene
+  EXPECT_EQ(kiln::FindObjectsOfType<Quorvik::SmartObjectGeneratorTemplate45>().size(), 1u);
+}
+
 TEST_F(CreationsTest, PhotoNamesStayUniqueAcrossARestart) {
   const std::time_t when = 1700000000;
   kiln::Texture2D t(4, 4);

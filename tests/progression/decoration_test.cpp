@@ -167,6 +167,34 @@ TEST_F(DecorationTest, ABoughtEntryUnlocksOnlyInItsOwnList) {
   EXPECT_EQ(entries[2]->price, 30);
 }
 
+TEST_F(DecorationTest, StartUpShowsTheFirstListsAndFirstItems) {
+  // With saved items: only the lists of category 0 stay shown, whatever the text holds.
+  Quorvik::SavedData::SetString(SavedChoices::UsedKey("45"), "");
+  Scene();
+  std::vector<CategoryController*> lists = {List(0), List(1), List(2)};
+  Begin();
+  EXPECT_TRUE(lists[0]->gameObject()->activeSelf());
+  EXPECT_FALSE(lists[1]->gameObject()->activeSelf());
+  EXPECT_FALSE(lists[2]->gameObject()->activeSelf());
+}
+
+TEST_F(DecorationTest, WithoutSavedItemsEveryListPlacesItsFirstItemInTheScenesMode) {
+  Template45* t = Scene();
+  t->addFirstItem = true;
+  CategoryController* a = List(0);
+  CategoryController* b = List(1);
+  ScrollViewItem* first = Entry(a, 1, Item("rug")->gameObject());
+  Entry(b, 1, Item("vase")->gameObject());
+  ScrollViewItem* locked = Entry(b, 2, Item("clock")->gameObject());
+  (void)locked;
+  Begin();
+  int placed = 0;
+  for (DecorateItem* d : kiln::FindObjectsOfType<DecorateItem>()) placed += d->gameObject()->activeInHierarchy();
+  EXPECT_EQ(placed, 2) << "a copy of each list's first item";
+  EXPECT_TRUE(a->decorateMode && b->decorateMode) << "the lists stay in decoration mode";
+  (void)first;
+}
+
 // A gallery with a strip, its content and a card template.
 PhotoGallery* Gallery() {
   kiln::GameObject* canvas = kiln::GameObject::Create("Canvas");
