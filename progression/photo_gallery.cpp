@@ -35,6 +35,26 @@ std::string PhotoGallery::SceneId() {
   return t ? t->sceneID : std::string();
 }
 
+bool PhotoGallery::AddPicture(const kiln::Texture2D& picture) {
+  const std::string scene = SceneId();
+  const std::string name = PhotoFiles::NewName(scene, std::time(nullptr));
+  if (!PhotoFiles::Save(scene, name, picture)) return false;
+  PhotoGallery* g = Find();
+  if (!g) return true;
+  auto texture = std::make_shared<kiln::Texture2D>(picture.width(), picture.height());
+  std::copy(picture.pixels(), picture.pixels() + picture.width() * picture.height(), texture->pixels());
+  texture->Apply();
+  auto sprite = kiln::Sprite::Create(texture, kiln::Rect(0, 0, static_cast<float>(picture.width()), static_cast<float>(picture.height())),
+                                     {0.5f, 0.5f}, 100);
+  if (PhotoGalleryCard* card = g->NewCard(sprite)) {
+    card->fileName = name;
+    card->path = PhotoFiles::Root() + scene + "/" + name + ".png";
+    g->photos.emplace_back(card);
+    g->DisplayPhotos(0);
+  }
+  return true;
+}
+
 bool PhotoGallery::InGalleryScene() {
   kiln::Camera* cam = kiln::Camera::main();
   return cam && cam->GetComponent<Template53>() != nullptr;

@@ -50,6 +50,10 @@ class PhotoGallery : public kiln::MonoBehaviour {
 
   // The scene's gallery (inactive included), or null.
   static PhotoGallery* Find();
+  // Puts a finished picture (a drawing, a coloured page) among the photos of the scene in play:
+  // saved under a made name, and shown as a card when the scene has a gallery. False (one log
+  // line) when it could not be saved.
+  static bool AddPicture(const kiln::Texture2D& picture);
   // The scene id of the template on the main camera ("" without one).
   static std::string SceneId();
   static bool InGalleryScene();

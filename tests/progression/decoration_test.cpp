@@ -290,6 +290,19 @@ TEST_F(DecorationTest, AFailedSaveKeepsNoCardAndShowsTheSceneAgain) {
   EXPECT_TRUE(hidden->gameObject()->activeSelf());
 }
 
+TEST_F(DecorationTest, AFinishedPictureJoinsTheGallery) {
+  Template45* t = Scene();
+  t->sceneID = "31";
+  PhotoGallery* g = Gallery();
+  Begin();
+  kiln::Texture2D drawing(40, 30);
+  drawing.Fill({250, 10, 10, 255});
+  ASSERT_TRUE(PhotoGallery::AddPicture(drawing));
+  ASSERT_EQ(g->photos.size(), 1u);
+  ASSERT_EQ(Quorvik::PhotoFiles::List(false, "31").size(), 1u);
+  EXPECT_EQ(g->photos[0]->path, Quorvik::PhotoFiles::List(false, "31")[0].path);
+}
+
 TEST_F(DecorationTest, GalleryCardsGolden) {
   Scene();
   for (int i = 0; i < 3; ++i) {
