@@ -15,6 +15,7 @@
 namespace Quorvik {
 
 class DecorateItem;
+class PhotoGallery;
 
 class Template45 : public Vellum::Template {
   KILN_COMPONENT(Template45, Vellum::Template)
@@ -37,6 +38,11 @@ class Template45 : public Vellum::Template {
   kiln::Ref<Vellum::PlayObj> binObj;
   kiln::Ref<kiln::SpriteRenderer> binObjRenderer;
   kiln::Ref<kiln::PolygonCollider2D> binCollider;
+  bool generateFullSizeSmart = false;
+  kiln::Ref<Vellum::PlayObj> btnTakePhoto;
+  kiln::Ref<Vellum::PlayObj> btnBack;
+  kiln::Ref<kiln::GameObject> btnNext;
+  kiln::Ref<PhotoGallery> photoGallery;
 
   // The template on the main camera, if any.
   static Template45* Current();
@@ -53,6 +59,23 @@ class Template45 : public Vellum::Template {
   // naming no entry of the menu is skipped with a log line; the others are restored.
   void RestoreUsedItems();
   void SavePurchases() const;
+  // Removes the badges of bought entries (and, with ads off, every ad badge). A bought record
+  // names its list's category and entry number; outside the one-column layout both must match.
+  void RemoveLocks();
+  // Without saved items: every list shows its first unlocked item (in the scene's mode).
+  void AutoAddFirstItems();
+  // Outside the one-column layout: the lists of category 0 are shown and become the main
+  // list's active one; with hideOthers every other list is hidden.
+  void ShowFirstLists(bool hideOthers);
+  void RemoveAllItems();
+  // Decoration scenes: saves the placed copies with their positions.
+  void SavePlayerDecorateData();
+  void TakePhoto();
+  void CloseGallery();
+  void DeletedLastPhoto();
+  void OnNextButtonCLick() override;
+  void PlayEndAnimationsAndSounds() override;
+  std::vector<kiln::GameObject*> GetItemsDrawToSmartList(const std::string& filter) override;
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
@@ -63,7 +86,8 @@ class Template45 : public Vellum::Template {
         .add("showRemoveBtn", &Template45::showRemoveBtn)
         .add("dressupMode", &Template45::dressupMode)
         .add("secondClickRemovesItem", &Template45::secondClickRemovesItem)
-        .add("isHorizontal", &Template45::isHorizontal);
+        .add("isHorizontal", &Template45::isHorizontal)
+        .add("generateFullSizeSmart", &Template45::generateFullSizeSmart);
   }
 };
 

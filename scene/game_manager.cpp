@@ -58,6 +58,7 @@ void GameManager::Init() {
     }
   SetSize(static_cast<float>(kiln::Screen::width()), static_cast<float>(kiln::Screen::height()));
   kiln::Application::SetTargetFrameRate(60);
+  CopyAIRVersionData();
 }
 
 void GameManager::OnDestroy() {

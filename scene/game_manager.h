@@ -74,6 +74,9 @@ class GameManager : public kiln::MonoBehaviour {
   // Lifetime and the per-frame step.
   void Awake() override;
   void Init();
+  // Imports the earlier edition's values and pictures once per installation (air_version_import.cpp).
+  void CopyAIRVersionData();
+  void CopyAIRVersionSavedImages(const std::string& title, const std::vector<std::string>& paths);
   void Update() override;
   void OnDestroy() override;
 

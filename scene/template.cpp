@@ -19,11 +19,13 @@
 #include "engine/data/registry.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/platform/debug.h"
 #include "engine/scene/scene_manager.h"
 #include "scene/game_manager.h"
 #include "scene/kit_services.h"
 #include "scene/object_sub_type.h"
 #include "scene/scene_completion.h"
+#include "scene/smart_object_generator_base.h"
 #include "scene/status_bar_controller.h"
 
 namespace Vellum {
@@ -174,11 +176,30 @@ void Template::ChangeSoundtrack() {
 
 void Template::GenerateSmartObj() {
   if (isSmartObjectGenerated) return;
-  // Every smart object is marked for drawing; the creation renderer that draws them joins with
-  // the progression module.
-  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>())
-    if (p->subtype == ObjectSubType::TYPE_SMART_OBJECT) p->shouldDrawIntoSmart = true;
+  // Set first: a renderer that fails never holds up the scene change, nor runs twice.
   isSmartObjectGenerated = true;
+  std::vector<kiln::Ref<PlayObj>> smarts;
+  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>())
+    if (p->subtype == ObjectSubType::TYPE_SMART_OBJECT) {
+      p->shouldDrawIntoSmart = true;
+      smarts.emplace_back(p);
+    }
+  for (const kiln::Ref<PlayObj>& ref : smarts) {
+    PlayObj* smart = ref.get();
+    if (!smart) continue;
+    std::vector<kiln::GameObject*> items = GetItemsDrawToSmartList(smarts.size() > 1 ? smart->drawIntoSmartByID : std::string());
+    kiln::GameObject* go = kiln::GameObject::Create("smart_obj_generator");
+    auto* renderer = dynamic_cast<SmartObjectGeneratorBase*>(go->AddComponent(CREATION_RENDERER));
+    if (!renderer) {
+      kiln::Debug::LogWarning("Template::GenerateSmartObj: no creation renderer " + std::string(CREATION_RENDERER) + " in this build");
+      return;
+    }
+    try {
+      renderer->GenerateSmart(smart, items);
+    } catch (const std::exception& e) {
+      kiln::Debug::LogWarning(std::string("Template::GenerateSmartObj: the creation picture was not saved: ") + e.what());
+    }
+  }
 }
 
 std::vector<kiln::GameObject*> Template::GetItemsDrawToSmartList(const std::string& filter) {

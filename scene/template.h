@@ -41,6 +41,8 @@ class Template : public TemplateBase {
   static constexpr int STAT_FREEZE = 14;
   static constexpr int STAT_SKIP = 15;
   static constexpr int STAT_PAUSED = 16;
+  // The component class that draws the player's creation pictures.
+  static constexpr const char* CREATION_RENDERER = "SmartObjectGeneratorTemplate45";
 
   // When the scene status list records onSceneStatus for sceneTitle, nextScene becomes
   // redirectSceneTitle. NONE never redirects.

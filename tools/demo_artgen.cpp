@@ -337,5 +337,47 @@ int main(int argc, char** argv) {
   Wave("buzz.wav", 0.3f, [](float t) {
     return 0.35f * (Tone(t, 140) + 0.5f * Tone(t, 283)) * Envelope(t, 0.3f, 0.01f);
   });
+  // Creations (the decoration room and the photo gallery): the room, its furniture, the photo
+  // and gallery buttons, the card frame and its remove button.
+  Background("bg_room.png", Hex(0xf3d9b1), Hex(0xe8c48f), Hex(0xa0674b), 140, [](Picture& p) {
+    p.Rect(0, 134, 256, 140, Hex(0x7a4a35));
+    p.RoundRect(150, 30, 220, 90, 4, Hex(0x9fd3f5));
+    p.Rect(183, 30, 187, 90, Hex(0xffffff));
+    p.Rect(150, 58, 220, 62, Hex(0xffffff));
+  });
+  Picture chair(96, 128);
+  chair.RoundRect(14, 4, 82, 70, 10, Hex(0xd2553f));
+  chair.RoundRect(8, 64, 88, 88, 8, Hex(0xb8412f));
+  chair.Rect(14, 86, 24, 124, Hex(0x5b3a29));
+  chair.Rect(72, 86, 82, 124, Hex(0x5b3a29));
+  Save(chair, "furniture_chair.png");
+  Picture lamp(64, 160);
+  lamp.Triangle(32, 6, 4, 60, 60, 60, Hex(0xffd86b));
+  lamp.Rect(29, 60, 35, 146, Hex(0x4a4a4a));
+  lamp.RoundRect(12, 144, 52, 156, 5, Hex(0x333333));
+  Save(lamp, "furniture_lamp.png");
+  Picture plant(96, 128);
+  plant.Ellipse(32, 40, 20, 30, Hex(0x3f9b4a));
+  plant.Ellipse(62, 34, 20, 32, Hex(0x4fb85a));
+  plant.Ellipse(48, 24, 16, 26, Hex(0x62cc6c));
+  plant.RoundRect(24, 70, 72, 124, 8, Hex(0xc77b43));
+  Save(plant, "furniture_plant.png");
+  RoundButton("btn_photo.png", Hex(0x4aa3df), [](Picture& p) {
+    p.RoundRect(20, 30, 76, 70, 8, Hex(0xffffff));
+    p.Circle(48, 50, 13, Hex(0x4aa3df));
+    p.Circle(48, 50, 8, Hex(0xffffff));
+    p.Rect(30, 24, 44, 31, Hex(0xffffff));
+  });
+  RoundButton("btn_back.png", Hex(0xe0734a), [](Picture& p) {
+    p.Triangle(24, 46, 50, 24, 50, 68, Hex(0xffffff));
+    p.Rect(48, 40, 72, 52, Hex(0xffffff));
+  });
+  Picture card(128, 128);
+  card.RoundRect(0, 0, 128, 128, 6, Hex(0xffffff));
+  Save(card, "photo_card.png");
+  Picture remove(64, 64);
+  remove.Circle(32, 32, 30, Hex(0xd93a3a));
+  remove.Rect(16, 28, 48, 36, Hex(0xffffff));
+  Save(remove, "btn_remove.png");
   return g_failures ? 1 : 0;
 }
