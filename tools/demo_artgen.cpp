@@ -372,9 +372,9 @@ int main(int argc, char** argv) {
     p.Triangle(24, 46, 50, 24, 50, 68, Hex(0xffffff));
     p.Rect(48, 40, 72, 52, Hex(0xffffff));
   });
-  Picture card(128, 128);
-  card.RoundRect(0, 0, 128, 128, 6, Hex(0xffffff));
-  Save(card, "photo_card.png");
+  Picture photoCard(128, 128);
+  photoCard.RoundRect(0, 0, 128, 128, 6, Hex(0xffffff));
+  Save(photoCard, "photo_card.png");
   Picture remove(64, 64);
   remove.Circle(32, 32, 30, Hex(0xd93a3a));
   remove.Rect(16, 28, 48, 36, Hex(0xffffff));
