@@ -1,6 +1,7 @@
 // Tools under drag, buttons, and the popups' paths through scripted touches.
 #include "progression/popup_buy.h"
 #include "progression/popup_get_coins.h"
+#include "progression/scroll_view_item.h"
 #include "scene/button.h"
 #include "scene/movable_tool.h"
 #include "scene/target.h"
@@ -194,21 +195,25 @@ TEST_F(GetCoinsTest, ByAdCompletedAndNotCompleted) {
     Quorvik::CoinSystem* w = Coins();
     Quorvik::PopupGetCoins* p = Popup();
     Vellum::PlayObj* piece = Obj("piece");
+    auto* entry = kiln::GameObject::Create("menu entry")->AddComponent<Quorvik::ScrollViewItem>();
     Step();
     Open(w, p);
     ASSERT_TRUE(p->isActive);
     EXPECT_FALSE(piece->inputAllowed) << "the scene waits for the popup";
+    EXPECT_FALSE(entry->inputAllowed) << "and so does the menu";
     Tap(0, -1);  // watch the ad
     Seconds(1.5f);
     EXPECT_EQ(w->Coins(), complete ? 205 : 5);
     EXPECT_FALSE(Quorvik::AdServices::ad_completed);
     EXPECT_EQ(p->isActive, !complete) << "a failed ad leaves the popup open";
     EXPECT_EQ(piece->inputAllowed, complete);
+    EXPECT_EQ(entry->inputAllowed, complete);
     if (!complete) {
       Tap(1.5f, 1.5f);  // close
       Seconds(0.5f);
       EXPECT_FALSE(p->isActive);
       EXPECT_TRUE(piece->inputAllowed);
+      EXPECT_TRUE(entry->inputAllowed);
     }
     kiln::PlayerLoop::ResetAll();
     Vellum::GameManager::ResetStatics();
