@@ -1,0 +1,146 @@
+// The demo's dress-up scene played headless: its autoplay block (the menu scrolls and flings,
+// items go on the owl one per clothing type and replace each other, the crown is bought with
+// coins, the golden scarf is too dear) leaves for the map with the scene completed and, after a
+// restart, the owl wears the same outfit. Then the get-coins popup pays for a rewarded test ad.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "ads/ad_services.h"
+#include "core/app_config.h"
+#include "core/saved_data.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/camera.h"
+#include "engine/routine/time.h"
+#include "engine/scene/player_loop.h"
+#include "progression/popup_get_coins.h"
+#include "progression/saved_choices.h"
+#include "tests/progression/test_ad_service.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace ProgressionTest {
+namespace {
+
+using Quorvik::SavedChoices;
+using Quorvik::SavedData;
+
+class DressupDemoTest : public VellumTest::SceneTest {
+ protected:
+  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
+  void SetUp() override {
+    SceneTest::SetUp();
+    kiln::AudioSystem::UseNullDevice();
+    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
+      kiln::Camera* cam = kiln::Camera::main();
+      if (!cam) return w;
+      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+      return kiln::Vector2(s.x, s.y);
+    };
+  }
+  void TearDown() override {
+    kiln::ScriptedInput::worldToScreen() = nullptr;
+    Quorvik::AdServices::ResetForTests();
+    Quorvik::AdServices::ad_services.clear();
+    Quorvik::AdServices::ad_locations.clear();
+    Quorvik::AdServices::unique_ads.clear();
+    SceneTest::TearDown();
+  }
+
+  // The scene's block: in the road script once the road leads to the scene, until then in
+  // its own file.
+  bool LoadBlock(kiln::ScriptedInput& script) {
+    std::string road = dataFolder() + "/autoplay.json";
+    if (script.LoadFile(road) && script.SkipToScene("dressup")) return true;
+    return script.LoadFile(dataFolder() + "/autoplay/dressup.json") && script.SkipToScene("dressup");
+  }
+  // Starts the game (its loading scene places the kit's root) and waits on the map.
+  void StartGame() {
+    Open("loading");
+    ASSERT_GE(SettleIn("garden", 1200), 0);
+  }
+  // Opens the scene and plays the script from its start until it is over and the scene has
+  // been left.
+  void Play(kiln::ScriptedInput& script, int maxFrames = 3000) {
+    int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
+                                         [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
+    Open("dressup");
+    for (int f = 0; f < maxFrames && !(script.finished() && ActiveName() != "dressup"); ++f) Frame();
+    Frames(30);
+    kiln::PlayerLoop::RemoveHook(hook);
+  }
+  static bool Worn(const char* item) {
+    kiln::GameObject* go = kiln::GameObject::Find(item);
+    return go && go->activeInHierarchy();
+  }
+  static std::string Rec(int category, int index) {
+    Quorvik::Template45Item r;
+    r.category = category;
+    r.item_index = index;
+    return SavedChoices::Text(r);
+  }
+  void Restart() {
+    SavedData::Save();
+    Quorvik::SavedDataFiles::WaitForPendingSaves(10);
+    kiln::PlayerLoop::ResetAll();
+    Vellum::GameManager::ResetStatics();
+    SavedData::ResetForTests();
+    SavedData::Init();
+  }
+};
+
+TEST_F(DressupDemoTest, TheBlockDressesTheOwlBuysTheCrownAndTheOutfitStaysAfterARestart) {
+  // The coins the road's earlier scenes leave the player with.
+  SavedData::SetInt("coins", 130);
+  kiln::ScriptedInput script;
+  ASSERT_TRUE(LoadBlock(script));
+  StartGame();
+  Play(script);
+  ASSERT_TRUE(script.finished());
+  EXPECT_EQ(ActiveName(), "garden") << "the next button leads back to the map";
+  EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("dressup", Vellum::SceneStatusList::COMPLETED));
+  EXPECT_EQ(SavedData::GetInt("dressup_completed"), 1);
+  EXPECT_EQ(SavedData::GetInt("coins"), 130 - 60) << "the crown was bought; the golden scarf was too dear";
+  // Hats are list 1, glasses 2, scarves 3; a used record counts entries from -1, a bought one from 0.
+  std::vector<std::string> used = SavedChoices::ReadUsed(SavedData::GetString(SavedChoices::UsedKey("45")));
+  std::sort(used.begin(), used.end());
+  std::vector<std::string> outfit{Rec(1, 2), Rec(2, -1), Rec(3, 0)};
+  std::sort(outfit.begin(), outfit.end());
+  EXPECT_EQ(used, outfit) << "crown, round glasses, striped scarf: one record per list";
+  std::string bought = SavedData::GetString(SavedChoices::BoughtKey("45"));
+  EXPECT_EQ(SavedChoices::ReadBought(bought).size(), 1u) << bought;
+
+  Restart();
+  StartGame();
+  Open("dressup");
+  ASSERT_GE(SettleIn("dressup"), 0);
+  for (const char* item : {"hat_crown", "glasses_round", "scarf_stripes"}) EXPECT_TRUE(Worn(item)) << item;
+  for (const char* item : {"hat_red", "hat_blue", "hat_green", "glasses_star", "scarf_green", "scarf_gold"})
+    EXPECT_FALSE(Worn(item)) << item << ": one item per clothing type";
+  EXPECT_EQ(SavedData::GetInt("coins"), 70);
+}
+
+// Too few coins for the golden scarf: the get-coins popup, a rewarded test ad watched to its
+// end pays 200 coins, and the scarf can then be bought.
+TEST_F(DressupDemoTest, AWatchedTestAdPaysForTheGoldenScarf) {
+  SavedData::SetInt("coins", 70);
+  kiln::ScriptedInput script;
+  ASSERT_TRUE(script.LoadText(R"({"events": [{"type": "scene", "name": "dressup"},
+    {"t": 2.0, "type": "tap", "world": [-4.3, -2.0]},
+    {"t": 2.6, "type": "tap", "world": [-2.6, -2.0]},
+    {"t": 3.4, "type": "tap", "world": [0.8, -1.2]},
+    {"t": 6.0, "type": "tap", "world": [-2.6, -2.0]},
+    {"t": 6.8, "type": "tap", "world": [1.8, -1.44]},
+    {"t": 7.8, "type": "tap", "world": [4.3, -2.9]}]})"));
+  StartGame();
+  Quorvik::TestAdService::Install(0.5f)->completeAds = true;
+  Play(script);
+  ASSERT_TRUE(script.finished());
+  EXPECT_EQ(Quorvik::TestAdService::Installed()->shown, 1);
+  EXPECT_EQ(SavedData::GetInt("coins"), 70 + 200 - 250);
+  std::vector<std::string> used = SavedChoices::ReadUsed(SavedData::GetString(SavedChoices::UsedKey("45")));
+  EXPECT_EQ(used, std::vector<std::string>{Rec(3, 1)}) << "the golden scarf is worn";
+}
+
+}  // namespace
+}  // namespace ProgressionTest
