@@ -128,7 +128,7 @@ TEST_F(DressupDemoTest, AWatchedTestAdPaysForTheGoldenScarf) {
   ASSERT_TRUE(script.LoadText(R"({"events": [{"type": "scene", "name": "dressup"},
     {"t": 2.0, "type": "tap", "world": [-4.3, -2.0]},
     {"t": 2.6, "type": "tap", "world": [-2.6, -2.0]},
-    {"t": 3.4, "type": "tap", "world": [0.8, -1.2]},
+    {"t": 3.4, "type": "tap", "world": [0.8, -0.75]},
     {"t": 6.0, "type": "tap", "world": [-2.6, -2.0]},
     {"t": 6.8, "type": "tap", "world": [1.8, -1.44]},
     {"t": 7.8, "type": "tap", "world": [4.3, -2.9]}]})"));
