@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
   hat("hat_green.png", Hex(0x3fae5a), Hex(0xffffff));
   Picture crown(72, 48);
   crown.Rect(10, 24, 62, 44, Hex(0xffc83d));
-  for (int i = 0; i < 4; ++i) crown.Triangle(10 + i * 17.3f, 26, 18.6f + i * 17.3f, 4, 27.3f + i * 17.3f, 26, Hex(0xffc83d));
+  for (int i = 0; i < 3; ++i) crown.Triangle(10 + i * 17.33f, 26, 18.67f + i * 17.33f, 4, 27.33f + i * 17.33f, 26, Hex(0xffc83d));
   for (int i = 0; i < 3; ++i) crown.Circle(20 + i * 16, 34, 4, Hex(0xd8323c));
   Save(crown, "hat_crown.png");
   auto glasses = [](const std::string& name, RGBA frame, bool star) {

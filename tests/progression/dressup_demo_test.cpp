@@ -12,10 +12,13 @@
 #include "engine/audio/audio_system.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/routine/time.h"
 #include "engine/scene/player_loop.h"
 #include "progression/popup_get_coins.h"
 #include "progression/saved_choices.h"
+#include "tests/engine/render/golden.h"
 #include "tests/progression/test_ad_service.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -118,6 +121,14 @@ TEST_F(DressupDemoTest, TheBlockDressesTheOwlBuysTheCrownAndTheOutfitStaysAfterA
   for (const char* item : {"hat_red", "hat_blue", "hat_green", "glasses_star", "scarf_green", "scarf_gold"})
     EXPECT_FALSE(Worn(item)) << item << ": one item per clothing type";
   EXPECT_EQ(SavedData::GetInt("coins"), 70);
+
+  // The picture: the owl in its restored outfit beside the menu of categories, the coin bar
+  // showing what is left.
+  auto screen = std::make_shared<kiln::RenderTexture>(1024, 768);
+  kiln::RenderTexture::SetScreen(screen);
+  kiln::RenderSystem::RenderFrame(*screen);
+  kiln::test::ExpectMatchesGoldenIn(std::string(KILN_SOURCE_DIR) + "/tests/progression/golden", *screen, "dressup_restored");
+  kiln::RenderTexture::SetScreen(nullptr);
 }
 
 // Too few coins for the golden scarf: the get-coins popup, a rewarded test ad watched to its
