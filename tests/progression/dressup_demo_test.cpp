@@ -19,7 +19,6 @@
 #include "progression/popup_get_coins.h"
 #include "progression/saved_choices.h"
 #include "tests/engine/render/golden.h"
-#include "tests/progression/test_ad_service.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace ProgressionTest {
@@ -43,6 +42,7 @@ class DressupDemoTest : public VellumTest::SceneTest {
   }
   void TearDown() override {
     kiln::ScriptedInput::worldToScreen() = nullptr;
+    Quorvik::AdServices::use_test_ads = false;
     Quorvik::AdServices::ResetForTests();
     Quorvik::AdServices::ad_services.clear();
     Quorvik::AdServices::ad_locations.clear();
@@ -131,24 +131,19 @@ TEST_F(DressupDemoTest, TheBlockDressesTheOwlBuysTheCrownAndTheOutfitStaysAfterA
   kiln::RenderTexture::SetScreen(nullptr);
 }
 
-// Too few coins for the golden scarf: the get-coins popup, a rewarded test ad watched to its
-// end pays 200 coins, and the scarf can then be bought.
+// The test ads' block (played with --test-ads): too few coins for the golden scarf, the get-coins
+// popup, the placeholder ad watched to its end pays 200 coins, and the scarf is then bought.
 TEST_F(DressupDemoTest, AWatchedTestAdPaysForTheGoldenScarf) {
   SavedData::SetInt("coins", 70);
+  Quorvik::AdServices::use_test_ads = true;
   kiln::ScriptedInput script;
-  ASSERT_TRUE(script.LoadText(R"({"events": [{"type": "scene", "name": "dressup"},
-    {"t": 2.0, "type": "tap", "world": [-4.3, -2.0]},
-    {"t": 2.6, "type": "tap", "world": [-2.6, -2.0]},
-    {"t": 3.4, "type": "tap", "world": [0.8, -0.75]},
-    {"t": 6.0, "type": "tap", "world": [-2.6, -2.0]},
-    {"t": 6.8, "type": "tap", "world": [1.8, -1.44]},
-    {"t": 7.8, "type": "tap", "world": [4.3, -2.9]}]})"));
+  ASSERT_TRUE(script.LoadFile(dataFolder() + "/autoplay/dressup_test_ads.json"));
+  ASSERT_TRUE(script.SkipToScene("dressup"));
   StartGame();
-  Quorvik::TestAdService::Install(0.5f)->completeAds = true;
   Play(script);
   ASSERT_TRUE(script.finished());
-  EXPECT_EQ(Quorvik::TestAdService::Installed()->shown, 1);
-  EXPECT_EQ(SavedData::GetInt("coins"), 70 + 200 - 250);
+  EXPECT_EQ(ActiveName(), "garden");
+  EXPECT_EQ(SavedData::GetInt("coins"), 70 + 200 - 200);
   std::vector<std::string> used = SavedChoices::ReadUsed(SavedData::GetString(SavedChoices::UsedKey("45")));
   EXPECT_EQ(used, std::vector<std::string>{Rec(3, 1)}) << "the golden scarf is worn";
 }
