@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/platform/screen.h"
 #include "ads/ad_services.h"
+#include "progression/scroll_view_item.h"
 #include "progression/popup_get_coins.h"
 #include "scene/audio_player.h"
 #include "scene/game_manager.h"
@@ -158,6 +159,7 @@ void CoinSystem::ShowGetCoinsPopup() {
   getCoinsPopup.reset(popup);
   popup->Show();
   for (Vellum::PlayObj* p : kiln::FindObjectsOfType<Vellum::PlayObj>()) p->inputAllowed = false;
+  for (ScrollViewItem* e : kiln::FindObjectsOfType<ScrollViewItem>()) e->EnableTouches(false);
 }
 
 void CoinSystem::OnPointerDown(kiln::PointerEventData&) {

@@ -15,6 +15,11 @@ void PopupBuy::Start() {
   kiln::GameObject* img = kiln::GameObject::Create("image");
   img->transform()->SetParent(transform(), false);
   spriteRenderer.reset(img->AddComponent<kiln::SpriteRenderer>());
+  // The picture draws just above the popup's own picture.
+  if (auto* own = GetComponent<kiln::SpriteRenderer>()) {
+    spriteRenderer->sortingLayerName = own->sortingLayerName;
+    spriteRenderer->sortingOrder = own->sortingOrder + 1;
+  }
   image.reset(img);
   kiln::Ref<PopupBuy> self(this);
   if (btnBuy) btnBuy->onClick.AddListener([self] { if (self) self->OnButtonBuyClick(); });

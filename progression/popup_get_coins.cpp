@@ -6,6 +6,7 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "progression/scroll_view_item.h"
 #include "scene/audio_player.h"
 #include "scene/coin_wallet.h"
 #include "scene/play_obj.h"
@@ -151,6 +152,7 @@ void PopupGetCoins::Update() {
       if (a && a->GetCurrentAnimatorStateInfo(0).normalizedTime <= 0.5f) break;
       state = ENABLED;
       for (Vellum::PlayObj* p : kiln::FindObjectsOfType<Vellum::PlayObj>()) p->inputAllowed = true;
+      for (ScrollViewItem* e : kiln::FindObjectsOfType<ScrollViewItem>()) e->EnableTouches(true);
       break;
     }
     default: break;

@@ -82,6 +82,9 @@ class ScrollView : public kiln::MonoBehaviour {
         .add("coinLock", &ScrollView::coinLock)
         .add("adLock", &ScrollView::adLock)
         .add("levelLock", &ScrollView::levelLock)
+        .add("removeItemSprite", &ScrollView::removeItemSprite)
+        .add("backgroundSprite", &ScrollView::backgroundSprite)
+        .add("circleBackground", &ScrollView::circleBackground)
         .add("scrollViewPosition", &ScrollView::scrollViewPosition)
         .add("oldTemplate", &ScrollView::oldTemplate)
         .add("categoriesFilled", &ScrollView::categoriesFilled);

@@ -21,7 +21,10 @@ class ScrollViewArrow;
 class PopupBuy;
 class PopupGetCoins;
 
-class ScrollViewItem : public kiln::MonoBehaviour, public kiln::IPointerClickHandler, public kiln::IMouseHandlers {
+class ScrollViewItem : public kiln::MonoBehaviour,
+                       public kiln::IPointerClickHandler,
+                       public kiln::IPointerDownHandler,
+                       public kiln::IMouseHandlers {
   KILN_COMPONENT(ScrollViewItem, kiln::MonoBehaviour)
 
  public:
@@ -52,6 +55,9 @@ class ScrollViewItem : public kiln::MonoBehaviour, public kiln::IPointerClickHan
   void Update() override;
   void OnMouseDown() override;
   void OnPointerClick(kiln::PointerEventData&) override { OnClick(); }
+  // A press on the entry's picture through the UI: the classic mouse message does not come when
+  // the interface is on top, so the press position is taken here too.
+  void OnPointerDown(kiln::PointerEventData&) override { OnMouseDown(); }
 
   void OnClick();
   bool IsLockedWithLevel() const;

@@ -38,7 +38,8 @@ class Clickable : public kiln::MonoBehaviour, public kiln::IPointerUpHandler {
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);
-    t.add("correctSoundVolume", &Clickable::correctSoundVolume)
+    t.add("correctSound", &Clickable::correctSound)
+        .add("correctSoundVolume", &Clickable::correctSoundVolume)
         .add("correctSoundEndCheck", &Clickable::correctSoundEndCheck)
         .add("isClickable", &Clickable::isClickable)
         .add("coinsValue", &Clickable::coinsValue)

@@ -8,11 +8,14 @@
 #include "engine/core/developer_settings.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/text_mesh.h"
+#include "engine/ui/text.h"
 #include "scene/audio_player.h"
 #include "scene/coin_wallet.h"
 #include "scene/coins_popup.h"
 #include "scene/game_manager.h"
 #include "scene/level_progress.h"
+#include "scene/locks_prefabs.h"
 #include "scene/play_obj.h"
 
 namespace Vellum {
@@ -39,6 +42,65 @@ void ToolLock::Awake() {
 void ToolLock::Start() {
   state = ENABLED;
   getCoinsPopup.reset(dynamic_cast<kiln::Component*>(CoinsPopup::Find()));
+}
+
+namespace {
+
+// Shows a number on the badge's named child (a text mesh or a UI text); the renderer's order
+// is raised when asked.
+void SetBadgeText(kiln::GameObject* badge, const char* child, int value, int sortingOrder = -1) {
+  kiln::Transform* t = badge->transform()->Find(child);
+  if (!t) return;
+  if (auto* mesh = t->GetComponent<kiln::TextMesh>()) {
+    mesh->text = std::to_string(value);
+  } else if (auto* ui = t->GetComponent<kiln::Text>()) {
+    ui->text = std::to_string(value);
+  }
+  if (sortingOrder >= 0)
+    if (auto* r = t->GetComponent<kiln::Renderer>()) r->sortingOrder = sortingOrder;
+}
+
+kiln::GameObject* CopyBadge(kiln::GameObject* prefab, kiln::Transform* holder, const char* name) {
+  if (!prefab) return nullptr;
+  kiln::GameObject* badge = kiln::Instantiate(prefab, holder);
+  badge->name = name;
+  badge->transform()->set_localPosition({0, 0, 0});
+  badge->transform()->set_localEulerAngles({0, 0, 0});
+  return badge;
+}
+
+}  // namespace
+
+void ToolLock::InitItemLock(PlayObj* item) {
+  playObj.reset(item);
+  if (!item) return;
+  kiln::GameObject* holder = kiln::GameObject::Create(item->gameObject()->name);
+  holder->transform()->set_position(item->transform()->position());
+  item->transform()->SetParent(holder->transform(), false);
+  item->transform()->set_localPosition({0, 0, 0});
+  std::shared_ptr<LocksPrefabs> prefabs = LocksPrefabs::Load();
+  if (!prefabs) return;
+  if (item->lockedWithCoins <= 0) {
+    kiln::GameObject* badge = nullptr;
+    LevelProgress* level = LevelProgress::instance();
+    if (item->lockedWithAd) {
+      badge = CopyBadge(prefabs->AdLock(), holder->transform(), "ad_lock");
+      adLock.reset(badge);
+    } else if (level && level->CurrentLevel() < item->lockedWithLevel) {
+      badge = CopyBadge(prefabs->LevelLock(), holder->transform(), "level_lock");
+      if (badge) SetBadgeText(badge, "level_text", item->lockedWithLevel);
+      levelLock.reset(badge);
+    }
+    if (badge) badge->transform()->set_localScale({0.55f, 0.55f, 1});
+    return;
+  }
+  bool consumable = item->lockIsConsumable;
+  kiln::GameObject* badge =
+      CopyBadge(consumable ? prefabs->ConsumableCoinsLock() : prefabs->CoinsLock(), holder->transform(), "coinsLock");
+  if (!badge) return;
+  badge->transform()->set_localScale(consumable ? kiln::Vector3{1, 1, 1} : kiln::Vector3{0.385f, 0.385f, 0.7f});
+  SetBadgeText(badge, consumable ? "price_text" : "priceText", item->lockedWithCoins, 3);
+  coinLock.reset(badge);
 }
 
 bool ToolLock::LockActive() const {

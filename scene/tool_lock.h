@@ -31,6 +31,9 @@ class ToolLock : public kiln::MonoBehaviour {
   kiln::Vector3 lockOffset;
   bool inactiveAfterUnlock = false;
 
+  // Builds the badge of an item made at run time: the object moves under a new holder named
+  // like it, and the holder gets a copy of the matching badge of the "LocksPrefabs" asset.
+  void InitItemLock(PlayObj* item);
   bool LockActive() const;
   bool IsLocked() const;
   bool IsEnaughCoins() const;

@@ -379,5 +379,71 @@ int main(int argc, char** argv) {
   remove.Circle(32, 32, 30, Hex(0xd93a3a));
   remove.Rect(16, 28, 48, 36, Hex(0xffffff));
   Save(remove, "btn_remove.png");
+  // Dress-up and economy popups: the owl's hats, glasses and scarves (drawn at the owl's own
+  // pixel scale, so they sit on it as its children), the menu tile, the coin and popup buttons.
+  Background("bg_dressup.png", Hex(0xffd7e8), Hex(0xfff4f8), Hex(0xc9a27a), 150, [](Picture& p) {
+    for (int i = 0; i < 8; ++i) p.RoundRect(20 + i * 30, 20, 36 + i * 30, 120, 4, Hex(0xffffff, 0.35f));
+  });
+  auto hat = [](const std::string& name, RGBA crown, RGBA band) {
+    Picture p(72, 48);
+    p.RoundRect(18, 4, 54, 40, 6, crown);
+    p.Rect(18, 30, 54, 38, band);
+    p.RoundRect(4, 38, 68, 46, 4, crown);
+    Save(p, name);
+  };
+  hat("hat_red.png", Hex(0xd8323c), Hex(0x2a2a2a));
+  hat("hat_blue.png", Hex(0x3a6fd8), Hex(0xffd84a));
+  hat("hat_green.png", Hex(0x3fae5a), Hex(0xffffff));
+  Picture crown(72, 48);
+  crown.Rect(10, 24, 62, 44, Hex(0xffc83d));
+  for (int i = 0; i < 3; ++i) crown.Triangle(10 + i * 17.33f, 26, 18.67f + i * 17.33f, 4, 27.33f + i * 17.33f, 26, Hex(0xffc83d));
+  for (int i = 0; i < 3; ++i) crown.Circle(20 + i * 16, 34, 4, Hex(0xd8323c));
+  Save(crown, "hat_crown.png");
+  auto glasses = [](const std::string& name, RGBA frame, bool star) {
+    Picture p(76, 32);
+    for (float cx : {19.0f, 57.0f}) {
+      if (star) {
+        p.Triangle(cx - 15, 22, cx, -2, cx + 15, 22, frame);
+        p.Triangle(cx - 15, 10, cx + 15, 10, cx, 32, frame);
+      } else {
+        p.Circle(cx, 16, 15, frame);
+        p.Circle(cx, 16, 11, Hex(0xbfe6ff, 0.6f));
+      }
+    }
+    p.Rect(32, 12, 44, 16, frame);
+    Save(p, name);
+  };
+  glasses("glasses_round.png", Hex(0x222222), false);
+  glasses("glasses_star.png", Hex(0xff5fa8), true);
+  auto scarf = [](const std::string& name, RGBA a, RGBA b) {
+    Picture p(84, 36);
+    p.RoundRect(0, 0, 84, 18, 8, a);
+    p.RoundRect(54, 10, 70, 36, 5, a);
+    for (int i = 0; i < 5; ++i) p.Rect(6 + i * 16, 2, 12 + i * 16, 16, b);
+    Save(p, name);
+  };
+  scarf("scarf_green.png", Hex(0x3fae5a), Hex(0xbff0c8));
+  scarf("scarf_stripes.png", Hex(0x9b6bff), Hex(0xffffff));
+  scarf("scarf_gold.png", Hex(0xffc83d), Hex(0xfff0b0));
+  Picture tile(150, 150);
+  tile.RoundRect(4, 4, 146, 146, 24, Hex(0xffffff, 0.85f));
+  Save(tile, "menu_tile.png");
+  Picture coin(48, 48);
+  coin.Circle(24, 24, 22, Hex(0xe0a020));
+  coin.Circle(24, 24, 17, Hex(0xffd84a));
+  coin.Rect(21, 13, 27, 35, Hex(0xe0a020));
+  Save(coin, "coin.png");
+  RoundButton("btn_buy.png", Hex(0x4cbf56), [](Picture& p) {
+    p.Triangle(28, 44, 40, 58, 40, 44, Hex(0xffffff));
+    p.Rect(36, 52, 44, 60, Hex(0xffffff));
+    p.Triangle(40, 60, 68, 30, 60, 24, Hex(0xffffff));
+  });
+  RoundButton("btn_close.png", Hex(0xe0525a), [](Picture& p) {
+    p.Triangle(28, 34, 34, 28, 68, 58, Hex(0xffffff));
+    p.Triangle(28, 34, 62, 64, 68, 58, Hex(0xffffff));
+    p.Triangle(62, 28, 68, 34, 34, 64, Hex(0xffffff));
+    p.Triangle(62, 28, 28, 58, 34, 64, Hex(0xffffff));
+  });
+  RoundButton("btn_watch_ad.png", Hex(0x3a8fd8), [](Picture& p) { p.Triangle(38, 26, 38, 62, 66, 44, Hex(0xffffff)); });
   return g_failures ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/platform/debug.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routine/time.h"
@@ -30,6 +31,25 @@ void Animator::Enter(const AnimatorState& s, float normalizedTime) {
   ended_ = false;
   frame_ = -1;
   ShowFrame();
+  ApplyCurves();
+}
+
+void Animator::ApplyCurves() {
+  const AnimatorState* s = Find(current_);
+  if (!s || (s->positionX.length() == 0 && s->positionY.length() == 0 && s->scale.length() == 0)) return;
+  float length = s->length > 0 ? s->length : 0;
+  float t = s->loop && length > 0 ? std::fmod(time_, length) : std::min(time_, length);
+  Transform* tr = transform();
+  if (s->positionX.length() || s->positionY.length()) {
+    Vector3 p = tr->localPosition();
+    if (s->positionX.length()) p.x = s->positionX.Evaluate(t);
+    if (s->positionY.length()) p.y = s->positionY.Evaluate(t);
+    tr->set_localPosition(p);
+  }
+  if (s->scale.length()) {
+    float k = s->scale.Evaluate(t);
+    tr->set_localScale({k, k, tr->localScale().z});
+  }
 }
 
 bool Animator::Play(const std::string& stateName, float normalizedTime) {
@@ -99,6 +119,7 @@ void Animator::Advance(float dt) {
     ended_ = true;
   }
   ShowFrame();
+  ApplyCurves();
 }
 
 void Animator::Update() { Advance(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }

@@ -1,12 +1,15 @@
 // Animator: the engine's minimal state animator. It holds named states, each with a length in
 // seconds, a loop flag, the state it moves on to when it ends, optional sprite frames shown
-// over its length on the object's sprite renderer, and timed events sent to the object's
-// components. One layer; states change at once (no blending).
+// over its length on the object's sprite renderer, timed events sent to the object's
+// components, and optional curves over state time (seconds) for the object's local position
+// (x, y) and uniform local scale, so a state can slide or grow a popup in and out. A curve
+// without keys leaves its value alone. One layer; states change at once (no blending).
 //
 // In scene files:
 //   {"type": "Animator", "defaultState": "intro",
 //    "states": [{"name": "intro", "length": 1.5, "next": "idle", "frames": ["art/owl1.png", ...],
 //                "events": [{"time": 0.1, "message": "PlayIntroSound"}]},
+//               {"name": "show", "length": 0.4, "positionY": [[0, -8], [0.4, 0]], "scale": [[0, 0.5], [0.4, 1]]},
 //               {"name": "idle", "length": 1, "loop": true}]}
 #pragma once
 
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animation_curve.h"
 #include "engine/core/component.h"
 #include "engine/data/field_io.h"
 #include "engine/render/sprite.h"
@@ -45,6 +49,7 @@ struct AnimatorState {
   float speed = 1;
   std::vector<std::shared_ptr<Sprite>> frames;
   std::vector<AnimationEvent> events;
+  AnimationCurve positionX, positionY, scale;  // over seconds of state time; no keys: not animated
   template <class T>
   static void Fields(FieldTable<T>& t) {
     t.add("name", &AnimatorState::name)
@@ -53,7 +58,10 @@ struct AnimatorState {
         .add("next", &AnimatorState::next)
         .add("speed", &AnimatorState::speed)
         .add("frames", &AnimatorState::frames)
-        .add("events", &AnimatorState::events);
+        .add("events", &AnimatorState::events)
+        .add("positionX", &AnimatorState::positionX)
+        .add("positionY", &AnimatorState::positionY)
+        .add("scale", &AnimatorState::scale);
   }
 };
 
@@ -102,6 +110,7 @@ class Animator : public Behaviour {
  private:
   const AnimatorState* Find(const std::string& n) const;
   void ShowFrame();
+  void ApplyCurves();
   void Enter(const AnimatorState& s, float normalizedTime);
 
   std::string current_;

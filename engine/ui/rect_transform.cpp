@@ -116,8 +116,9 @@ void RectTransform::GetWorldCorners(Vector3 c[4]) const {
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rt, Vector2 sp, const Camera* cam,
                                                               Vector2& local) {
   // The screen point's ray meets the rect's plane; with an orthographic camera the ray runs
-  // along the camera's forward axis.
-  Matrix4x4 toLocal = rt.worldToLocalMatrix();
+  // along the camera's forward axis. The plane is spanned by the rect's own x and y axes in the
+  // world, so a rect scaled flat in depth (z scale 0) is hit like any other.
+  const Matrix4x4& toWorld = rt.localToWorldMatrix();
   Vector3 o, d;
   if (cam) {
     o = cam->ScreenToWorldPoint({sp.x, sp.y, 0});
@@ -126,12 +127,21 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
     o = {sp.x, sp.y, -1000};
     d = {0, 0, 1};
   }
-  Vector3 lo = toLocal.MultiplyPoint(o), ld = toLocal.MultiplyVector(d);
-  if (std::fabs(ld.z) < 1e-9f) return false;
-  float t = -lo.z / ld.z;
-  Vector3 hit = lo + ld * t;
-  local = {hit.x, hit.y};
-  return std::isfinite(hit.x) && std::isfinite(hit.y);
+  auto dot = [](Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  Vector3 origin = toWorld.MultiplyPoint({0, 0, 0});
+  Vector3 ax = toWorld.MultiplyVector({1, 0, 0}), ay = toWorld.MultiplyVector({0, 1, 0});
+  Vector3 n{ax.y * ay.z - ax.z * ay.y, ax.z * ay.x - ax.x * ay.z, ax.x * ay.y - ax.y * ay.x};
+  float facing = dot(d, n);
+  if (std::fabs(facing) < 1e-12f) return false;  // seen edge-on, or scaled to nothing in x or y
+  Vector3 hit = o + d * (dot(origin - o, n) / facing);
+  Vector3 rel = hit - origin;
+  // rel = u ax + v ay, solved on the plane (the axes need not be square to each other).
+  float aa = dot(ax, ax), ab = dot(ax, ay), bb = dot(ay, ay);
+  float det = aa * bb - ab * ab;
+  if (std::fabs(det) < 1e-20f) return false;
+  float ra = dot(rel, ax), rb = dot(rel, ay);
+  local = {(ra * bb - rb * ab) / det, (rb * aa - ra * ab) / det};
+  return std::isfinite(local.x) && std::isfinite(local.y);
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rt, Vector2 sp, const Camera* cam) {

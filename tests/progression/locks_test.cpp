@@ -1,4 +1,7 @@
 // The locks on scene objects and on tools: each kind's open path and what it saves.
+#include "engine/platform/application.h"
+#include "engine/render/text_mesh.h"
+#include "engine/scene/scene_file.h"
 #include "scene/lock_object.h"
 #include "scene/movable_tool.h"
 #include "scene/tool_lock.h"
@@ -173,6 +176,72 @@ TEST_F(ToolLocksTest, WithAdsOffAToolStartsOpenCoinPriceIncluded) {
   EXPECT_FALSE(t->toolLock->IsLocked());
   EXPECT_EQ(t->playObj->lockedWithCoins, 0);
   EXPECT_FALSE(t->playObj->lockedWithAd);
+}
+
+TEST_F(ToolLocksTest, ARunTimeItemGetsItsBadgeFromTheLocksAsset) {
+  kiln::Application::SetDataPath(std::string(KILN_SOURCE_DIR) + "/assets");
+  Quorvik::SavedData::SetInt("level", 1);
+  Manager({});
+  Level();
+  Step();
+  struct Case {
+    const char* name;
+    bool ad, consumable;
+    int coins, level;
+    const char* badge;  // "" : none
+    const char* text;   // child showing the number, "" : none
+    float scale;
+  };
+  const Case cases[] = {
+      {"coins", false, false, 40, 0, "coinsLock", "priceText", 0.385f},
+      {"consumable coins", false, true, 25, 0, "coinsLock", "price_text", 1},
+      {"coins before an ad", true, false, 40, 0, "coinsLock", "priceText", 0.385f},
+      {"ad", true, false, 0, 0, "ad_lock", "", 0.55f},
+      {"level above the player's", false, false, 0, 3, "level_lock", "level_text", 0.55f},
+      {"level reached", false, false, 0, 1, "", "", 0},
+      {"no lock", false, false, 0, 0, "", "", 0},
+  };
+  for (const Case& c : cases) {
+    Vellum::PlayObj* item = Obj(std::string("sticker ") + c.name);
+    item->transform()->set_position({1.5f, -0.5f, 0});
+    item->lockedWithAd = c.ad;
+    item->lockIsConsumable = c.consumable;
+    item->lockedWithCoins = c.coins;
+    item->lockedWithLevel = c.level;
+    auto* lock = item->gameObject()->AddComponent<ToolLock>();
+    lock->InitItemLock(item);
+    kiln::Transform* holder = item->transform()->parent();
+    ASSERT_NE(holder, nullptr) << c.name;
+    EXPECT_EQ(holder->gameObject()->name, item->gameObject()->name) << c.name;
+    EXPECT_NEAR(holder->position().x, 1.5f, 1e-5) << c.name;
+    EXPECT_NEAR(item->transform()->localPosition().x, 0, 1e-5) << c.name;
+    EXPECT_EQ(lock->playObj.get(), item) << c.name;
+    EXPECT_EQ(holder->childCount(), *c.badge ? 2 : 1) << c.name;
+    if (!*c.badge) continue;
+    kiln::Transform* badge = holder->Find(c.badge);
+    ASSERT_NE(badge, nullptr) << c.name;
+    EXPECT_NEAR(badge->localScale().x, c.scale, 1e-5) << c.name;
+    if (*c.text) {
+      kiln::Transform* t = badge->Find(c.text);
+      ASSERT_NE(t, nullptr) << c.name;
+      auto* mesh = t->GetComponent<kiln::TextMesh>();
+      EXPECT_EQ(mesh->text, std::to_string(c.coins > 0 ? c.coins : c.level)) << c.name;
+      if (c.coins > 0) EXPECT_EQ(mesh->sortingOrder, 3) << c.name;
+    }
+    kiln::GameObject* expected = c.coins > 0 ? lock->coinLock.get() : c.ad ? lock->adLock.get() : lock->levelLock.get();
+    EXPECT_EQ(expected, badge->gameObject()) << c.name << ": the lock keeps its badge";
+  }
+  kiln::Prefabs::Clear();
+}
+
+TEST_F(ToolLocksTest, WithoutTheLocksAssetARunTimeItemIsHeldWithoutABadge) {
+  Vellum::PlayObj* item = Obj("sticker");
+  item->lockedWithCoins = 40;
+  auto* lock = item->gameObject()->AddComponent<ToolLock>();
+  lock->InitItemLock(item);
+  ASSERT_NE(item->transform()->parent(), nullptr);
+  EXPECT_EQ(item->transform()->parent()->childCount(), 1);
+  EXPECT_FALSE(lock->coinLock);
 }
 
 }  // namespace

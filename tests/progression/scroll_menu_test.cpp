@@ -1,6 +1,7 @@
 // The scroll menu of a dress-up or decoration scene: taps on entries, one item per clothing
 // type and per list, the bin, the arrows, the menu's layout from item data, and the used and
 // bought items restored after a restart.
+#include <algorithm>
 #include <cmath>
 
 #include "core/saved_data.h"
@@ -416,6 +417,123 @@ TEST_F(ScrollMenuTest, ArrowsOfAFollowingMenuFollowItsList) {
   Step();
   EXPECT_NEAR(up->m_position.y - before.y, 1.0f, 1e-3) << "placed again on the next frame";
   EXPECT_NEAR(up->m_position.x, before.x, 1e-4);
+}
+
+// A long list slides from further down back to its top when the scene starts; one that fits
+// stays where it is.
+TEST_F(ScrollMenuTest, TheIntroScrollSlidesALongListBackToItsTop) {
+  struct Case {
+    const char* name;
+    float content;  // height of the list's content, the area being 300
+    float start;    // where the slide starts
+  };
+  const Case cases[] = {{"long", 1000, 700}, {"longer than the start limit", 2000, 1300}, {"fits", 250, 0}};
+  for (const Case& c : cases) {
+    kiln::GameObject* view = kiln::GameObject::Create("Scroll View");
+    view->AddComponent<kiln::RectTransform>()->set_sizeDelta({150, 300});
+    auto* scroll = view->AddComponent<kiln::ScrollRect>();
+    auto* list = view->AddComponent<CategoryController>();
+    scroll->movementType = kiln::ScrollRect::MovementType::Unrestricted;
+    kiln::GameObject* content = kiln::GameObject::Create("content");
+    auto* contentRect = content->AddComponent<kiln::RectTransform>();
+    content->transform()->SetParent(view->transform(), false);
+    contentRect->set_sizeDelta({150, c.content});
+    scroll->content = contentRect;
+    Step();
+    list->StartCoroutine(list->StartScroll());  // runs its first step at once
+    float step = CategoryController::INTRO_SCROLL_SPEED / 60;
+    EXPECT_NEAR(contentRect->localPosition().y, c.start > 0 ? c.start - step : 0, 1e-3) << c.name;
+    float last = contentRect->localPosition().y;
+    int frames = 0;
+    for (; frames < 200 && contentRect->localPosition().y > 0; ++frames) {
+      Step();
+      EXPECT_LT(contentRect->localPosition().y, last) << c.name << ": always down";
+      last = contentRect->localPosition().y;
+    }
+    // 1100 content units a second at 60 frames a second: the slide's length in frames.
+    EXPECT_NEAR(frames, std::ceil(c.start / step) - 1, 1) << c.name;
+    float rest = contentRect->localPosition().y;
+    Step(10);
+    EXPECT_EQ(contentRect->localPosition().y, rest) << c.name << ": the slide has ended";
+    EXPECT_LE(rest, 0) << c.name;
+    EXPECT_GT(rest, -step - 1e-3f) << c.name;
+    kiln::Destroy(view);
+    Step();
+  }
+}
+
+// In a decoration scene each tap places a new copy; past the list's limit the oldest goes.
+TEST_F(ScrollMenuTest, CopiesPastTheLimitRemoveTheOldest) {
+  Scene(false);
+  CategoryController* list = List(1);
+  list->itemsLimit = 2;
+  DecorateItem* flower = Item("flower", ClothingType::None);
+  flower->transform()->set_position({2, 1, 0});
+  ScrollViewItem* e = Entry(list, 1, flower->gameObject());
+  Begin();
+  std::vector<kiln::Ref<DecorateItem>> placed;
+  for (int tap = 1; tap <= 5; ++tap) {
+    Tap(e);
+    placed.push_back(list->spawnedItems.back());
+    size_t alive = 0;
+    for (auto& d : placed) alive += d ? 1 : 0;
+    // The check runs before a copy is added: up to the limit plus the new one stay.
+    EXPECT_EQ(alive, std::min<size_t>(tap, 3)) << "tap " << tap;
+    EXPECT_TRUE(placed.back()) << "the newest copy stays";
+  }
+  EXPECT_FALSE(placed[0]);
+  EXPECT_FALSE(placed[1]);
+  EXPECT_TRUE(placed[2]) << "the oldest go first";
+}
+
+// A copy dropped where it may not stay glides at a steady speed to the nearest allowed place:
+// back inside its area around the character, or back onto the screen; one dropped in place stays.
+TEST_F(ScrollMenuTest, ADroppedCopyGlidesBackIntoItsAreaAndOntoTheScreen) {
+  struct Case {
+    const char* name;
+    bool area;                 // the item has an allowed area: radius 2 around (1, 0)
+    kiln::Vector3 drop, rest;  // where it is dropped, where it ends
+  };
+  const Case cases[] = {
+      {"inside its area", true, {1.5f, 0.5f, -1}, {1.5f, 0.5f, -1}},
+      {"outside its area", true, {6, 0, -1}, {3, 0, -1}},
+      {"below the screen", false, {2, -5, -1}, {2, -3.34f, -1}},
+      {"above the screen", false, {2, 5, -1}, {2, 3.34f, -1}},
+      {"on the screen", false, {2, 1, -1}, {2, 1, -1}},
+  };
+  for (const Case& c : cases) {
+    Scene(false);
+    CategoryController* list = List(1);
+    DecorateItem* sticker = Item("sticker", ClothingType::None);
+    sticker->transform()->set_position({2, 1, 0});
+    if (c.area) {
+      kiln::GameObject* center = kiln::GameObject::Create("area");
+      center->transform()->set_position({1, 0, 0});
+      sticker->itemBoundsCenter = center->transform();
+      sticker->boundsRadius = 2;
+    }
+    ScrollViewItem* e = Entry(list, 1, sticker->gameObject());
+    Begin();
+    Tap(e);
+    DecorateItem* copy = list->spawnedItems.back().get();
+    ASSERT_NE(copy, nullptr) << c.name;
+    Vellum::PlayObj* p = copy->GetComponent<Vellum::PlayObj>();
+    p->m_position = c.drop;
+    Step();
+    copy->Drop();
+    Step();
+    kiln::Vector3 d = p->m_position - c.drop;
+    float moved = std::sqrt(d.x * d.x + d.y * d.y);
+    float expected = std::min(DecorateItem::GLIDE_SPEED / 60, (c.rest - c.drop).magnitude());
+    EXPECT_NEAR(moved, expected, 0.02f) << c.name << ": one frame of the glide";
+    Seconds(1);
+    EXPECT_NEAR(p->m_position.x, c.rest.x, 0.02f) << c.name;
+    EXPECT_NEAR(p->m_position.y, c.rest.y, 0.02f) << c.name;
+    kiln::PlayerLoop::ResetAll();
+    Vellum::GameManager::ResetStatics();
+    cam = MainCamera();
+    kiln::GameObject::Create("Quorvik");
+  }
 }
 
 }  // namespace

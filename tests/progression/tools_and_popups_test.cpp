@@ -1,7 +1,12 @@
 // Tools under drag, buttons, and the popups' paths through scripted touches.
 #include "progression/popup_buy.h"
 #include "progression/popup_get_coins.h"
+#include "progression/scroll_view_item.h"
+#include "engine/platform/application.h"
+#include "engine/scene/scene_file.h"
+#include "scene/audio_player.h"
 #include "scene/button.h"
+#include "scene/clickable.h"
 #include "scene/movable_tool.h"
 #include "scene/target.h"
 #include "tests/progression/progression_fixture.h"
@@ -75,6 +80,24 @@ TEST_F(ToolsTest, TargetsRewardOnce) {
   spot->FreeSpot();
   EXPECT_FALSE(spot->IsSpotTaken());
   EXPECT_TRUE(spot->rewardGiven());
+}
+
+TEST_F(ToolsTest, AClickableTakesItsCorrectSoundFromTheSceneFileElseTheDefault) {
+  kiln::Json scene = kiln::Json::parse(R"({"objects": [
+    {"name": "own", "components": [{"type": "Clickable", "correctSound": "resources/sounds/chime.wav", "coinsValue": 5}]},
+    {"name": "default", "components": [{"type": "Clickable"}]}]})");
+  kiln::Application::SetDataPath(std::string(KILN_SOURCE_DIR) + "/assets");
+  kiln::World::BeginCreation(kiln::World::ActiveScene());
+  auto roots = kiln::SceneFile::Instantiate(scene, "clickables");
+  kiln::World::EndCreation();
+  ASSERT_EQ(roots.size(), 2u);
+  Step();
+  auto* own = roots[0]->GetComponent<Vellum::Clickable>();
+  auto* fallback = roots[1]->GetComponent<Vellum::Clickable>();
+  ASSERT_TRUE(own && own->correctSound);
+  EXPECT_GT(own->correctSound->samples(), 0) << "the demo's chime";
+  EXPECT_EQ(own->coinsValue, 5);
+  EXPECT_EQ(fallback->correctSound, Vellum::AudioPlayer::defaultSounds()->vellumCorrect);
 }
 
 TEST_F(ToolsTest, AButtonSwitchedOffMidPulseKeepsItsSize) {
@@ -194,21 +217,25 @@ TEST_F(GetCoinsTest, ByAdCompletedAndNotCompleted) {
     Quorvik::CoinSystem* w = Coins();
     Quorvik::PopupGetCoins* p = Popup();
     Vellum::PlayObj* piece = Obj("piece");
+    auto* entry = kiln::GameObject::Create("menu entry")->AddComponent<Quorvik::ScrollViewItem>();
     Step();
     Open(w, p);
     ASSERT_TRUE(p->isActive);
     EXPECT_FALSE(piece->inputAllowed) << "the scene waits for the popup";
+    EXPECT_FALSE(entry->inputAllowed) << "and so does the menu";
     Tap(0, -1);  // watch the ad
     Seconds(1.5f);
     EXPECT_EQ(w->Coins(), complete ? 205 : 5);
     EXPECT_FALSE(Quorvik::AdServices::ad_completed);
     EXPECT_EQ(p->isActive, !complete) << "a failed ad leaves the popup open";
     EXPECT_EQ(piece->inputAllowed, complete);
+    EXPECT_EQ(entry->inputAllowed, complete);
     if (!complete) {
       Tap(1.5f, 1.5f);  // close
       Seconds(0.5f);
       EXPECT_FALSE(p->isActive);
       EXPECT_TRUE(piece->inputAllowed);
+      EXPECT_TRUE(entry->inputAllowed);
     }
     kiln::PlayerLoop::ResetAll();
     Vellum::GameManager::ResetStatics();

@@ -131,7 +131,7 @@ TEST_F(ConfigTest, TheShippedPackedCopyIsAWholeConfiguration) {
   EXPECT_EQ(AppConfig::endpoints.web_analytics_url, "https://collect.quorvik.example");
   EXPECT_FALSE(AppConfig::settings.ga_id.empty());
   EXPECT_FALSE(AppConfig::settings.ga_disabled_countries.empty());
-  EXPECT_EQ(AppConfig::ads.size(), 4u);
+  EXPECT_EQ(AppConfig::ads.size(), 5u);  // start, between scenes, coins, map panel, not enough coins
 }
 
 struct BadReply {

@@ -109,5 +109,21 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenInScaledUnits) {
   EXPECT_NEAR(c[0].x, 118, 1e-3);
 }
 
+// A picture scaled flat in depth (z scale 0, as menu pictures are) is hit only inside its rect.
+TEST_F(RectTransformTest, AFlatScaledRectIsHitOnlyInsideIt) {
+  Canvas* canvas = MakeCanvas();
+  Canvas::UpdateAllLayouts();
+  auto* pic = Child(canvas->gameObject(), "picture", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100});
+  pic->set_localScale({0.8f, 0.8f, 0});
+  Canvas::UpdateAllLayouts();
+  Vector3 c[4];
+  pic->GetWorldCorners(c);
+  Vector2 mid{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+  struct Case { Vector2 at; bool inside; } cases[] = {
+      {mid, true}, {{mid.x + 39, mid.y - 39}, true}, {{mid.x + 41, mid.y}, false}, {{mid.x, mid.y + 200}, false}};
+  for (const Case& k : cases)
+    EXPECT_EQ(RectTransformUtility::RectangleContainsScreenPoint(*pic, k.at, nullptr), k.inside) << k.at.x << "," << k.at.y;
+}
+
 }  // namespace
 }  // namespace kiln
