@@ -93,14 +93,14 @@ void Template25::Start() {
     float k = w == 0 ? -2.0f : w / 100.0f * 0.5f;
     set_cameraX(cameraX() + k * kiln::Random::Range(-1.0f, 1.0f));
     if (Vellum::GameManager* gm = Vellum::GameManager::instance()) gm->SetBorders();
+    // The buttons ride along with the camera: each keeps its place on the screen.
     for (const kiln::Ref<Vellum::PlayObj>& ref : buttons)
       if (Vellum::PlayObj* b = ref.get()) {
-        // Buttons ride along with the camera: their place on screen stays.
-        kiln::Vector3 p = b->transform()->position();
+        float x = b->transform()->position().x;
         b->transform()->SetParent(transform(), true);
-        b->transform()->set_position({p.x + cameraX(), p.y, p.z});
-        b->m_position = b->transform()->localPosition();
+        riding_.push_back({ref, x});
       }
+    KeepButtonsOnScreen();
   }
   ClampCameraPos();
   ScrollToStartPos();
@@ -132,6 +132,19 @@ void Template25::SetupClamping() {
   float view = cam->ViewportToWorldPoint({0.5f, 0, 0}).x - cam->ScreenToWorldPoint({0, 0, 0}).x;
   if (half >= view) clamp = half - view;
 }
+
+void Template25::KeepButtonsOnScreen() {
+  float cx = cameraX();
+  for (const Riding& r : riding_)
+    if (Vellum::PlayObj* b = r.button.get()) {
+      // The object writes its world position from its logical one every frame.
+      b->m_position.x = cx + r.screenX;
+      kiln::Vector3 p = b->transform()->position();
+      b->transform()->set_position({cx + r.screenX, p.y, p.z});
+    }
+}
+
+void Template25::LateUpdate() { KeepButtonsOnScreen(); }
 
 void Template25::ClampCameraPos() { set_cameraX(std::clamp(cameraX(), -clamp, clamp)); }
 
@@ -267,6 +280,7 @@ void MainMenuArrow::Start() {
     if (Vellum::PlayObj* p = play_obj.get()) {
       float mapX = map ? map->cameraX() : 0;
       transform()->set_position({(leftButton ? -4.57f : 4.57f) + mapX, 0, transform()->position().z});
+      p->m_position = transform()->position();
       p->SetAlignment(leftButton ? Vellum::ObjectAlignment::ALIGN_LEFT : Vellum::ObjectAlignment::ALIGN_RIGHT);
       Invoke([this] { OnCutoutChange(); }, invoke_delay);
     }

@@ -45,6 +45,7 @@ class Template25 : public Vellum::Template {
   void Awake() override;
   void Start() override;
   void Update() override;
+  void LateUpdate() override;
   void OnSceneFadeInEnd() override;
   void PlayEndAnimationsAndSounds() override;
 
@@ -76,6 +77,12 @@ class Template25 : public Vellum::Template {
   kiln::Routine ScrollTo(float xPos);
   kiln::Routine FollowersFollow();
   float PointerX() const;
+  void KeepButtonsOnScreen();
+  struct Riding {
+    kiln::Ref<Vellum::PlayObj> button;
+    float screenX;  // x relative to the camera
+  };
+  std::vector<Riding> riding_;
   kiln::CoroutineHandle scroll_;
   bool randomStart_ = false;  // a random branch found its entry: the rest of the start is skipped
 };
