@@ -51,7 +51,6 @@ void Template25::Awake() {
   Template::Awake();
   // A map that joins the queue starts the coins earned in the branch again.
   if (JoinsMapQueue()) CoinSystem::totalEarnedCoinsInBranch = 0;
-  ShowOrHidePhotoGallery();
   kiln::Input::SetMultiTouchEnabled(false);
   mainCamera.reset(GetComponent<kiln::Camera>());
 }
@@ -76,6 +75,7 @@ bool Template25::IsPhotoGalleryHasPhotos(Vellum::PlayObj*) {
 }
 
 void Template25::Start() {
+  ShowOrHidePhotoGallery();
   Template::Start();
   if (randomBranch && LoadRandomBranch()) return;
   if (Vellum::BarsContainer* bars = kiln::FindObjectOfType<Vellum::BarsContainer>()) {
@@ -276,7 +276,7 @@ void MainMenuArrow::Start() {
   Template25* map = template25.get();
   if (map && !map->scrollable) gameObject()->SetActive(false);
   if (!isBtnExtension) {
-    leftButton = transform()->localPosition().x < 0;
+    leftButton = startsLeft_;
     if (Vellum::PlayObj* p = play_obj.get()) {
       float mapX = map ? map->cameraX() : 0;
       transform()->set_position({(leftButton ? -4.57f : 4.57f) + mapX, 0, transform()->position().z});
@@ -290,6 +290,11 @@ void MainMenuArrow::Start() {
   scrollRight = startSpeed;
   scrollLeft = -startSpeed;
   orientation = kiln::Screen::orientation();
+}
+
+void MainMenuArrow::Awake() {
+  // Taken before the map carries its buttons along with the camera (which changes the parent).
+  startsLeft_ = transform()->localPosition().x < 0;
 }
 
 void MainMenuArrow::HandleChange() {

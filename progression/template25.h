@@ -87,14 +87,21 @@ class Template25 : public Vellum::Template {
   bool randomStart_ = false;  // a random branch found its entry: the rest of the start is skipped
 };
 
-class Template25LevelLock : public kiln::MonoBehaviour, public kiln::IPointerUpHandler {
+// The lock takes the press and the click as well, so that they do not reach the entry under it
+// (which would follow its link).
+class Template25LevelLock : public kiln::MonoBehaviour,
+                            public kiln::IPointerDownHandler,
+                            public kiln::IPointerUpHandler,
+                            public kiln::IPointerClickHandler {
   KILN_COMPONENT(Template25LevelLock, kiln::MonoBehaviour)
 
  public:
   int levelToLock = 0;
 
   void Start() override;
+  void OnPointerDown(kiln::PointerEventData&) override {}
   void OnPointerUp(kiln::PointerEventData& e) override;
+  void OnPointerClick(kiln::PointerEventData&) override {}
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
@@ -119,6 +126,7 @@ class MainMenuArrow : public kiln::MonoBehaviour, public kiln::IPointerDownHandl
   float invoke_delay = 0.5f;
   float notch_distance = 0.5f;
 
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnPointerDown(kiln::PointerEventData& e) override;
@@ -136,6 +144,9 @@ class MainMenuArrow : public kiln::MonoBehaviour, public kiln::IPointerDownHandl
         .add("invoke_delay", &MainMenuArrow::invoke_delay)
         .add("notch_distance", &MainMenuArrow::notch_distance);
   }
+
+ private:
+  bool startsLeft_ = false;
 };
 
 }  // namespace Quorvik

@@ -14,8 +14,11 @@
 
 namespace Quorvik {
 
-void Template51::Awake() {
-  Template::Awake();
+void Template51::Awake() { Template::Awake(); }
+
+// The scene's objects all exist only once every object has woken, so the rewards and the bar
+// are set up as the first step of the start.
+void Template51::SetUpRewards() {
   if (RewardsList* list = kiln::FindObjectOfType<RewardsList>()) {
     rewards = list->rewards;
     std::stable_sort(rewards.begin(), rewards.end(), [](const kiln::Ref<RewardItem>& a, const kiln::Ref<RewardItem>& b) {
@@ -64,6 +67,7 @@ void Template51::Awake() {
 }
 
 void Template51::Start() {
+  SetUpRewards();
   Template::Start();
   EnableCoinsBar(false);
   EnableLevelUpBar(false);

@@ -64,6 +64,7 @@ class Template51 : public Vellum::Template {
   }
 
  private:
+  void SetUpRewards();
   kiln::Routine SpawnReward();
   kiln::Routine BounceIn(kiln::Ref<kiln::Transform> t, float amount);
   kiln::Ref<kiln::SkeletonAnimation> bar_;
