@@ -1,5 +1,6 @@
 #include "engine/platform/utc_date.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,7 +20,11 @@ int64_t UtcDate::Ticks(TimePoint t) {
 }
 
 UtcDate::TimePoint UtcDate::FromTicks(int64_t ticks) {
-  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(Ticks100ns(ticks - kEpochTicks)));
+  // The clock holds about 290 years around 1970: earlier times read as the earliest one kept,
+  // far enough from now that a difference with now still fits.
+  int64_t since = ticks - kEpochTicks;
+  since = std::clamp(since, -kSpanTicks, kSpanTicks);
+  return TimePoint(std::chrono::duration_cast<TimePoint::duration>(Ticks100ns(since)));
 }
 
 int64_t UtcDate::ToBinary(TimePoint t) {

@@ -13,12 +13,15 @@ struct UtcDate {
 
   // Ticks (100 ns) from 0001-01-01 00:00 to 1970-01-01 00:00.
   static constexpr int64_t kEpochTicks = 621355968000000000LL;
+  // 120 years of ticks: the range around 1970 that FromTicks keeps (1850 .. 2090).
+  static constexpr int64_t kSpanTicks = 120LL * 36524LL * 864000000000LL / 100;
   static constexpr uint64_t kTicksMask = (1ULL << 62) - 1;  // bits 0-61 of a binary value
 
   // Whole days from 1970-01-01 00:00 UTC to `t`, truncated toward zero.
   static int64_t DayNumber(TimePoint t);
   // UTC ticks of `t`.
   static int64_t Ticks(TimePoint t);
+  // Ticks outside 1850 .. 2090 read as the nearest end of that range.
   static TimePoint FromTicks(int64_t ticks);
   // The binary value of a UTC time: bit 63 set, bit 62 clear, bits 0-61 the ticks.
   static int64_t ToBinary(TimePoint t);
