@@ -16,6 +16,9 @@
 #include "effects/scripted_animation_controller.h"
 #include "progression/coin_tree_coin.h"
 #include "progression/reward_item.h"
+#include "engine/physics/box_collider2d.h"
+#include "progression/template0.h"
+#include "progression/template22.h"
 #include "progression/template25.h"
 #include "progression/template32.h"
 #include "progression/template39.h"
@@ -450,6 +453,62 @@ TEST_F(RewardVideoTest, TheMusicResumesWhetherOrNotTheAdCompleted) {
     kiln::DestroyImmediate(gm->gameObject());
     Quorvik::AdServices::ad_completed = false;
   }
+}
+
+}  // namespace
+}  // namespace ProgressionTest
+
+namespace ProgressionTest {
+namespace {
+
+// The title and story scenes, and the reward scene's reveal.
+class FrameScenesTest : public Test {
+ protected:
+  Vellum::PlayObj* Button(const char* name) {
+    kiln::GameObject* go = kiln::GameObject::Create(name);
+    go->AddComponent<kiln::SpriteRenderer>();
+    go->AddComponent<kiln::BoxCollider2D>();
+    return go->AddComponent<Vellum::PlayObj>();
+  }
+};
+
+TEST_F(FrameScenesTest, AStoryWithoutTimeShowsItsNextButtonOnTheFirstFrame) {
+  Vellum::PlayObj* next = Button("btn_next");
+  cam->gameObject()->SetActive(false);
+  auto* story = cam->gameObject()->AddComponent<Quorvik::Template22>();
+  story->sceneTimer = 0;
+  cam->gameObject()->SetActive(true);
+  Step(2);
+  EXPECT_TRUE(next->gameObject()->activeSelf());
+  EXPECT_EQ(story->state, Vellum::Template::STAT_WAITING_NEXT);
+}
+
+TEST_F(FrameScenesTest, ASecondTapOnStartDoesNothing) {
+  Button("btn_start");
+  auto* title = cam->gameObject()->AddComponent<Quorvik::Template0>();
+  Step(2);
+  title->OnButtonStartClick();
+  EXPECT_EQ(title->state, Vellum::Template::STAT_TIMEOUT);
+  title->state = Vellum::Template::STAT_WAITING_NEXT;  // held so that nothing loads here
+  title->OnButtonStartClick();
+  EXPECT_EQ(title->state, Vellum::Template::STAT_WAITING_NEXT);
+}
+
+TEST_F(FrameScenesTest, TheRewardsAreRevealedOncePerVisit) {
+  auto* t = cam->gameObject()->AddComponent<Quorvik::Template51>();
+  for (int l : {1, 1}) {
+    kiln::GameObject* rays = kiln::GameObject::Create("rays");
+    auto* r = kiln::GameObject::Create("r")->AddComponent<Quorvik::RewardItem>();
+    r->level = l;
+    r->transform()->SetParent(rays->transform(), false);
+    rays->SetActive(false);
+    t->rewards.emplace_back(r);
+  }
+  t->GiveReward();
+  t->GiveReward();  // the bar's animations end again: no second reveal
+  Seconds(3);
+  EXPECT_EQ(t->revealed(), 2);
+  for (auto& r : t->rewards) EXPECT_TRUE(r->transform()->parent()->gameObject()->activeSelf());
 }
 
 }  // namespace
