@@ -111,6 +111,20 @@ int Player::Setup() {
   if (!options_.deepLink.empty()) DeepLinks::SetLaunchURL(options_.deepLink);
   Application::SetIsPlaying(true);
   Screen::SetSize(options_.width, options_.height);
+  std::vector<Screen::SafeRect> cutouts;
+  for (const std::string& c : options_.cutouts)
+    if (Screen::SafeRect r; Screen::ParseCutout(c, r)) cutouts.push_back(r);
+  Screen::SetCutouts(cutouts);
+  if (Screen::DeviceOrientation d; Screen::ParseDeviceOrientation(options_.orientation, d)) {
+    Screen::SetDeviceOrientation(d);
+    using D = Screen::DeviceOrientation;
+    using S = Screen::ScreenOrientation;
+    // The screen turns with the device; face up, face down and unknown keep it as it is.
+    if (d == D::Portrait) Screen::SetOrientation(S::Portrait);
+    if (d == D::PortraitUpsideDown) Screen::SetOrientation(S::PortraitUpsideDown);
+    if (d == D::LandscapeLeft) Screen::SetOrientation(S::LandscapeLeft);
+    if (d == D::LandscapeRight) Screen::SetOrientation(S::LandscapeRight);
+  }
 
   if (!options_.headless) {
     window_ = std::make_unique<Window>();
@@ -136,6 +150,9 @@ int Player::Setup() {
       SdlInput::Queue(e, window_->width(), window_->height(), Screen::width(), Screen::height());
     };
   }
+  // The game's wall clock from --date (the daily bonus and the coin tree count UTC days from it).
+  if (std::chrono::system_clock::time_point start; !options_.date.empty() && ParseUtcDate(options_.date, start))
+    Time::SetWallClockStart(start);
 
   screen_ = std::make_shared<RenderTexture>(Screen::width(), Screen::height());
   RenderTexture::SetScreen(screen_);

@@ -2,7 +2,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+
+#include "engine/platform/screen.h"
 
 namespace kiln {
 
@@ -73,7 +76,42 @@ std::string SetPlatform(PlayerOptions& o, const std::string& v) {
   return {};
 }
 
+std::string AddCutout(PlayerOptions& o, const std::string& v) {
+  Screen::SafeRect r;
+  if (!Screen::ParseCutout(v, r)) return "needs x,y,width,height in screen pixels (width and height above 0), not \"" + v + "\"";
+  o.cutouts.push_back(v);
+  return {};
+}
+
+std::string SetOrientation(PlayerOptions& o, const std::string& v) {
+  Screen::DeviceOrientation d;
+  if (!Screen::ParseDeviceOrientation(v, d))
+    return "needs portrait, portrait_upside_down, landscape_left, landscape_right, face_up, face_down or unknown, not \"" + v + "\"";
+  o.orientation = v;
+  return {};
+}
+
+std::string SetDate(PlayerOptions& o, const std::string& v) {
+  std::chrono::system_clock::time_point t;
+  if (!ParseUtcDate(v, t)) return "needs a UTC date YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS from 1970 to 9999, not \"" + v + "\"";
+  o.date = v;
+  return {};
+}
+
 }  // namespace
+
+bool ParseUtcDate(const std::string& v, std::chrono::system_clock::time_point& out) {
+  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
+  char tail = 0;
+  int n = std::sscanf(v.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail);
+  bool dateOnly = n == 3 && v.size() == 10;
+  if (!(dateOnly || (n == 6 && v.size() == 19))) return false;
+  if (y < 1970 || y > 9999 || mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59 || h < 0 || mi < 0 || s < 0) return false;
+  std::chrono::year_month_day ymd{std::chrono::year(y), std::chrono::month(static_cast<unsigned>(mo)), std::chrono::day(static_cast<unsigned>(d))};
+  if (!ymd.ok()) return false;
+  out = std::chrono::sys_days(ymd) + std::chrono::hours(h) + std::chrono::minutes(mi) + std::chrono::seconds(s);
+  return true;
+}
 
 const std::vector<PlayerOption>& PlayerOptionTable() {
   static const std::vector<PlayerOption> table = {
@@ -110,6 +148,12 @@ const std::vector<PlayerOption>& PlayerOptionTable() {
        Switch(&PlayerOptions::testAds)},
       {"--deep-link", "URL", "start the game through the link URL, as the operating system hands one over (default: none)",
        Text(&PlayerOptions::deepLink)},
+      {"--cutout", "X,Y,W,H", "a display cutout in screen pixels, origin bottom left; repeat for more (default: none)",
+       AddCutout},
+      {"--orientation", "NAME", "the device orientation: portrait, portrait_upside_down, landscape_left, landscape_right, "
+       "face_up, face_down or unknown (default: landscape_left)", SetOrientation},
+      {"--date", "DATE", "start the game's clock at a UTC date, YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (default: now, or "
+       "2026-01-01 with a fixed step)", SetDate},
       {"--strict", "", "end with exit status 3 when a scene fails to load (default: play on)",
        Switch(&PlayerOptions::strict)},
       {"--help", "", "print this help and exit", Switch(&PlayerOptions::help)},

@@ -2,6 +2,7 @@
 // player_options.cpp: its name, the value it takes, its help text and how it is stored.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct PlayerOptions {
   bool testAds = false;        // the configured placements are served by the test ads
   bool help = false;
   std::string deepLink;        // the link the operating system starts the game through
+  std::vector<std::string> cutouts;  // display cutouts "x,y,w,h" in screen pixels
+  std::string orientation;     // the device orientation; empty: landscape left
+  std::string date;            // the wall clock's start "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" (UTC)
 
   // Parses argv; false (with a message in `error`) on a bad option. `--help` sets `help`.
   bool Parse(int argc, char** argv, std::string& error);
@@ -47,5 +51,8 @@ struct PlayerOption {
   std::function<std::string(PlayerOptions&, const std::string&)> set;
 };
 const std::vector<PlayerOption>& PlayerOptionTable();
+
+// "YYYY-MM-DD" or "YYYY-MM-DDTHH:MM:SS" as a UTC time; false for anything else.
+bool ParseUtcDate(const std::string& text, std::chrono::system_clock::time_point& out);
 
 }  // namespace kiln

@@ -56,6 +56,7 @@ class LevelUpSystem : public kiln::MonoBehaviour, public Vellum::LevelProgress, 
   void SetSettingsValues(int score, const std::string& type, float nextExpo, int nextLinear) override;
   bool IsLevelIncreased() const override;
   void PlayNotEnoughLevel() override;
+  bool HasRewardScene() const override { return hasRewardScene; }
 
   void CalculateScoreToNextLevel();
   void SetProgressBarFillValue();

@@ -160,12 +160,32 @@ void GameManager::ActivateObjects(const std::vector<kiln::GameObject*>& objects,
 void GameManager::Update() {
   if (s_instance.get() != this) return;
   if (kiln::Input::GetKeyDown(kiln::KeyCode::Escape)) LoadLastMapScene();
-  // Display cutouts: the engine reports none on the desktop, so buttons never move here.
+  CarryObjectsFromNotch();
   StepLoading();
   if (Template* t = Template::activeInstance()) {
     kiln::Vector3 p = t->transform()->position();
     transform()->set_position({p.x, p.y, p.z + 1});
   }
+}
+
+bool GameManager::IsCutoutsPositionChanged() {
+  std::vector<kiln::Rect> now;
+  for (const kiln::Screen::SafeRect& r : kiln::Screen::cutouts()) now.emplace_back(r.x, r.y, r.w, r.h);
+  if (!cutoutsStored_) {
+    cutouts = now;
+    cutoutsStored_ = true;
+  }
+  if (now.empty()) return false;
+  if (!cutouts.empty() && now[0].x == cutouts[0].x && now[0].y == cutouts[0].y) return false;
+  cutouts = now;
+  return true;
+}
+
+void GameManager::CarryObjectsFromNotch() {
+  if (!IsCutoutsPositionChanged()) return;
+  if (Template* t = Template::activeInstance())
+    for (const kiln::Ref<PlayObj>& ref : t->buttons)
+      if (PlayObj* p = ref.get()) p->CarryFromNotch(&cutouts);
 }
 
 void GameManager::ResetStatics() {

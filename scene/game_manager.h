@@ -69,6 +69,10 @@ class GameManager : public kiln::MonoBehaviour {
   std::optional<std::vector<kiln::Ref<kiln::AudioSource>>> soundtracks;
   std::string lastSceneID;
   std::vector<kiln::Rect> cutouts;
+  // The display's cutouts moved (the first seen are stored first); none is never a change.
+  bool IsCutoutsPositionChanged();
+  // Moves the active template's buttons out of the cutouts when they moved.
+  void CarryObjectsFromNotch();
   bool scene_loaded = false;
 
   // Lifetime and the per-frame step.
@@ -131,6 +135,7 @@ class GameManager : public kiln::MonoBehaviour {
   // and fades the new scene in.
   void StepLoading();
   static bool InBuildList(const std::string& sceneName);
+  bool cutoutsStored_ = false;
 
   static inline kiln::Ref<GameManager> s_instance;
   // The template that was active when the last load started; still alive once the load is

@@ -4,6 +4,7 @@
 #include "engine/platform/debug.h"
 #include "scene/game_manager.h"
 #include "scene/kit_services.h"
+#include "scene/level_progress.h"
 #include "scene/status_bar_controller.h"
 #include "scene/template.h"
 
@@ -57,7 +58,12 @@ void GameManager::LoadNextScene() {
     LoadScene(t->nextScene);
     return;
   }
-  // A level-up leads to the reward scene once the level-up system exists.
+  GameManager* gm = instance();
+  LevelProgress* level = LevelProgress::instance();
+  if (gm && gm->levelUpEnabled && level && level->IsLevelIncreased() && level->HasRewardScene()) {
+    LoadScene(REWARD_SCENE);
+    return;
+  }
   LoadLastMapScene();
 }
 

@@ -21,6 +21,8 @@ class LevelProgress {
   virtual bool IsLevelIncreased() const = 0;
   // Feedback when something is locked by level.
   virtual void PlayNotEnoughLevel() = 0;
+  // The game has the level-up reward scene "Reward".
+  virtual bool HasRewardScene() const { return false; }
 
   static LevelProgress* instance() { return dynamic_cast<LevelProgress*>(s_instance.get()); }
   static kiln::Component* component() { return s_instance.get(); }

@@ -432,7 +432,7 @@ int main(int argc, char** argv) {
   coin.Circle(24, 24, 22, Hex(0xe0a020));
   coin.Circle(24, 24, 17, Hex(0xffd84a));
   coin.Rect(21, 13, 27, 35, Hex(0xe0a020));
-  Save(coin, "coin.png");
+  Save(coin, "price_coin.png");
   RoundButton("btn_buy.png", Hex(0x4cbf56), [](Picture& p) {
     p.Triangle(28, 44, 40, 58, 40, 44, Hex(0xffffff));
     p.Rect(36, 52, 44, 60, Hex(0xffffff));
@@ -445,5 +445,74 @@ int main(int argc, char** argv) {
     p.Triangle(62, 28, 28, 58, 34, 64, Hex(0xffffff));
   });
   RoundButton("btn_watch_ad.png", Hex(0x3a8fd8), [](Picture& p) { p.Triangle(38, 26, 38, 62, 66, 44, Hex(0xffffff)); });
+  // Progression: title, story, map, daily bonus, reward-video and reward scenes.
+  {
+    Background("bg_title.png", Hex(0x2a1f6b), Hex(0x7b5cd6), Hex(0x3c8f4a), 150, [](Picture& p) {
+      for (int i = 0; i < 30; ++i) p.Circle(float((i * 61) % 256), float((i * 29) % 120), 1.2f, Hex(0xfff8d0, 0.9f));
+      p.Circle(200, 40, 18, Hex(0xfff2b0));
+    });
+    Background("bg_story.png", Hex(0xffd6a0), Hex(0xfff3e0), Hex(0x9ccf6a), 140, [](Picture& p) {
+      p.Ellipse(70, 60, 40, 14, Hex(0xffffff, 0.9f));
+      p.Ellipse(190, 44, 28, 10, Hex(0xffffff, 0.9f));
+    });
+    Background("bg_bonus.png", Hex(0x3b7dd8), Hex(0x9fd3ff), Hex(0x4e9a4e), 160, [](Picture&) {});
+    // The map: four screens wide, a winding path with stepping stones.
+    Picture map(1024, 192);
+    map.Fill([](float, float y) { return Mix(Hex(0x7fd0ff), Hex(0xe2f6ff), y / 192.0f); });
+    map.Shape([](float x, float y) { return y > 110 + 10 * std::sin(x / 41.0f); },
+              [](float, float y) { return Mix(Hex(0x6cc15c), Hex(0x3f7f38), (y - 110) / 82.0f); });
+    map.Shape([](float x, float y) { return std::fabs(y - (150 + 14 * std::sin(x / 57.0f))) < 7; },
+              [](float, float) { return Hex(0xe8d29a); });
+    for (int i = 0; i < 12; ++i) map.Ellipse(40.0f + i * 86, 40.0f + (i % 3) * 12, 26, 9, Hex(0xffffff, 0.85f));
+    for (int i = 0; i < 8; ++i) map.Circle(60.0f + i * 128, 100, 14, Hex(0x2f7a34));
+    Save(map, "bg_map.png");
+
+    Picture coin(64, 64);
+    coin.Circle(32, 33, 29, Hex(0xc98a00));
+    coin.Circle(32, 31, 27, Hex(0xffc83d));
+    coin.Circle(32, 31, 18, Hex(0xffe07a));
+    coin.Rect(29, 20, 35, 42, Hex(0xc98a00));
+    Save(coin, "coin.png");
+
+    Picture card(128, 160);
+    card.RoundRect(0, 0, 128, 160, 18, Hex(0xffffff));
+    card.RoundRect(6, 6, 122, 154, 14, Hex(0xffe9a8));
+    card.Circle(64, 70, 30, Hex(0xffc83d));
+    card.Circle(64, 70, 20, Hex(0xffe07a));
+    Save(card, "card.png");
+
+    Picture tick(64, 64);
+    tick.Circle(32, 32, 30, Hex(0x2fae4f, 0.95f));
+    tick.Triangle(14, 32, 26, 46, 30, 40, Hex(0xffffff));
+    tick.Triangle(26, 46, 50, 18, 30, 40, Hex(0xffffff));
+    Save(tick, "tick.png");
+
+    Picture star(96, 96);
+    for (int i = 0; i < 5; ++i) {
+      float a = -3.14159265f / 2 + i * 2 * 3.14159265f / 5, b = a + 3.14159265f / 5, c = a - 3.14159265f / 5;
+      star.Triangle(48 + 44 * std::cos(a), 50 + 44 * std::sin(a), 48 + 18 * std::cos(b), 50 + 18 * std::sin(b),
+                    48 + 18 * std::cos(c), 50 + 18 * std::sin(c), Hex(0xffd23f));
+    }
+    star.Circle(48, 50, 19, Hex(0xffd23f));
+    Save(star, "star.png");
+
+    Picture rays(128, 128);
+    rays.Fill([](float x, float y) {
+      float dx = x - 64, dy = y - 64, r = std::sqrt(dx * dx + dy * dy);
+      float a = std::atan2(dy, dx);
+      bool ray = std::fmod(a + 3.14159265f, 3.14159265f / 6) < 3.14159265f / 12;
+      float fade = std::max(0.0f, 1 - r / 64);
+      return Hex(0xfff6c0, ray ? 0.8f * fade : 0.25f * fade);
+    });
+    Save(rays, "rays.png");
+
+    Picture padlock(64, 64);
+    padlock.RoundRect(16, 6, 48, 40, 14, Hex(0x5a5a6e));
+    padlock.RoundRect(10, 28, 54, 60, 8, Hex(0x8a8aa0));
+    Save(padlock, "padlock.png");
+
+    RoundButton("btn_play.png", Hex(0xff5a5a), [](Picture& p) { p.Triangle(36, 22, 36, 66, 70, 44, Hex(0xffffff)); });
+    RoundButton("btn_arrow.png", Hex(0x4aa3ff), [](Picture& p) { p.Triangle(34, 22, 34, 66, 68, 44, Hex(0xffffff)); });
+  }
   return g_failures ? 1 : 0;
 }

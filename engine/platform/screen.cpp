@@ -1,6 +1,8 @@
 #include "engine/platform/screen.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include <mutex>
 
@@ -14,6 +16,8 @@ struct ScreenState {
   bool hasSafeArea = false;
   Screen::SafeRect safeArea;
   Screen::ScreenOrientation orientation = Screen::ScreenOrientation::LandscapeLeft;
+  Screen::DeviceOrientation device = Screen::DeviceOrientation::LandscapeLeft;
+  std::vector<Screen::SafeRect> cutouts;
 };
 
 std::mutex mutex;
@@ -47,6 +51,48 @@ void Screen::ClearSafeArea() { std::lock_guard l(mutex); state.hasSafeArea = fal
 
 Screen::ScreenOrientation Screen::orientation() { std::lock_guard l(mutex); return state.orientation; }
 void Screen::SetOrientation(ScreenOrientation o) { std::lock_guard l(mutex); state.orientation = o; }
+Screen::DeviceOrientation Screen::deviceOrientation() { std::lock_guard l(mutex); return state.device; }
+void Screen::SetDeviceOrientation(DeviceOrientation o) { std::lock_guard l(mutex); state.device = o; }
+
+bool Screen::ParseDeviceOrientation(const std::string& text, DeviceOrientation& out) {
+  static const std::pair<const char*, DeviceOrientation> names[] = {
+      {"unknown", DeviceOrientation::Unknown},
+      {"portrait", DeviceOrientation::Portrait},
+      {"portrait_upside_down", DeviceOrientation::PortraitUpsideDown},
+      {"landscape_left", DeviceOrientation::LandscapeLeft},
+      {"landscape_right", DeviceOrientation::LandscapeRight},
+      {"face_up", DeviceOrientation::FaceUp},
+      {"face_down", DeviceOrientation::FaceDown},
+  };
+  for (const auto& [name, o] : names)
+    if (text == name) {
+      out = o;
+      return true;
+    }
+  return false;
+}
+
+std::vector<Screen::SafeRect> Screen::cutouts() { std::lock_guard l(mutex); return state.cutouts; }
+void Screen::SetCutouts(std::vector<SafeRect> rects) { std::lock_guard l(mutex); state.cutouts = std::move(rects); }
+
+bool Screen::ParseCutout(const std::string& text, SafeRect& out) {
+  float v[4];
+  const char* p = text.c_str();
+  for (int i = 0; i < 4; ++i) {
+    char* end = nullptr;
+    v[i] = std::strtof(p, &end);
+    if (end == p || !std::isfinite(v[i])) return false;
+    p = end;
+    if (i < 3) {
+      if (*p != ',') return false;
+      ++p;
+    }
+  }
+  if (*p != '\0' || v[2] <= 0 || v[3] <= 0) return false;
+  out = SafeRect{v[0], v[1], v[2], v[3]};
+  return true;
+}
+
 void Screen::ResetForTests() { std::lock_guard l(mutex); state = ScreenState{}; }
 
 }  // namespace kiln

@@ -14,9 +14,9 @@ file(STRINGS ${WORK}/play.log lines REGEX "TestAdsController|RewardedAdButton|Pl
 string(REGEX REPLACE "\\[info\\] " "" lines "${lines}")
 string(REGEX REPLACE "Player: screenshot [^;]*/[0-9]+_([a-z]+)\\.png" "scene \\1" lines "${lines}")
 set(expected
-  "scene garden"
   "TestAdsController.ShowAd: interstitial at start"
   "TestAdsController.CloseAd: completed"
+  "scene garden"
   "scene pond"
   "TestAdsController.ShowAd: video at reward_coins"
   "TestAdsController.CloseAd: completed"

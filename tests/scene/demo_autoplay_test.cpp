@@ -51,7 +51,7 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   std::vector<std::string> sequence = {ActiveName()};
   std::vector<int> pausedFrames;
   int after = 0;
-  for (int frame = 0; frame < 3000 && after < 120 && !kiln::Application::quitRequested(); ++frame) {
+  for (int frame = 0; frame < 9000 && after < 120 && !kiln::Application::quitRequested(); ++frame) {
     Frame();
     if (ActiveName() != sequence.back()) sequence.push_back(ActiveName());
     if (auto* t = Vellum::Template::activeInstance(); t && t->state == Vellum::Template::STAT_PAUSED) pausedFrames.push_back(frame);
@@ -59,7 +59,8 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   }
   kiln::PlayerLoop::RemoveHook(hook);
 
-  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "garden", "pond", "meadow", "garden"}));
+  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "title", "story", "daily_bonus", "map", "garden", "pond", "meadow",
+                                                "Reward", "meadow", "map", "cinema", "map", "earnings", "map"}));
   EXPECT_FALSE(pausedFrames.empty()) << "the pause button paused the meadow";
   ASSERT_TRUE(script.finished());
   for (const char* scene : {"garden", "pond", "meadow"}) {
@@ -71,10 +72,11 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);
   EXPECT_NE(kiln::GameObject::Find("Quorvik"), nullptr) << "the kit root stays across scenes";
 
-  // The economy: the pond's pieces paid 30 + 20 + 10 coins and 10 experience each; the tap on
-  // the level bar turned the 30 experience into the first level and 100 coins; the meadow's
-  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock.
-  EXPECT_EQ(SavedData::GetInt("coins"), 60 + 100 + 10 - 40);
+  // The economy: the daily bonus paid the 10 of day 1; the pond's pieces paid 30 + 20 + 10 coins
+  // and 10 experience each; the tap on the level bar opened the reward scene, which turned the
+  // 30 experience into the first level; the meadow's second flower paid 10 more of both, and its
+  // first flower took 40 to open its coin lock.
+  EXPECT_EQ(SavedData::GetInt("coins"), 10 + 60 + 10 - 40);
   EXPECT_EQ(SavedData::GetInt("level"), 1);
   EXPECT_EQ(SavedData::GetInt("experience"), 10) << "the level took the first 30";
   EXPECT_NE(kiln::GameObject::Find(Vellum::BarsContainer::OBJECT_NAME), nullptr) << "the bars stay across scenes";

@@ -49,7 +49,7 @@ TEST_F(DemoDeepLinkTest, ALinkWhileRunningChangesTheScene) {
   std::vector<std::string> sequence = Play(1200, [](int frame) {
     if (frame == 700) kiln::DeepLinks::RaiseActivated("kilngame://scene/open?name=meadow");
   });
-  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "garden", "meadow"}));
+  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "title", "meadow"}));
 }
 
 TEST_F(DemoDeepLinkTest, UnknownScenesAndOtherLinksLeaveTheGameAsItIs) {
@@ -59,7 +59,7 @@ TEST_F(DemoDeepLinkTest, UnknownScenesAndOtherLinksLeaveTheGameAsItIs) {
     if (frame == 701) kiln::DeepLinks::RaiseActivated("kilngame://scene/close?name=pond");
     if (frame == 702) kiln::DeepLinks::RaiseActivated("kilngame://scene/open?name=pond&name=meadow");
   });
-  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "garden"}));
+  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "title"}));
 }
 
 }  // namespace
