@@ -60,7 +60,7 @@ class DressupDemoTest : public VellumTest::SceneTest {
   // Starts the game (its loading scene places the kit's root) and waits on the map.
   void StartGame() {
     Open("loading");
-    ASSERT_GE(SettleIn("garden", 1200), 0);
+    ASSERT_GE(SettleIn("title", 1200), 0);
   }
   // Opens the scene and plays the script from its start until it is over and the scene has
   // been left.
