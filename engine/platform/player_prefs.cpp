@@ -85,34 +85,30 @@ void AppendString(std::string& out, const std::string& text) {
   out += '"';
 }
 
-// One section of the file ("ints", "floats", "strings"): the entries of one value type, each on
-// its own line two tabs in, or {} when there are none.
-template <class T, class Write>
-void AppendSection(std::string& out, const std::map<std::string, Value>& values, Write write) {
-  bool any = false;
+// The store file: the JSON library's pretty form (one tab a level, keys in order), written
+// straight from the values in one walk, without building a document first. Each of the three
+// sections ("floats", "ints", "strings") holds the entries of one value type, each on its own
+// line two tabs in, or is {} when there are none.
+std::string Serialize(const std::map<std::string, Value>& values) {
+  std::string sections[3];  // floats, ints, strings: the file's (sorted) order
   for (const auto& [key, v] : values) {
-    const T* value = std::get_if<T>(&v);
-    if (!value) continue;
-    out += any ? ",\n\t\t" : "{\n\t\t";
-    any = true;
+    std::string& out = sections[std::holds_alternative<float>(v) ? 0 : std::holds_alternative<int>(v) ? 1 : 2];
+    out += out.empty() ? "{\n\t\t" : ",\n\t\t";
     AppendString(out, key);
     out += ": ";
-    write(*value);
+    if (auto* i = std::get_if<int>(&v)) out += std::to_string(*i);
+    else if (auto* f = std::get_if<float>(&v)) out += FloatToJson(*f).dump();
+    else AppendString(out, std::get<std::string>(v));
   }
-  out += any ? "\n\t}" : "{}";
-}
-
-// The store file: the JSON library's pretty form (one tab a level, keys in order), written
-// straight from the values without building a document first.
-std::string Serialize(const std::map<std::string, Value>& values) {
+  for (std::string& section : sections) section += section.empty() ? "{}" : "\n\t}";
   std::string out;
-  out.reserve(64 + values.size() * 32);
+  out.reserve(64 + sections[0].size() + sections[1].size() + sections[2].size());
   out += "{\n\t\"floats\": ";
-  AppendSection<float>(out, values, [&](float f) { out += FloatToJson(f).dump(); });
+  out += sections[0];
   out += ",\n\t\"format\": 1,\n\t\"ints\": ";
-  AppendSection<int>(out, values, [&](int i) { out += std::to_string(i); });
+  out += sections[1];
   out += ",\n\t\"strings\": ";
-  AppendSection<std::string>(out, values, [&](const std::string& v) { AppendString(out, v); });
+  out += sections[2];
   out += "\n}\n";
   return out;
 }
