@@ -514,5 +514,74 @@ int main(int argc, char** argv) {
     RoundButton("btn_play.png", Hex(0xff5a5a), [](Picture& p) { p.Triangle(36, 22, 36, 66, 70, 44, Hex(0xffffff)); });
     RoundButton("btn_arrow.png", Hex(0x4aa3ff), [](Picture& p) { p.Triangle(34, 22, 34, 66, 68, 44, Hex(0xffffff)); });
   }
+  // First play templates: balloons to tap, animals to feed in order, memory cards, shapes and
+  // their holes.
+  Background("bg_fair.png", Hex(0x7fd3ff), Hex(0xf2fbff), Hex(0x6fc36f), 150, [](Picture& p) {
+    p.Ellipse(60, 40, 26, 9, Hex(0xffffff, 0.9f));
+    p.Ellipse(200, 60, 34, 10, Hex(0xffffff, 0.9f));
+  });
+  Background("bg_table.png", Hex(0x3b6e8f), Hex(0x5d93b3), Hex(0x8a5a34), 176, [](Picture& p) {
+    p.RoundRect(56, 14, 200, 166, 10, Hex(0x2f8a4f));
+  });
+  const uint32_t balloonColours[] = {0xff4d6d, 0xffc83d, 0x4aa3ff, 0x7ed957};
+  for (int i = 0; i < 4; ++i) {
+    Picture b(64, 96);
+    b.Rect(31, 60, 33, 96, Hex(0x666666));
+    b.Triangle(26, 64, 38, 64, 32, 56, Hex(balloonColours[i]));
+    b.Ellipse(32, 32, 26, 30, Hex(balloonColours[i]));
+    b.Ellipse(22, 20, 6, 9, Hex(0xffffff, 0.5f));
+    Save(b, "balloon_" + std::to_string(i + 1) + ".png");
+  }
+  Picture cardBack(96, 128);
+  cardBack.RoundRect(0, 0, 96, 128, 12, Hex(0x3c3f75));
+  cardBack.RoundRect(8, 8, 88, 120, 8, Hex(0x5b5fb0));
+  for (int i = 0; i < 3; ++i) cardBack.Circle(48, 32 + 32 * i, 8, Hex(0xffc83d));
+  Save(cardBack, "card_back.png");
+  // Card fronts: one picture on a white card, six pairs.
+  auto front = [](const std::string& name, const std::function<void(Picture&)>& glyph) {
+    Picture f(96, 128);
+    f.RoundRect(0, 0, 96, 128, 12, Hex(0xffffff));
+    glyph(f);
+    Save(f, name);
+  };
+  front("card_sun.png", [](Picture& f) { f.Circle(48, 64, 28, Hex(0xffc83d)); });
+  front("card_leaf.png", [](Picture& f) { f.Ellipse(48, 64, 18, 34, Hex(0x4caf50)); });
+  front("card_drop.png", [](Picture& f) {
+    f.Circle(48, 74, 22, Hex(0x4aa3ff));
+    f.Triangle(28, 66, 68, 66, 48, 30, Hex(0x4aa3ff));
+  });
+  front("card_heart.png", [](Picture& f) {
+    f.Circle(36, 56, 16, Hex(0xff4d6d));
+    f.Circle(60, 56, 16, Hex(0xff4d6d));
+    f.Triangle(21, 62, 75, 62, 48, 94, Hex(0xff4d6d));
+  });
+  front("card_box.png", [](Picture& f) { f.RoundRect(22, 38, 74, 90, 6, Hex(0x9b6bff)); });
+  front("card_moon.png", [](Picture& f) {
+    f.Circle(48, 64, 28, Hex(0x3c3f75));
+    f.Circle(60, 56, 24, Hex(0xffffff));
+  });
+  // Shapes and the holes they fit (the hole is the shape's outline, darker).
+  auto shape = [](const std::string& name, RGBA c, int kind) {
+    Picture s(96, 96);
+    if (kind == 0) s.Circle(48, 48, 40, c);
+    if (kind == 1) s.RoundRect(10, 10, 86, 86, 6, c);
+    if (kind == 2) s.Triangle(6, 86, 90, 86, 48, 8, c);
+    Save(s, name);
+  };
+  shape("shape_circle.png", Hex(0xff4d6d), 0);
+  shape("shape_square.png", Hex(0x4aa3ff), 1);
+  shape("shape_triangle.png", Hex(0xffc83d), 2);
+  shape("hole_circle.png", Hex(0x000000, 0.45f), 0);
+  shape("hole_square.png", Hex(0x000000, 0.45f), 1);
+  shape("hole_triangle.png", Hex(0x000000, 0.45f), 2);
+  Picture check(64, 64);
+  check.Circle(32, 32, 30, Hex(0x4cd964));
+  check.Triangle(14, 32, 26, 46, 30, 38, Hex(0xffffff));
+  check.Triangle(24, 46, 50, 18, 30, 38, Hex(0xffffff));
+  Save(check, "check.png");
+  Wave("balloon_pop.wav", 0.12f, [](float t) { return 0.7f * Tone(t, 300 - 900 * t) * Envelope(t, 0.12f, 0.002f); });
+  Wave("flip.wav", 0.1f, [](float t) { return 0.35f * Tone(t, 600 + 2400 * t) * Envelope(t, 0.1f, 0.005f); });
+  Wave("snap.wav", 0.25f, [](float t) { return 0.5f * (Tone(t, 784) + 0.5f * Tone(t, 1175)) * Envelope(t, 0.25f); });
+  Wave("wrong.wav", 0.3f, [](float t) { return 0.4f * Tone(t, 220 - 80 * t) * Envelope(t, 0.3f); });
   return g_failures ? 1 : 0;
 }

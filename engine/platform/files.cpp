@@ -53,14 +53,14 @@ static bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-static void SyncDirectory(const std::string& dir) {
+void SyncFolder(const std::string& dir) {
   int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
+bool WriteFileAtomic(const std::string& path, const std::string& data, bool syncFolder) {
   if (path.empty()) return false;
   std::string dir = ParentPath(path);
   if (!dir.empty() && !EnsureDirectory(dir)) return false;
@@ -75,8 +75,19 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
     ::unlink(tmp.c_str());
     return false;
   }
-  SyncDirectory(dir);
+  if (syncFolder) SyncFolder(dir);
   return true;
+}
+
+bool LinkFileAtomic(const std::string& from, const std::string& to) {
+  if (from.empty() || to.empty()) return false;
+  static std::atomic<unsigned> counter{0};
+  std::string tmp = to + ".link." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  if (::link(from.c_str(), tmp.c_str()) != 0) return false;
+  bool ok = ::rename(tmp.c_str(), to.c_str()) == 0;
+  // A rename between two names of one file does nothing: the temporary name goes either way.
+  ::unlink(tmp.c_str());
+  return ok;
 }
 
 bool IsRegularFile(const std::string& path) {

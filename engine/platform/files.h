@@ -16,7 +16,18 @@ bool IsRegularFile(const std::string& path);
 // Writes `data` so that `path` holds either its old content or all of the new one, never a
 // part: a temporary file beside it is written, flushed to disk, renamed over `path`, and the
 // folder is flushed so the rename itself survives a power cut. Creates missing folders.
-bool WriteFileAtomic(const std::string& path, const std::string& data);
+// Without `syncFolder` the caller flushes the folder (SyncFolder) after its other renames
+// there, so that one flush covers them all.
+bool WriteFileAtomic(const std::string& path, const std::string& data, bool syncFolder = true);
+
+// Makes `to` one more name of the file `from` (a hard link), replacing an old `to` in one step
+// (a link beside it renamed over it). The bytes are not copied, so there is nothing to flush
+// but the folder (left to the caller). False, with `to` untouched, when `from` is missing or
+// the file system takes no links.
+bool LinkFileAtomic(const std::string& from, const std::string& to);
+
+// Flushes a folder's entries (renames, new names) to disk.
+void SyncFolder(const std::string& dir);
 
 bool FileExists(const std::string& path);
 

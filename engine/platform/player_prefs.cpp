@@ -67,16 +67,50 @@ bool FloatFromJson(const json& j, float& out) {
   return false;
 }
 
-std::string Serialize(const std::map<std::string, Value>& values) {
-  json ints = json::object(), floats = json::object(), strings = json::object();
-  for (const auto& [key, v] : values) {
-    if (auto* i = std::get_if<int>(&v)) ints[key] = *i;
-    else if (auto* f = std::get_if<float>(&v)) floats[key] = FloatToJson(*f);
-    else strings[key] = std::get<std::string>(v);
+// Appends `text` as a JSON string, as the JSON library writes it (no \u escapes above 0x7f, bad
+// UTF-8 replaced). Plain text is copied as it is; anything else goes through the library.
+void AppendString(std::string& out, const std::string& text) {
+  bool plain = true;
+  for (unsigned char c : text)
+    if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
+      plain = false;
+      break;
+    }
+  if (!plain) {
+    out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+    return;
   }
-  json root = {{"format", 1}, {"ints", ints}, {"floats", floats}, {"strings", strings}};
-  // Invalid UTF-8 in a string is replaced rather than failing the whole save.
-  return root.dump(1, '\t', false, json::error_handler_t::replace) + "\n";
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+// The store file: the JSON library's pretty form (one tab a level, keys in order), written
+// straight from the values in one walk, without building a document first. Each of the three
+// sections ("floats", "ints", "strings") holds the entries of one value type, each on its own
+// line two tabs in, or is {} when there are none.
+std::string Serialize(const std::map<std::string, Value>& values) {
+  std::string sections[3];  // floats, ints, strings: the file's (sorted) order
+  for (const auto& [key, v] : values) {
+    std::string& out = sections[std::holds_alternative<float>(v) ? 0 : std::holds_alternative<int>(v) ? 1 : 2];
+    out += out.empty() ? "{\n\t\t" : ",\n\t\t";
+    AppendString(out, key);
+    out += ": ";
+    if (auto* i = std::get_if<int>(&v)) out += std::to_string(*i);
+    else if (auto* f = std::get_if<float>(&v)) out += FloatToJson(*f).dump();
+    else AppendString(out, std::get<std::string>(v));
+  }
+  for (std::string& section : sections) section += section.empty() ? "{}" : "\n\t}";
+  std::string out;
+  out.reserve(64 + sections[0].size() + sections[1].size() + sections[2].size());
+  out += "{\n\t\"floats\": ";
+  out += sections[0];
+  out += ",\n\t\"format\": 1,\n\t\"ints\": ";
+  out += sections[1];
+  out += ",\n\t\"strings\": ";
+  out += sections[2];
+  out += "\n}\n";
+  return out;
 }
 
 // Parses a store file. False if it is not a store at all; entries of the wrong type are skipped.
@@ -202,12 +236,17 @@ bool SaveImpl(bool onlyIfChanged) {
     generation = s.generation;
   }
   Flush(messages);
-  if (!WriteFileAtomic(path, data)) {
+  if (!WriteFileAtomic(path, data, false)) {
     Debug::LogError("PlayerPrefs: cannot write " + path + "; values kept in memory");
     return false;
   }
-  if (!WriteFileAtomic(path + ".bak", data))
-    Debug::LogWarning("PlayerPrefs: cannot write the backup " + path + ".bak");
+  // The backup is a second name of the file just written: no second copy to force to disk.
+  // Every save puts a new file in place by renaming it over the old one, so the backup's bytes
+  // are never written again and survive a damaged or replaced file. Where the file system
+  // takes no links the bytes are copied. One folder flush covers both renames.
+  bool backedUp = LinkFileAtomic(path, path + ".bak") || WriteFileAtomic(path + ".bak", data, false);
+  SyncFolder(ParentPath(path));
+  if (!backedUp) Debug::LogWarning("PlayerPrefs: cannot write the backup " + path + ".bak");
   std::lock_guard lock(s.mutex);
   if (s.path == path && s.generation == generation) s.dirty = false;
   return true;

@@ -40,6 +40,13 @@ std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path, float ppu)
   return Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())), {0.5f, 0.5f}, ppu);
 }
 
+bool Sprite::SameAsset(const Sprite* a, const Sprite* b) {
+  if (a == b) return true;
+  if (!a || !b || !a->texture_ || a->texture_ != b->texture_ || a->assetPath != b->assetPath) return false;
+  Rect ra = a->rect_, rb = b->rect_;
+  return ra.x == rb.x && ra.y == rb.y && ra.width == rb.width && ra.height == rb.height;
+}
+
 std::shared_ptr<Sprite> Sprite::FromAssetJson(const Json& j, FieldContext& ctx) {
   if (j.is_object() && j.contains("runtime") && j["runtime"].is_number_integer())
     if (auto live = RuntimeAssets<Sprite>::Find(j["runtime"].get<int64_t>())) return live;

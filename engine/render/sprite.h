@@ -26,6 +26,9 @@ class Sprite : public std::enable_shared_from_this<Sprite> {
 
   // Scene-file forms (see above). Bad values log a line and give a placeholder sprite.
   static std::shared_ptr<Sprite> FromAssetJson(const Json& j, FieldContext& ctx);
+  // The same asset: one object, or the same region of one texture loaded from the same path
+  // (each scene-file mention of a picture makes its own Sprite object).
+  static bool SameAsset(const Sprite* a, const Sprite* b);
   Json ToAssetJson() const;
 
   std::string name;

@@ -15,7 +15,7 @@ void Template55::Awake() {
   Timer* t = kiln::FindObjectOfType<Timer>(true);
   if (timer != 0) {
     if (GameManager* gm = GameManager::instance()) gm->timerEnabled = true;
-    if (auto* bars = kiln::FindObjectOfType<BarsContainer>(true)) bars->Init();
+    if (auto* bars = kiln::FindObjectOfType<BarsContainer>()) bars->Init();
     timerObj.reset(t);
     if (t) t->AddTime(static_cast<float>(timer));
   } else if (t) {

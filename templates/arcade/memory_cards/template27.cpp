@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/data/field_io.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "scene/coin_wallet.h"
 #include "scene/level_progress.h"
 #include "scene/play_obj.h"
@@ -86,7 +87,7 @@ void Template27::CardSelected(Template27Card* card) {
     return;
   }
   Template27Card* first = selectedCard.get();
-  if (first->front == card->front) {
+  if (kiln::Sprite::SameAsset(first->front.get(), card->front.get())) {
     PlayAtCamera(card->correctSound);
     std::erase_if(cards, [&](const kiln::Ref<Template27Card>& c) { return !c || c.get() == first || c.get() == card; });
     first->foundCorrect();

@@ -69,7 +69,7 @@ void Template20::Start() {
 void Template20::InitTimerBar() {
   if (timer == 0 || progressBarType != TIMER) return;
   if (GameManager* gm = GameManager::instance()) gm->timerEnabled = true;
-  if (auto* bars = kiln::FindObjectOfType<BarsContainer>(true)) bars->Init();
+  if (auto* bars = kiln::FindObjectOfType<BarsContainer>()) bars->Init();
   if (Timer* t = kiln::FindObjectOfType<Timer>(true)) {
     t->AddTime(timer);
     t->restartSceneOnTimerEnd = true;

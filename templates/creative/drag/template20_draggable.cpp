@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "effects/particle_preset_controller.h"
 #include "engine/core/world.h"
 #include "engine/data/field_io.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/routine/time.h"
 #include "scene/audio_player.h"
@@ -45,7 +47,7 @@ void Template20Draggable::Awake() {
     PlayObj* mine = GetComponent<PlayObj>();
     auto* sr = GetComponent<kiln::SpriteRenderer>();
     auto* tsr = t->GetComponent<kiln::SpriteRenderer>();
-    bool fits = decorateMode || (tp && tp->objectID == targetLink) || (sr && tsr && sr->sprite && sr->sprite == tsr->sprite) ||
+    bool fits = decorateMode || (tp && tp->objectID == targetLink) || (sr && tsr && sr->sprite && kiln::Sprite::SameAsset(sr->sprite.get(), tsr->sprite.get())) ||
                 (!sr && GetComponent<kiln::MeshRenderer>() && mine && tp && mine->imgID == tp->imgID);
     if (fits) targets.emplace_back(t);
   }
@@ -245,6 +247,11 @@ void Template20Draggable::ReturnToStartPosition() {
 }
 
 void Template20Draggable::TargetReached() {
+  // Particles of a placed piece follow it from now on.
+  if (auto* particles = GetComponent<Quorvik::Particles::ParticlePresetController>())
+    for (Quorvik::Particles::ParticleSlot& slot : particles->GetSlotsList())
+      if (Quorvik::Particles::ParticlesController* c = slot.particlesController())
+        c->transform()->SetParent(transform(), true);
   if (correctSound.hasClip()) AudioPlayer::PlayAudioClip(correctSound.audioClip, nullptr, 1, false, false);
   if (disappear) kiln::Destroy(gameObject());
   else --spawnCount;

@@ -89,5 +89,29 @@ TEST(Files, AtomicWriteCreatesFoldersAndReplacesWhole) {
   EXPECT_FALSE(WriteFileAtomic(path + "/under-a-file", "x"));
 }
 
+// A linked name holds the file's bytes, replaces an old file of that name whole, and keeps them
+// when the first name is later replaced; nothing is linked from a missing file.
+TEST(Files, ALinkedNameKeepsTheBytesWhenTheFileIsReplaced) {
+  test::TempDir dir;
+  std::string path = dir / "prefs.json", backup = dir / "prefs.json.bak";
+  ASSERT_TRUE(WriteFileAtomic(backup, "older"));
+  ASSERT_TRUE(WriteFileAtomic(path, "saved", false));
+  ASSERT_TRUE(LinkFileAtomic(path, backup));
+  SyncFolder(dir.path());
+  std::string read;
+  ASSERT_TRUE(ReadFile(backup, read));
+  EXPECT_EQ(read, "saved");
+  ASSERT_TRUE(WriteFileAtomic(path, "damaged"));
+  ASSERT_TRUE(ReadFile(backup, read));
+  EXPECT_EQ(read, "saved") << "the replaced file's bytes live on under the second name";
+  ASSERT_TRUE(LinkFileAtomic(backup, backup)) << "already that file";
+  EXPECT_FALSE(LinkFileAtomic(dir / "missing", backup));
+  ASSERT_TRUE(ReadFile(backup, read));
+  EXPECT_EQ(read, "saved");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(dir.path())) entries += 1 + 0 * e.is_regular_file();
+  EXPECT_EQ(entries, 2) << "no temporary names are left behind";
+}
+
 }  // namespace
 }  // namespace kiln

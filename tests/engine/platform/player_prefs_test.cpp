@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <thread>
 
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
+#include <nlohmann/json.hpp>
 #include "log_capture.h"
 #include "temp_dir.h"
 
@@ -245,6 +247,46 @@ TEST_F(PlayerPrefsTest, ASpecialFileAtTheStorePathNeitherBlocksNorLoads) {
     EXPECT_FALSE(IsRegularFile(special)) << special;
   }
   EXPECT_TRUE(IsRegularFile(file));
+}
+
+// The file is the JSON library's pretty form of the values, byte for byte, whatever they hold:
+// escapes, bad UTF-8 (replaced), odd floats, keys of every kind, empty sections.
+TEST_F(PlayerPrefsTest, TheFileIsTheLibrarysPrettyFormOfTheValues) {
+  using json = nlohmann::json;
+  struct Case { const char* name; std::function<void(json&)> fill; };
+  const Case cases[] = {
+      {"nothing", [](json&) {}},
+      {"plain and escaped strings", [](json& j) {
+         PlayerPrefs::SetString("name", "Mia");
+         PlayerPrefs::SetString("quote \"q\"", "a\\b\tc\x01\x7f\xc3\xa9");
+         PlayerPrefs::SetString("bad", std::string("x\xff\xc3y", 4));
+         j["strings"]["name"] = "Mia";
+         j["strings"]["quote \"q\""] = "a\\b\tc\x01\x7f\xc3\xa9";
+         j["strings"]["bad"] = std::string("x\xff\xc3y", 4);
+       }},
+      {"numbers", [](json& j) {
+         PlayerPrefs::SetInt("coins", -2147483647 - 1);
+         PlayerPrefs::SetInt("a", 7);
+         PlayerPrefs::SetFloat("volume", 0.1f);
+         PlayerPrefs::SetFloat("nan", NAN);
+         PlayerPrefs::SetFloat("big", -INFINITY);
+         j["ints"]["coins"] = -2147483647 - 1;
+         j["ints"]["a"] = 7;
+         j["floats"]["volume"] = static_cast<double>(0.1f);
+         j["floats"]["nan"] = "NaN";
+         j["floats"]["big"] = "-Infinity";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PlayerPrefs::DeleteAll();
+    json expected = {{"format", 1}, {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+    c.fill(expected);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::string text;
+    ASSERT_TRUE(ReadFile(file, text));
+    EXPECT_EQ(text, expected.dump(1, '\t', false, json::error_handler_t::replace) + "\n");
+  }
 }
 
 }  // namespace

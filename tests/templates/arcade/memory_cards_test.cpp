@@ -142,12 +142,19 @@ TEST_F(MemoryCardsTest, TheShuffleRepeatsWithTheSeed) {
 }
 
 TEST_F(MemoryCardsTest, APairStaysOpenAndPaysAnUnequalPairTurnsBack) {
-  struct Case { const char* name; bool pair; };
-  for (const Case& c : {Case{"a pair", true}, Case{"an unequal pair", false}}) {
+  // Each scene-file mention of a picture makes its own sprite object: a pair is one asset.
+  enum Front { SAME, COPY, OTHER_PART };
+  struct Case { const char* name; bool pair; Front front; };
+  for (const Case& c : {Case{"a pair", true, SAME}, Case{"an unequal pair", false, SAME},
+                        Case{"a pair of separate sprites of one picture", true, COPY},
+                        Case{"another part of the same picture", false, OTHER_PART}}) {
     SCOPED_TRACE(c.name);
     Template27* t = Build(2, 2, 2);
     Template27Card* first = all[0];
-    Template27Card* second = c.pair ? all[1] : all[2];
+    Template27Card* second = c.pair || c.front == OTHER_PART ? all[1] : all[2];
+    const auto& f = first->front;
+    if (c.front == COPY) second->front = kiln::Sprite::Create(f->texture(), f->rect());
+    if (c.front == OTHER_PART) second->front = kiln::Sprite::Create(f->texture(), {0, 0, 50, 50});
     Tap(first);
     Frames(20);
     EXPECT_EQ(t->selectedCard.get(), first);

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/saved_data.h"
+#include "effects/particle_preset_controller.h"
+#include "scene/bars_container.h"
+#include "scene/game_manager.h"
+#include "scene/timer.h"
 #include "engine/routine/time.h"
 #include "scene/play_obj.h"
 #include "scene/target.h"
@@ -302,6 +306,62 @@ TEST_F(DragTemplateTest, TheToolCarriesOneDraggableAndDropsItOnAFittingTarget) {
   EXPECT_FALSE(other->targetReached);
   tool->OnEndDrag(e);
   EXPECT_NE(t->state, Template::STAT_ENABLED);  // more draggables than targets: the taken target wins
+}
+
+// The countdown runs only with a time and the timer bar type: it then lays out the timer row
+// and restarts the scene when it ends.
+TEST_F(DragTemplateTest, TheTimerBarStartsOnlyWithATimeAndTheTimerType) {
+  struct Case { const char* name; float timer; Template20::ProgressBarType type; bool runs; };
+  const Case cases[] = {
+      {"a time and the timer type", 5, Template20::TIMER, true},
+      {"no time", 0, Template20::TIMER, false},
+      {"the simple bar", 5, Template20::SIMPLE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    auto* gm = kiln::GameObject::Create("GameManager")->AddComponent<Vellum::GameManager>();
+    gm->timerEnabled = false;
+    auto* timer = kiln::GameObject::Create("timer")->AddComponent<Vellum::Timer>();
+    MakeTarget("star", {2, 0});
+    MakeDraggable("star", {0, -2});
+    kiln::GameObject* go = kiln::Camera::main()->gameObject();
+    go->SetActive(false);
+    auto* t = go->AddComponent<Template20>();
+    t->timer = c.timer;
+    t->progressBarType = c.type;
+    go->SetActive(true);
+    Frame();
+    EXPECT_EQ(gm->timerEnabled, c.runs);
+    EXPECT_EQ(timer->restartSceneOnTimerEnd, c.runs);
+    EXPECT_EQ(timer->currentTime, c.runs ? 5.f : 0.f);
+    if (c.runs) {
+      auto* bars = kiln::FindObjectOfType<Vellum::BarsContainer>();
+      ASSERT_NE(bars, nullptr);
+      EXPECT_EQ(bars->timerBar.get(), timer) << "the timer row is laid out";
+    }
+    kiln::DestroyImmediate(gm->gameObject());
+    Vellum::GameManager::ResetStatics();
+  }
+}
+
+// A placed draggable takes its particles along.
+TEST_F(DragTemplateTest, APlacedDraggableTakesItsParticlesAlong) {
+  Fresh();
+  MakeTarget("star", {2, 0});
+  auto* sparkles = kiln::GameObject::Create("sparkles")->AddComponent<Quorvik::Particles::ParticlesController>();
+  Template20Draggable* d = MakeDraggable("star", {0, -2}, [&](Template20Draggable& d) {
+    Quorvik::Particles::ParticleSlot slot;
+    slot.set_eventKey(Vellum::PlayObj::ON_SNAP);
+    slot.set_particlesController(sparkles);
+    d.gameObject()->AddComponent<Quorvik::Particles::ParticlePresetController>()->AddSlot(slot);
+  });
+  MakeTemplate();
+  EXPECT_EQ(sparkles->transform()->parent(), nullptr);
+  DragTo(d, {2, 0.2f});
+  Frames(120);
+  ASSERT_TRUE(d->targetReached);
+  EXPECT_EQ(sparkles->transform()->parent(), d->transform());
 }
 
 }  // namespace
