@@ -54,7 +54,7 @@ class DemoScenesTest : public VellumTest::SceneTest {
     // The road starts at the loading scene (the kit's root object, the game manager and its
     // bars stay from there) and comes from the map scene.
     Open("loading");
-    if (SettleIn("garden") < 0) {
+    if (SettleIn("title") < 0) {
       ADD_FAILURE() << "the map scene did not settle";
       return -1;
     }
