@@ -222,5 +222,95 @@ int main(int argc, char** argv) {
     for (float f : chord) s += Tone(t, f);
     return 0.1f * s * (0.5f + 0.5f * Envelope(beat, 0.25f, 0.01f));
   });
+
+  // Painting: the colouring page (a butterfly of 12 white areas inside thick black outlines, on
+  // a transparent ground), the palettes, the colour swatch, the brush painting picture, brushes
+  // and the clear, photo and slider pieces.
+  {
+    const RGBA ink = Hex(0x141414), paper = Hex(0xffffff);
+    auto ring = [&](Picture& p, float cx, float cy, float rx, float ry, float line) {
+      p.Ellipse(cx, cy, rx + line, ry + line, ink);
+      p.Ellipse(cx, cy, rx, ry, paper);
+    };
+    Picture page(400, 300);
+    for (float side : {-1.0f, 1.0f}) {
+      ring(page, 200 + side * 88, 100, 78, 66, 6);  // upper wing
+      ring(page, 200 + side * 62, 212, 52, 48, 6);  // lower wing
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      ring(page, 200 + side * 100, 84, 24, 22, 6);  // spots of the upper wings
+      ring(page, 200 + side * 62, 138, 13, 13, 6);
+      ring(page, 200 + side * 66, 216, 20, 18, 6);  // spot of a lower wing
+    }
+    page.RoundRect(184, 60, 216, 270, 16, ink);  // body
+    page.RoundRect(190, 66, 210, 264, 10, paper);
+    ring(page, 200, 40, 20, 18, 6);  // head
+    page.Rect(182, 4, 188, 24, ink);  // feelers
+    page.Rect(212, 4, 218, 24, ink);
+    Save(page, "colouring_butterfly.png");
+
+    const uint32_t swatches[] = {0xff5a5a, 0xffb13b, 0xffe14d, 0x5fd35f, 0x4aa3ff, 0xb07cff};
+    Picture palette(360, 60);
+    for (int i = 0; i < 6; ++i) palette.Rect(i * 60.0f, 0, i * 60.0f + 56, 60, Hex(swatches[i]));
+    Save(palette, "palette_strip.png");
+
+    Picture swatch(64, 64);
+    swatch.Circle(32, 32, 30, Hex(0xffffff));
+    Save(swatch, "swatch.png");
+    Picture magic(64, 64);
+    for (int i = 0; i < 6; ++i) {
+      float a0 = i * 3.14159265f / 3;
+      magic.Shape([=](float x, float y) {
+        float dx = x - 32, dy = y - 32;
+        if (dx * dx + dy * dy > 30 * 30) return false;
+        float a = std::atan2(dy, dx) + 3.14159265f;
+        return a >= a0 && a < a0 + 3.14159265f / 3;
+      }, [=](float, float) { return Hex(swatches[i]); });
+    }
+    Save(magic, "swatch_magic.png");
+
+    // The brush painting picture: a house shape with a pale face (paint keeps its shape).
+    Picture house(256, 192);
+    house.Triangle(128, 8, 16, 88, 240, 88, Hex(0xf4f1ea));
+    house.Rect(36, 88, 220, 188, Hex(0xf4f1ea));
+    house.Rect(112, 120, 144, 188, Hex(0xe4ddd0));
+    Save(house, "paint_house.png");
+
+    auto brush = [&](const std::string& name, RGBA tipColour) {
+      Picture b(48, 128);
+      b.RoundRect(18, 40, 30, 124, 5, Hex(0xb5773b));
+      b.Rect(14, 28, 34, 44, Hex(0xc9c9d1));
+      b.Triangle(14, 28, 34, 28, 24, 2, tipColour);
+      Save(b, name);
+    };
+    brush("brush_red.png", Hex(0xff3b3b));
+    Picture magicBrush(48, 128);
+    magicBrush.RoundRect(18, 40, 30, 124, 5, Hex(0x6b4bd8));
+    magicBrush.Rect(14, 28, 34, 44, Hex(0xffd84a));
+    for (int i = 0; i < 6; ++i) magicBrush.Rect(14, 2 + i * 4.3f, 34, 6.3f + i * 4.3f, Hex(swatches[i]));
+    Save(magicBrush, "brush_magic.png");
+
+    RoundButton("btn_clear.png", Hex(0x9aa4b8), [](Picture& p) {
+      p.Rect(30, 30, 66, 36, Hex(0xffffff));
+      p.Rect(34, 38, 62, 70, Hex(0xffffff));
+    });
+    RoundButton("btn_take_photo.png", Hex(0x3cc7b4), [](Picture& p) {
+      p.RoundRect(24, 32, 72, 66, 6, Hex(0xffffff));
+      p.Circle(48, 49, 10, Hex(0x3cc7b4));
+    });
+    RoundButton("btn_back.png", Hex(0x9aa4b8), [](Picture& p) { p.Triangle(62, 22, 62, 66, 28, 44, Hex(0xffffff)); });
+    Picture track(420, 24);
+    track.RoundRect(0, 6, 420, 18, 6, Hex(0x2b2d55, 0.7f));
+    Save(track, "slider_track.png");
+    Picture knob(48, 48);
+    knob.Circle(24, 24, 20, Hex(0xffffff));
+    knob.Circle(24, 24, 12, Hex(0x4aa3ff));
+    Save(knob, "slider_knob.png");
+    Background("bg_paint.png", Hex(0xfbe7c6), Hex(0xfff6e8), Hex(0xe8d2b0), 160, [](Picture&) {});
+    Wave("paint_brush.wav", 0.35f, [](float t) {
+      float noise = std::sin(t * 9123.1f) * std::sin(t * 3571.7f);
+      return 0.25f * noise * Envelope(t, 0.35f, 0.03f);
+    });
+  }
   return g_failures ? 1 : 0;
 }

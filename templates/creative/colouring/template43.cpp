@@ -27,8 +27,12 @@ kiln::GameObject* GalleryObject() {
 }
 }  // namespace
 
-void Template43::Awake() {
-  Template::Awake();
+void Template43::Awake() { Template::Awake(); }
+
+void Template43::Start() {
+  Template::Start();
+  // Scene objects after the camera may not exist yet while it wakes: the buttons, the
+  // indicator and the gallery (which registers itself when it wakes) are taken here.
   btnNext.reset(kiln::GameObject::Find("btn_next"));
   btnBack.reset(kiln::GameObject::Find("btn_back"));
   btnTakePhoto.reset(kiln::GameObject::Find("btn_take_photo"));
@@ -38,14 +42,8 @@ void Template43::Awake() {
   SetShown(btnBack.get(), false);
   OnClick(btnTakePhoto.get(), [self] { if (self) self->TakePhoto(); });
   colorIndicator.reset(kiln::FindObjectOfType<ColorIndicator>());
-}
-
-void Template43::Start() {
-  Template::Start();
-  // The gallery registers itself when it wakes, so it is looked up here rather than at creation.
   if (PhotoGalleryService* g = PhotoGalleryService::instance()) {
     g->LoadPhotos();
-    kiln::Ref<Template43> self(this);
     g->SetDeletedLastPhoto([self] { if (self) self->DeletedLastPhoto(); });
     SetShown(GalleryObject(), false);
   }

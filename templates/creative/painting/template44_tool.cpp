@@ -62,6 +62,12 @@ void Template44Tool::OnPointerDown(kiln::PointerEventData& e) {
     if (l) l->activeTool.reset(this);
 }
 
+void Template44Tool::OnBeginDrag(kiln::PointerEventData& e) {
+  kiln::Vector3 pressOffset = offset;
+  Tool::OnBeginDrag(e);
+  if (followingMouse) offset = pressOffset;
+}
+
 bool Template44Tool::ParseToolColor(const std::string& text, kiln::Color& rgb) {
   if (text.empty() || !std::isdigit(static_cast<unsigned char>(text[0]))) return false;
   char* end = nullptr;

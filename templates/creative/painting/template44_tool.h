@@ -40,6 +40,8 @@ class Template44Tool : public Tool, public kiln::IPointerDownHandler {
   void Update() override;
   void OnPointerDown(kiln::PointerEventData& e) override;
   void OnPointerUp(kiln::PointerEventData& e) override;
+  // The drag keeps the grab offset taken at the press (the drag begins a few pixels later).
+  void OnBeginDrag(kiln::PointerEventData& e) override;
 
   // Gives every layer this brush's colour and width.
   void SetColor();
