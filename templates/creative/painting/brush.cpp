@@ -3,13 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "templates/creative/painting/soft_dab.h"
+
 namespace Vellum {
 
 Brush::Brush(kiln::Color color, float opacity, bool hardEdges) : opacity_(opacity), hardEdges_(hardEdges) {
   color_[0] = color.r, color_[1] = color.g, color_[2] = color.b;
   for (int k = 0; k < 3; ++k) bytes_[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(color_[k] * 255 + 1e-3f), 0, 255));
-  for (int a = 0; a < 256; ++a)
+  // A soft dab keeps 90 % of what is there and adds 10 % of the paint, in whole steps of 1/255.
+  for (int k = 0; k < 3; ++k)
+    softAdd_[k] = static_cast<uint16_t>(std::clamp(static_cast<int>(255 * std::clamp(color_[k], 0.0f, 1.0f) + 1e-3f), 0, 255));
+  for (int j = 0; j < 8; ++j) softPattern_[j] = (j & 3) == 3 ? 0 : softAdd_[j & 3];
+  opaque_ = true;
+  for (int a = 0; a < 256; ++a) {
     alpha_[a] = static_cast<uint8_t>(std::clamp(static_cast<int>(opacity * a + 1e-3f), 0, 255));
+    opaque_ &= alpha_[a] == a;
+  }
 }
 
 bool Brush::Disc(const BrushCanvas& c, float cx, float cy, int r, bool soft) const {
@@ -34,18 +43,22 @@ bool Brush::Disc(const BrushCanvas& c, float cx, float cy, int r, bool soft) con
     kiln::Color32* p = c.pixels + row;
     const kiln::Color32* o = c.original + row;
     if (blend) {
-      for (int x = xa; x <= xb; ++x) {
-        kiln::Color32& px = p[x];
-        uint8_t cur[3] = {px.r, px.g, px.b};
-        uint8_t out[3];
-        for (int k = 0; k < 3; ++k) {
-          // 90 % of what is there and 10 % of the paint, kept in whole steps of 1/255.
-          out[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(0.9f * cur[k] + 25.5f * color_[k] + 1e-3f), 0, 255));
+      // Whole bytes: floor(0.9 v + 25.5 c) = (9 v + floor(255 c)) / 10, which vectorises.
+      uint8_t* d = reinterpret_cast<uint8_t*>(p + xa);
+      const uint8_t* src = reinterpret_cast<const uint8_t*>(o + xa);
+      const int count = xb - xa + 1;
+      uint8_t any = 0;
+      if (opaque_) {
+        any = SoftDabRow(d, src, count, softPattern_);
+      } else {
+        for (int i = 0; i < count; ++i) {
+          for (int j = 0; j < 3; ++j) d[4 * i + j] = static_cast<uint8_t>((9 * d[4 * i + j] + softPattern_[j]) / 10);
+          uint8_t a = src[4 * i + 3];
+          d[4 * i + 3] = alpha_[a];
+          any |= a;
         }
-        uint8_t oa = o[x].a;
-        px = {out[0], out[1], out[2], alpha_[oa]};
-        changed |= visible && oa != 0;
       }
+      changed |= visible && any != 0;
     } else {
       const kiln::Color32 paint{bytes_[0], bytes_[1], bytes_[2], 0};
       uint8_t any = 0;

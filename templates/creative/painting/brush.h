@@ -31,7 +31,10 @@ class Brush {
   uint8_t bytes_[3];
   float opacity_;
   bool hardEdges_;
-  uint8_t alpha_[256];  // painted alpha by unpainted alpha
+  uint8_t alpha_[256];    // painted alpha by unpainted alpha
+  uint16_t softAdd_[3];   // 255 x paint, the soft dab's added tenth times ten
+  uint16_t softPattern_[8];  // softAdd_ for two pixels, 0 on the alpha bytes
+  bool opaque_;              // full opacity: the painted alpha is the unpainted one
 };
 
 }  // namespace Vellum
