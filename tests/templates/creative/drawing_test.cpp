@@ -282,3 +282,44 @@ TEST_F(DrawingTest, GoldenLayersHalfDrawnAndHalfErased) {
 
 }  // namespace
 }  // namespace TemplatesTest
+
+#include "engine/audio/audio_system.h"
+#include "templates/creative/drawing/tool_sounds_controller.h"
+
+namespace TemplatesTest {
+namespace {
+
+// The tool's use sound and the layers' sounds start and stop with the strokes.
+TEST_F(DrawingTest, ToolSoundsStartAndStopWithTheStrokes) {
+  kiln::AudioSystem::UseNullDevice();
+  auto clip = kiln::AudioClip::Create("hum", std::vector<float>(22050, 0.1f), 1, 22050);
+  DrawLayer* painted = Layer<DrawLayer>([&](DrawLayer& l) { l.useSound = clip; });
+  DrawLayer* other = Layer<DrawLayer>([&](DrawLayer& l) { l.useSound = clip; l.toolRelation = 3; });
+  Tool* tool = MakeTool();
+  auto* source = tool->gameObject()->AddComponent<kiln::AudioSource>();
+  source->playOnAwake = false;
+  auto* sounds = tool->gameObject()->AddComponent<Vellum::ToolSoundsController>();
+  sounds->useSound = clip;
+  sounds->audioSource.reset(source);
+  tool->playObj->m_position = {0, 0, tool->playObj->m_position.z};
+  Frames(3);  // the tool lies over both layers
+  ASSERT_TRUE(painted->audioSource && other->audioSource);
+  kiln::PointerEventData e;
+  struct Step { const char* name; std::function<void()> act; bool tool, painted, other; };
+  const Step steps[] = {
+      {"an inactive tool plays nothing", [&] { sounds->PlayUseSound(); }, false, false, false},
+      {"a drag begins: the tool and the layer it paints", [&] { tool->active = true; sounds->OnBeginDrag(e); }, true, true, false},
+      {"still over the layers: a stop waits", [&] { sounds->StopUseSound(); }, true, true, false},
+      {"let go: everything stops", [&] { tool->active = false; sounds->OnEndDrag(e); }, false, false, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.name);
+    s.act();
+    EXPECT_EQ(source->isPlaying(), s.tool);
+    EXPECT_EQ(painted->audioSource->isPlaying(), s.painted);
+    EXPECT_EQ(other->audioSource->isPlaying(), s.other);
+  }
+}
+
+}  // namespace
+}  // namespace TemplatesTest
