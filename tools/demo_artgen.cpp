@@ -312,5 +312,50 @@ int main(int argc, char** argv) {
       return 0.25f * noise * Envelope(t, 0.35f, 0.03f);
     });
   }
+
+  // Drawing and erasing: a rainbow to trace, a foggy window to wipe, a crayon and a sponge.
+  {
+    Picture rainbow(320, 160);
+    const uint32_t bands[] = {0xff4d4d, 0xffa53b, 0xffe14d, 0x5fd35f, 0x4aa3ff, 0x9b6bff};
+    for (int i = 0; i < 6; ++i) {
+      float outer = 150 - i * 16.0f, inner = outer - 16;
+      rainbow.Shape([=](float x, float y) {
+        float d = std::hypot(x - 160, y - 160);
+        return d <= outer && d > inner;
+      }, [=](float, float) { return Hex(bands[i]); });
+    }
+    Save(rainbow, "rainbow.png");
+    Picture view(320, 240);
+    view.Fill([](float, float y) { return Mix(Hex(0x7cc8ff), Hex(0xd8f1ff), y / 240.0f); });
+    view.Ellipse(160, 250, 220, 70, Hex(0x6cbf5a));
+    view.Circle(250, 60, 26, Hex(0xffe066));
+    view.Rect(84, 120, 96, 200, Hex(0x8b5a2b));
+    view.Circle(90, 110, 34, Hex(0x3f9f3f));
+    Save(view, "window_view.png");
+    Picture fog(320, 240);
+    fog.Fill([](float x, float y) {
+      float swirl = 0.5f + 0.5f * std::sin(x / 23.0f + std::sin(y / 31.0f) * 2);
+      return Mix(Hex(0xe9eef2), Hex(0xcfd8de), swirl);
+    });
+    Save(fog, "window_fog.png");
+    Picture frame(340, 260);
+    frame.Rect(0, 0, 340, 10, Hex(0x8b5a2b));
+    frame.Rect(0, 250, 340, 260, Hex(0x8b5a2b));
+    frame.Rect(0, 0, 10, 260, Hex(0x8b5a2b));
+    frame.Rect(330, 0, 340, 260, Hex(0x8b5a2b));
+    frame.Rect(165, 0, 175, 260, Hex(0x8b5a2b));
+    frame.Rect(0, 125, 340, 135, Hex(0x8b5a2b));
+    Save(frame, "window_frame.png");
+    Picture crayon(48, 128);
+    crayon.RoundRect(12, 30, 36, 126, 6, Hex(0xff6fa8));
+    crayon.Rect(12, 50, 36, 58, Hex(0xffffff));
+    crayon.Triangle(12, 30, 36, 30, 24, 2, Hex(0xd94c86));
+    Save(crayon, "crayon.png");
+    Picture sponge(96, 64);
+    sponge.RoundRect(4, 8, 92, 60, 12, Hex(0xffd84a));
+    for (int i = 0; i < 9; ++i) sponge.Circle(16 + (i * 29) % 70, 18 + (i * 17) % 36, 4, Hex(0xe8b92e));
+    Save(sponge, "sponge.png");
+    Wave("crayon.wav", 0.3f, [](float t) { return 0.2f * std::sin(t * 7919.0f) * std::sin(t * 131.0f) * Envelope(t, 0.3f, 0.02f); });
+  }
   return g_failures ? 1 : 0;
 }

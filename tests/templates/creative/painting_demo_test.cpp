@@ -8,12 +8,15 @@
 #include "core/saved_data.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "engine/routine/time.h"
 #include "templates/creative/colouring/template43.h"
 #include "templates/creative/colouring/template43_layer.h"
 #include "templates/creative/painting/template44_layer.h"
+#include "templates/creative/drawing/draw_layer.h"
+#include "templates/creative/drawing/erase_layer.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace TemplatesTest {
@@ -28,6 +31,7 @@ class PaintingDemoTest : public VellumTest::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     kiln::AudioSystem::UseNullDevice();
+    kiln::Input::ResetForTests();  // a scene may end while the previous test's finger is down
     kiln::Random::InitState(11);
     Vellum::Template43::fillColor = kiln::Color::clear();
     kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
@@ -41,6 +45,10 @@ class PaintingDemoTest : public VellumTest::SceneTest {
     kiln::ScriptedInput::worldToScreen() = nullptr;
     SceneTest::TearDown();
   }
+ public:
+  bool PlayBlockFor(const std::string& scene, const std::function<void()>& watch) { return PlayBlock(scene, watch); }
+
+ protected:
   // Plays the scene's block from the scene's start until the scene has been left; `watch`
   // runs every frame while the scene is active. False when it never leaves.
   bool PlayBlock(const std::string& scene, const std::function<void()>& watch) {
@@ -111,6 +119,40 @@ TEST_F(PaintingDemoTest, TheHouseTakesAPlainAndAMagicStrokeAndThePhotoIsSaved) {
   std::filesystem::path photos = std::filesystem::path(kiln::Application::persistentDataPath()) / "all_photos" / "painting";
   ASSERT_TRUE(std::filesystem::exists(photos));
   EXPECT_FALSE(std::filesystem::is_empty(photos)) << "the photo button saved a picture";
+}
+
+// Plays a drawing or erasing scene's block; its one layer is done when the scene ends, and the
+// scene pays the layer's 10 coins.
+void ExpectLayerSceneCompletes(PaintingDemoTest& test, const std::string& scene, bool& played, bool& layerDone) {
+  bool ended = false;
+  played = test.PlayBlockFor(scene, [&] {
+    auto* t = Vellum::Template::activeInstance();
+    if (ended || !t || t->state == Vellum::Template::STAT_ENABLED) return;
+    ended = true;
+    if (auto* d = kiln::FindObjectOfType<Vellum::DrawLayer>()) layerDone = d->isDone;
+    if (auto* e = kiln::FindObjectOfType<Vellum::EraseLayer>()) layerDone = e->isDone;
+  });
+  played &= ended;
+}
+
+TEST_F(PaintingDemoTest, TheRainbowIsTracedToCompletion) {
+  int coinsBefore = SavedData::GetInt("coins");
+  bool played = false, done = false;
+  ExpectLayerSceneCompletes(*this, "drawing", played, done);
+  ASSERT_TRUE(played);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(SceneStatusList::GetSceneStatus("drawing", SceneStatusList::COMPLETED));
+  EXPECT_EQ(SavedData::GetInt("coins") - coinsBefore, 10);
+}
+
+TEST_F(PaintingDemoTest, TheFogIsWipedOffTheWindowToCompletion) {
+  int coinsBefore = SavedData::GetInt("coins");
+  bool played = false, done = false;
+  ExpectLayerSceneCompletes(*this, "erasing", played, done);
+  ASSERT_TRUE(played);
+  EXPECT_TRUE(done);
+  EXPECT_TRUE(SceneStatusList::GetSceneStatus("erasing", SceneStatusList::COMPLETED));
+  EXPECT_EQ(SavedData::GetInt("coins") - coinsBefore, 10);
 }
 
 }  // namespace
