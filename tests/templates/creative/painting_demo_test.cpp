@@ -17,6 +17,7 @@
 #include "templates/creative/painting/template44_layer.h"
 #include "templates/creative/drawing/draw_layer.h"
 #include "templates/creative/drawing/erase_layer.h"
+#include "templates/creative/rubbing/template34_layer.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace TemplatesTest {
@@ -152,6 +153,21 @@ TEST_F(PaintingDemoTest, TheFogIsWipedOffTheWindowToCompletion) {
   ASSERT_TRUE(played);
   EXPECT_TRUE(done);
   EXPECT_TRUE(SceneStatusList::GetSceneStatus("erasing", SceneStatusList::COMPLETED));
+  EXPECT_EQ(SavedData::GetInt("coins") - coinsBefore, 10);
+}
+
+TEST_F(PaintingDemoTest, TheSleepingOwlIsRubbedAwake) {
+  int coinsBefore = SavedData::GetInt("coins");
+  bool ended = false, complete = false;
+  ASSERT_TRUE(PlayBlock("rubbing", [&] {
+    auto* t = Vellum::Template::activeInstance();
+    if (ended || !t || t->state == Vellum::Template::STAT_ENABLED) return;
+    ended = true;
+    if (auto* l = kiln::FindObjectOfType<Vellum::Template34Layer>()) complete = l->isLayerCompleted;
+  }));
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(complete);
+  EXPECT_TRUE(SceneStatusList::GetSceneStatus("rubbing", SceneStatusList::COMPLETED));
   EXPECT_EQ(SavedData::GetInt("coins") - coinsBefore, 10);
 }
 
