@@ -33,19 +33,31 @@ bool RevealMask::Stamp(kiln::Vector2 a, kiln::Vector2 b, float radius, bool in) 
   const uint8_t value = in ? 1 : 0;
   bool changed = false;
   for (int y = y0; y <= y1; ++y) {
-    uint8_t* row = &mask_[static_cast<size_t>(y) * width_];
-    float py = y + 0.5f;
-    for (int x = x0; x <= x1; ++x) {
+    const float py = y + 0.5f;
+    auto inside = [&](int x) {
       float px = x + 0.5f;
       float t = len2 > 0 ? std::clamp(((px - a.x) * ab.x + (py - a.y) * ab.y) / len2, 0.0f, 1.0f) : 0.0f;
       float dx = px - (a.x + ab.x * t), dy = py - (a.y + ab.y * t);
-      if (dx * dx + dy * dy <= r2 && row[x] != value) {
-        row[x] = value;
-        changed = true;
-      }
-    }
+      return dx * dx + dy * dy <= r2;
+    };
+    // The capsule is convex: each row meets it in one run, found from both ends.
+    int xl = x0;
+    while (xl <= x1 && !inside(xl)) ++xl;
+    if (xl > x1) continue;
+    int xr = x1;
+    while (xr > xl && !inside(xr)) --xr;
+    uint8_t* row = &mask_[static_cast<size_t>(y) * width_];
+    uint8_t* first = row + xl;
+    uint8_t* last = row + xr + 1;
+    if (std::find_if(first, last, [value](uint8_t m) { return m != value; }) == last) continue;
+    std::fill(first, last, value);
+    kiln::Color32* out = shown_->pixels() + static_cast<size_t>(y) * width_;
+    if (in) std::copy(picture_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + xl,
+                      picture_.begin() + static_cast<std::ptrdiff_t>(y) * width_ + xr + 1, out + xl);
+    else std::fill(out + xl, out + xr + 1, kiln::Color32{0, 0, 0, 0});
+    changed = true;
   }
-  if (changed) Compose(x0, y0, x1, y1);
+  if (changed) shown_->Apply();
   return changed;
 }
 
