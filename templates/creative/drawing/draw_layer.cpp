@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "effects/animation_kinds.h"
+#include "effects/scripted_animation_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -22,8 +24,18 @@ std::vector<kiln::Ref<DrawLayer>>& DrawLayer::drawLayers() {
 }
 
 void DrawLayer::Awake() {
-  if (kiln::GameObject* ref = referenceSprite.get())
+  if (kiln::GameObject* ref = referenceSprite.get()) {
     if (PlayObj* p = ref->GetComponent<PlayObj>()) playObj.reset(p);
+    // The picture's fade-in, played in its INTERACTIVE slot when the layer completes.
+    using namespace Quorvik::ScriptedAnimations;
+    auto* controller = ref->GetComponent<ScriptedAnimationController>();
+    if (!controller) controller = ref->AddComponent<ScriptedAnimationController>();
+    auto settings = std::make_shared<AnimationSettings>("fade", "interactive_ani", 1.2f, 100.0f, 1.0f, 0.0f, false, false,
+                                                        true, false, false, false, kiln::Vector2{}, kiln::Vector2{},
+                                                        kiln::Vector2{});
+    settings->slot = PlayObj::INTERACTIVE;
+    if (auto fade = AnimationKinds::Create(settings)) controller->SetAnimation(PlayObj::INTERACTIVE, fade);
+  }
   auto& list = drawLayers();
   std::erase_if(list, [](const kiln::Ref<DrawLayer>& l) { return !l; });
   list.emplace_back(this);

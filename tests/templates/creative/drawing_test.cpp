@@ -183,6 +183,8 @@ TEST_F(DrawingTest, TheDrawingTemplateSetsModesAndEndsWhenEveryLayerIsDone) {
   Drag(tool, Sweep(-0.5f, 0.5f));
   Frames(30);
   EXPECT_TRUE(erase->isDone);
+  EXPECT_TRUE(reveal->playingFadeAnimation || reveal->isDone) << "the picture fades in";
+  Frames(90);
   EXPECT_TRUE(reveal->isDone);
   EXPECT_EQ(rewards->coins, 5);
   EXPECT_NE(t->state, Vellum::Template::STAT_ENABLED);
