@@ -6,7 +6,11 @@
 #include "engine/core/world.h"
 #include "engine/data/field_io.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/core/transform.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "scene/movable_tool.h"
+#include "scene/object_sub_type.h"
 #include "scene/tool_lock.h"
 #include "templates/creative/drawing/draw_layer.h"
 
@@ -59,6 +63,50 @@ void Template40::PlayEndAnimationsAndSounds() {
   Template::PlayEndAnimationsAndSounds();
   for (const auto& l : layers)
     if (l && l->playObj) l->playObj->TriggerEvent(PlayObj::END);
+}
+
+std::vector<kiln::GameObject*> Template40::GetItemsDrawToSmartList(const std::string& objectsFilter) {
+  std::vector<kiln::GameObject*> list;
+  auto chosen = [&](const PlayObj* p) {
+    if (!objectsFilter.empty()) return p->drawIntoSmartByID == objectsFilter;
+    return p->shouldDrawIntoSmart || (!p->drawIntoSmartByID.empty() && p->drawIntoSmartByID != "None");
+  };
+  auto addLayers = [&] {
+    for (const auto& l : layers)
+      if (l && l->playObj && chosen(l->playObj.get())) list.push_back(l->gameObject());
+  };
+  auto addObjects = [&] {
+    for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>())
+      if (chosen(p)) {
+        list.push_back(p->gameObject());
+        p->set_enabled(false);
+      }
+  };
+  if (!objectsFilter.empty()) {
+    addLayers();
+    addObjects();
+  } else {
+    addObjects();
+    addLayers();
+  }
+  for (const kiln::Ref<kiln::GameObject>& extra : itemsToDrawInSmart) list.push_back(extra.get());
+  std::vector<kiln::GameObject*> kept;
+  for (kiln::GameObject* go : list)
+    if (go && go->activeSelf() && std::find(kept.begin(), kept.end(), go) == kept.end()) kept.push_back(go);
+  for (kiln::GameObject* go : kept) {
+    std::vector<kiln::Transform*> children = go->transform()->children();
+    for (kiln::Transform* child : children)
+      if (std::find(kept.begin(), kept.end(), child->gameObject()) == kept.end()) {
+        child->SetParent(nullptr);
+        kiln::Destroy(child->gameObject());
+      }
+  }
+  for (kiln::GameObject* go : kept)
+    if (PlayObj* p = go->GetComponent<PlayObj>(); p && p->subtype == ObjectSubType::TYPE_SMART_OBJECT && p->overrideSmartDraw) {
+      if (auto* sr = go->GetComponent<kiln::SpriteRenderer>()) sr->set_enabled(false);
+      if (auto* mr = go->GetComponent<kiln::MeshRenderer>()) mr->set_enabled(false);
+    }
+  return kept;
 }
 
 }  // namespace Vellum

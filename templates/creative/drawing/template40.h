@@ -33,6 +33,9 @@ class Template40 : public Template, public UnlockedToolsList {
   void Start() override;
   void Update() override;
   void PlayEndAnimationsAndSounds() override;
+  // The objects drawn into the creation picture: the base's choice with the layers included
+  // (an id of "0" counts as an id here, and decoration items are not taken by themselves).
+  std::vector<kiln::GameObject*> GetItemsDrawToSmartList(const std::string& objectsFilter) override;
   bool AllLayersDone() const;
 
   template <class T>

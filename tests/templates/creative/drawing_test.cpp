@@ -325,3 +325,35 @@ TEST_F(DrawingTest, ToolSoundsStartAndStopWithTheStrokes) {
 
 }  // namespace
 }  // namespace TemplatesTest
+
+namespace TemplatesTest {
+namespace {
+
+TEST_F(DrawingTest, TheCreationPictureTakesTheLayersAndTheMarkedObjects) {
+  struct Case { const char* name; const char* filter; std::vector<std::string> names; };
+  const Case cases[] = {
+      {"no filter: marked objects first, then the layers", "", {"picture", "sticker", "zero", "layer"}},
+      {"by id: the layers first", "frame7", {"layer", "picture"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    kiln::PlayerLoop::ResetAll();
+    cam = MainCamera();
+    DrawLayer* l = Layer<DrawLayer>();
+    l->referenceSprite->GetComponent<PlayObj>()->drawIntoSmartByID = "frame7";
+    Obj("sticker", [](PlayObj& p) { p.shouldDrawIntoSmart = true; });
+    Obj("zero", [](PlayObj& p) { p.drawIntoSmartByID = "0"; });
+    Obj("none", [](PlayObj& p) { p.drawIntoSmartByID = "None"; });
+    PlayObj* hidden = Obj("hidden", [](PlayObj& p) { p.shouldDrawIntoSmart = true; });
+    auto* t = MakeTemplate<Vellum::Template40>();
+    Frame();
+    hidden->gameObject()->SetActive(false);
+    l->referenceSprite->SetActive(true);
+    std::vector<std::string> names;
+    for (kiln::GameObject* go : t->GetItemsDrawToSmartList(c.filter)) names.push_back(go->name);
+    EXPECT_EQ(names, c.names);
+  }
+}
+
+}  // namespace
+}  // namespace TemplatesTest
