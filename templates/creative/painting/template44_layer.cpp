@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/core/transform.h"
+#include "effects/particle_preset_controller.h"
+#include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -62,10 +64,17 @@ void Template44Layer::Start() {
   }
   if (!solidBrushOpacity) brushOpacity = 1;
   if (kiln::Camera* cam = kiln::Camera::main()) template44.reset(cam->GetComponent<Template44>());
-  if (kiln::GameObject::Find("template_particles")) {
+  if (kiln::GameObject* particles = kiln::GameObject::Find("template_particles")) {
     kiln::GameObject* carrier = kiln::GameObject::Create("magicColorEffectTransform");
     carrier->transform()->SetParent(transform(), false);
     magicColorEffect.reset(carrier);
+    // The template's particles follow the carrier, which follows the brush.
+    if (auto* presets = particles->GetComponent<Quorvik::Particles::ParticlePresetController>())
+      for (auto& slot : presets->GetSlotsList())
+        if (auto* c = slot.particlesController()) {
+          c->anchor = {0, 0, 0};
+          c->tParent.reset(carrier->transform());
+        }
   }
   if (drawSound.hasClip()) audioSource.reset(gameObject()->AddComponent<kiln::AudioSource>());
   if (!(startColor == kiln::Color::clear())) SetColor(startColor);

@@ -374,3 +374,29 @@ TEST_F(PaintingTest, GoldenStrokesPlainAndMagicAtTwoSizes) {
 
 }  // namespace
 }  // namespace TemplatesTest
+
+#include "effects/particle_preset_controller.h"
+#include "effects/particles_controller.h"
+
+namespace TemplatesTest {
+namespace {
+
+TEST_F(PaintingTest, TheTemplatesParticlesFollowTheMagicColoursCarrier) {
+  kiln::GameObject* fx = kiln::GameObject::Create("template_particles");
+  auto* emitter = kiln::GameObject::Create("emitter")->AddComponent<Quorvik::Particles::ParticlesController>();
+  emitter->anchor = {1, 2, 3};
+  auto* presets = fx->AddComponent<Quorvik::Particles::ParticlePresetController>();
+  Quorvik::Particles::ParticleSlot slot;
+  slot.set_eventKey(Vellum::PlayObj::CLICK);
+  slot.set_particlesController(emitter);
+  presets->AddSlot(slot);
+  Template44Layer* l = Layer(Picture(10, 10));
+  MakeTemplate();
+  Frame();
+  ASSERT_TRUE(l->magicColorEffect);
+  EXPECT_EQ(emitter->tParent.get(), l->magicColorEffect->transform());
+  EXPECT_EQ(emitter->anchor, (kiln::Vector3{0, 0, 0}));
+}
+
+}  // namespace
+}  // namespace TemplatesTest
