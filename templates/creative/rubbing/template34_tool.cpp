@@ -1,5 +1,6 @@
 #include "templates/creative/rubbing/template34_tool.h"
 
+#include "engine/anim/skeleton.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/data/field_io.h"
@@ -16,6 +17,7 @@ void Template34Tool::Start() {
   startingPos = transform()->position();
   if (playObj) playObj->m_position = startingPos;
   kiln::Input::SetMultiTouchEnabled(false);
+  if (kiln::SkeletonAnimation* sk = skeletonAnimation.get()) sk->loop = true;
   if (holdSound && audioSource) {
     audioSource->set_clip(holdSound);
     audioSource->Stop();
@@ -29,15 +31,23 @@ void Template34Tool::OnPointerDown(kiln::PointerEventData& e) {
   offset = {p.x - w.x, p.y - w.y, 0};
   if (clickSound) AudioPlayer::PlayAudioClip(clickSound, nullptr, clickSoundVolume, false, false);
   if (holdSound) AudioPlayer::PlayAudioClip(holdSound, audioSource.get(), holdSoundVolume, false, false);
+  PlaySkeleton("on", true);
   if (playObj) playObj->TriggerEvent(PlayObj::INTERACTIVE);
 }
 
+void Template34Tool::PlaySkeleton(const char* animation, bool loop) {
+  kiln::SkeletonAnimation* sk = skeletonAnimation.get();
+  if (!sk || !sk->valid() || !sk->skeleton()) return;
+  if (sk->skeleton()->data() && sk->skeleton()->data()->FindAnimation(animation)) sk->SetAnimation(0, animation, loop);
+}
+
 // The grab offset of the press is kept; the drag itself is the tool's.
-void Template34Tool::OnBeginDrag(kiln::PointerEventData&) {}
+void Template34Tool::OnBeginDrag(kiln::PointerEventData&) { PlaySkeleton("onHold", true); }
 
 void Template34Tool::OnPointerUp(kiln::PointerEventData&) {
   if (holdSound && audioSource) audioSource->Stop();
   active = false;
+  PlaySkeleton("idle", true);
 }
 
 void Template34Tool::Update() {

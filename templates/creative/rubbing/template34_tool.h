@@ -32,6 +32,9 @@ class Template34Tool : public Tool, public kiln::IPointerDownHandler {
   void OnPointerUp(kiln::PointerEventData& e) override;
   void OnBeginDrag(kiln::PointerEventData& e) override;
 
+  // Plays the skeleton's animation of that name when it has one.
+  void PlaySkeleton(const char* animation, bool loop);
+
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
     Base::Fields(t);
