@@ -41,6 +41,8 @@ class Player {
   int frame_ = 0;
   int failedLoadsAtStart_ = 0;
   int scriptEndFrame_ = -1;
+  int anchorWaitFrames_ = 0;
+  static constexpr int kAnchorWaitLimit = 600;  // ten seconds at 60 frames a second
   int lastSceneHandle_ = 0;
   int sceneChangedAt_ = -1;
   int sceneShots_ = 0;

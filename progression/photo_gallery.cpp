@@ -61,6 +61,7 @@ bool PhotoGallery::InGalleryScene() {
 }
 
 void PhotoGallery::Awake() {
+  Vellum::PhotoGalleryService::SetInstance(this);
   if (auto* bg = bgMask.get()) {
     bg->sortingLayerName = "UI";
     bg->sortingOrder = 2;

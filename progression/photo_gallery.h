@@ -14,6 +14,7 @@
 #include "engine/ui/rect_transform.h"
 #include "progression/photo_gallery_card.h"
 #include "scene/callback.h"
+#include "scene/photo_gallery_service.h"
 #include "scene/play_obj.h"
 
 namespace Quorvik {
@@ -21,7 +22,9 @@ namespace Quorvik {
 class CategoryController;
 class ScrollViewArrow;
 
-class PhotoGallery : public kiln::MonoBehaviour {
+// It is the scene's PhotoGalleryService while it lives, so the creative scenes' photo buttons
+// reach it without depending on this module.
+class PhotoGallery : public kiln::MonoBehaviour, public Vellum::PhotoGalleryService {
   KILN_COMPONENT(PhotoGallery, kiln::MonoBehaviour)
 
  public:
@@ -62,10 +65,11 @@ class PhotoGallery : public kiln::MonoBehaviour {
   void Start() override;
   void Update() override;
 
-  void LoadPhotos();
+  void LoadPhotos() override;
+  void SetDeletedLastPhoto(std::function<void()> handler) override { deletedLastPhoto.Set(std::move(handler)); }
   // Takes, saves and shows a new photo; false (one log line, hidden objects shown again, no
   // card kept) when the photo could not be saved.
-  bool TakePhoto();
+  bool TakePhoto() override;
   void ShowAllPhotos() { DisplayPhotos(0); }
   void DisplayPhotos(float offsetX);
   void DeletePhoto(PhotoGalleryCard* photoCard);

@@ -1,5 +1,7 @@
 #include "scene/movable_tool.h"
 
+#include "scene/tool_layers.h"
+
 #include <string>
 
 #include "core/saved_data.h"
@@ -172,6 +174,31 @@ void Tool::Update() {
     }
     if (!playObj) playObj.reset(GetComponent<PlayObj>());
   }
+}
+
+namespace {
+template <class L>
+L* LayerOf(kiln::Collider2D* c) {
+  if (!c || !c->gameObject()) return nullptr;
+  for (kiln::Component* comp : c->gameObject()->GetComponents<kiln::Component>())
+    if (auto* l = dynamic_cast<L*>(comp)) return l;
+  return nullptr;
+}
+}  // namespace
+
+void Tool::OnTriggerEnter2D(kiln::Collider2D* other) {
+  if (!active) return;
+  if (LayerOf<ToolEraseLayer>(other)) {
+    if (playObj) playObj->TriggerEvent(PlayObj::ON_ERASE);
+  } else if (ToolDrawLayer* layer = LayerOf<ToolDrawLayer>(other)) {
+    layer->PlayDrawEffect();
+    if (playObj) playObj->LoopParticle(PlayObj::INTERACTIVE);
+  }
+}
+
+void Tool::OnTriggerExit2D(kiln::Collider2D* other) {
+  if (playObj) playObj->StopParticle(PlayObj::ON_ERASE);
+  if (ToolDrawLayer* layer = LayerOf<ToolDrawLayer>(other)) layer->StopDrawEffect();
 }
 
 void Tool::SavePurchases() {

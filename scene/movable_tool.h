@@ -11,6 +11,7 @@
 #include "engine/core/ref.h"
 #include "engine/input/event_handlers.h"
 #include "engine/physics/box_collider2d.h"
+#include "engine/physics/physics_callbacks.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/routine/mono_behaviour.h"
@@ -57,7 +58,7 @@ class MovableTool : public kiln::MonoBehaviour,
   void TakeGrabOffset(const kiln::PointerEventData& e);
 };
 
-class Tool : public MovableTool, public kiln::IPointerUpHandler {
+class Tool : public MovableTool, public kiln::IPointerUpHandler, public kiln::IPhysicsCallbacks {
   KILN_COMPONENT(Tool, MovableTool)
 
  public:
@@ -83,6 +84,11 @@ class Tool : public MovableTool, public kiln::IPointerUpHandler {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // While active, touching an erase layer plays the tool's ON_ERASE event and touching a draw
+  // layer plays the layer's draw effect and loops the tool's INTERACTIVE particles; leaving a
+  // layer stops them.
+  void OnTriggerEnter2D(kiln::Collider2D* other) override;
+  void OnTriggerExit2D(kiln::Collider2D* other) override;
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {

@@ -583,5 +583,139 @@ int main(int argc, char** argv) {
   Wave("flip.wav", 0.1f, [](float t) { return 0.35f * Tone(t, 600 + 2400 * t) * Envelope(t, 0.1f, 0.005f); });
   Wave("snap.wav", 0.25f, [](float t) { return 0.5f * (Tone(t, 784) + 0.5f * Tone(t, 1175)) * Envelope(t, 0.25f); });
   Wave("wrong.wav", 0.3f, [](float t) { return 0.4f * Tone(t, 220 - 80 * t) * Envelope(t, 0.3f); });
+  // Painting: the colouring page (a butterfly of 12 white areas inside thick black outlines, on
+  // a transparent ground), the palettes, the colour swatch, the brush painting picture, brushes
+  // and the clear, photo and slider pieces.
+  {
+    const RGBA ink = Hex(0x141414), paper = Hex(0xffffff);
+    auto ring = [&](Picture& p, float cx, float cy, float rx, float ry, float line) {
+      p.Ellipse(cx, cy, rx + line, ry + line, ink);
+      p.Ellipse(cx, cy, rx, ry, paper);
+    };
+    Picture page(400, 300);
+    for (float side : {-1.0f, 1.0f}) {
+      ring(page, 200 + side * 88, 100, 78, 66, 6);  // upper wing
+      ring(page, 200 + side * 62, 212, 52, 48, 6);  // lower wing
+    }
+    for (float side : {-1.0f, 1.0f}) {
+      ring(page, 200 + side * 100, 84, 24, 22, 6);  // spots of the upper wings
+      ring(page, 200 + side * 62, 138, 13, 13, 6);
+      ring(page, 200 + side * 66, 216, 20, 18, 6);  // spot of a lower wing
+    }
+    page.RoundRect(184, 60, 216, 270, 16, ink);  // body
+    page.RoundRect(190, 66, 210, 264, 10, paper);
+    ring(page, 200, 40, 20, 18, 6);  // head
+    page.Rect(182, 4, 188, 24, ink);  // feelers
+    page.Rect(212, 4, 218, 24, ink);
+    Save(page, "colouring_butterfly.png");
+
+    const uint32_t swatches[] = {0xff5a5a, 0xffb13b, 0xffe14d, 0x5fd35f, 0x4aa3ff, 0xb07cff};
+    Picture palette(360, 60);
+    for (int i = 0; i < 6; ++i) palette.Rect(i * 60.0f, 0, i * 60.0f + 56, 60, Hex(swatches[i]));
+    Save(palette, "palette_strip.png");
+
+    Picture swatch(64, 64);
+    swatch.Circle(32, 32, 30, Hex(0xffffff));
+    Save(swatch, "swatch.png");
+    Picture magic(64, 64);
+    for (int i = 0; i < 6; ++i) {
+      float a0 = i * 3.14159265f / 3;
+      magic.Shape([=](float x, float y) {
+        float dx = x - 32, dy = y - 32;
+        if (dx * dx + dy * dy > 30 * 30) return false;
+        float a = std::atan2(dy, dx) + 3.14159265f;
+        return a >= a0 && a < a0 + 3.14159265f / 3;
+      }, [=](float, float) { return Hex(swatches[i]); });
+    }
+    Save(magic, "swatch_magic.png");
+
+    // The brush painting picture: a house shape with a pale face (paint keeps its shape).
+    Picture house(256, 192);
+    house.Triangle(128, 8, 16, 88, 240, 88, Hex(0xf4f1ea));
+    house.Rect(36, 88, 220, 188, Hex(0xf4f1ea));
+    house.Rect(112, 120, 144, 188, Hex(0xe4ddd0));
+    Save(house, "paint_house.png");
+
+    auto brush = [&](const std::string& name, RGBA tipColour) {
+      Picture b(48, 128);
+      b.RoundRect(18, 40, 30, 124, 5, Hex(0xb5773b));
+      b.Rect(14, 28, 34, 44, Hex(0xc9c9d1));
+      b.Triangle(14, 28, 34, 28, 24, 2, tipColour);
+      Save(b, name);
+    };
+    brush("brush_red.png", Hex(0xff3b3b));
+    Picture magicBrush(48, 128);
+    magicBrush.RoundRect(18, 40, 30, 124, 5, Hex(0x6b4bd8));
+    magicBrush.Rect(14, 28, 34, 44, Hex(0xffd84a));
+    for (int i = 0; i < 6; ++i) magicBrush.Rect(14, 2 + i * 4.3f, 34, 6.3f + i * 4.3f, Hex(swatches[i]));
+    Save(magicBrush, "brush_magic.png");
+
+    RoundButton("btn_paint_clear.png", Hex(0x9aa4b8), [](Picture& p) {
+      p.Rect(30, 30, 66, 36, Hex(0xffffff));
+      p.Rect(34, 38, 62, 70, Hex(0xffffff));
+    });
+    RoundButton("btn_take_photo.png", Hex(0x3cc7b4), [](Picture& p) {
+      p.RoundRect(24, 32, 72, 66, 6, Hex(0xffffff));
+      p.Circle(48, 49, 10, Hex(0x3cc7b4));
+    });
+    RoundButton("btn_paint_back.png", Hex(0x9aa4b8), [](Picture& p) { p.Triangle(62, 22, 62, 66, 28, 44, Hex(0xffffff)); });
+    Picture track(420, 24);
+    track.RoundRect(0, 6, 420, 18, 6, Hex(0x2b2d55, 0.7f));
+    Save(track, "slider_track.png");
+    Picture knob(48, 48);
+    knob.Circle(24, 24, 20, Hex(0xffffff));
+    knob.Circle(24, 24, 12, Hex(0x4aa3ff));
+    Save(knob, "slider_knob.png");
+    Background("bg_paint.png", Hex(0xfbe7c6), Hex(0xfff6e8), Hex(0xe8d2b0), 160, [](Picture&) {});
+    Wave("paint_brush.wav", 0.35f, [](float t) {
+      float noise = std::sin(t * 9123.1f) * std::sin(t * 3571.7f);
+      return 0.25f * noise * Envelope(t, 0.35f, 0.03f);
+    });
+  }
+
+  // Drawing and erasing: a rainbow to trace, a foggy window to wipe, a crayon and a sponge.
+  {
+    Picture rainbow(320, 160);
+    const uint32_t bands[] = {0xff4d4d, 0xffa53b, 0xffe14d, 0x5fd35f, 0x4aa3ff, 0x9b6bff};
+    for (int i = 0; i < 6; ++i) {
+      float outer = 150 - i * 16.0f, inner = outer - 16;
+      rainbow.Shape([=](float x, float y) {
+        float d = std::hypot(x - 160, y - 160);
+        return d <= outer && d > inner;
+      }, [=](float, float) { return Hex(bands[i]); });
+    }
+    Save(rainbow, "rainbow.png");
+    Picture view(320, 240);
+    view.Fill([](float, float y) { return Mix(Hex(0x7cc8ff), Hex(0xd8f1ff), y / 240.0f); });
+    view.Ellipse(160, 250, 220, 70, Hex(0x6cbf5a));
+    view.Circle(250, 60, 26, Hex(0xffe066));
+    view.Rect(84, 120, 96, 200, Hex(0x8b5a2b));
+    view.Circle(90, 110, 34, Hex(0x3f9f3f));
+    Save(view, "window_view.png");
+    Picture fog(320, 240);
+    fog.Fill([](float x, float y) {
+      float swirl = 0.5f + 0.5f * std::sin(x / 23.0f + std::sin(y / 31.0f) * 2);
+      return Mix(Hex(0xe9eef2), Hex(0xcfd8de), swirl);
+    });
+    Save(fog, "window_fog.png");
+    Picture frame(340, 260);
+    frame.Rect(0, 0, 340, 10, Hex(0x8b5a2b));
+    frame.Rect(0, 250, 340, 260, Hex(0x8b5a2b));
+    frame.Rect(0, 0, 10, 260, Hex(0x8b5a2b));
+    frame.Rect(330, 0, 340, 260, Hex(0x8b5a2b));
+    frame.Rect(165, 0, 175, 260, Hex(0x8b5a2b));
+    frame.Rect(0, 125, 340, 135, Hex(0x8b5a2b));
+    Save(frame, "window_frame.png");
+    Picture crayon(48, 128);
+    crayon.RoundRect(12, 30, 36, 126, 6, Hex(0xff6fa8));
+    crayon.Rect(12, 50, 36, 58, Hex(0xffffff));
+    crayon.Triangle(12, 30, 36, 30, 24, 2, Hex(0xd94c86));
+    Save(crayon, "crayon.png");
+    Picture sponge(96, 64);
+    sponge.RoundRect(4, 8, 92, 60, 12, Hex(0xffd84a));
+    for (int i = 0; i < 9; ++i) sponge.Circle(16 + (i * 29) % 70, 18 + (i * 17) % 36, 4, Hex(0xe8b92e));
+    Save(sponge, "sponge.png");
+    Wave("crayon.wav", 0.3f, [](float t) { return 0.2f * std::sin(t * 7919.0f) * std::sin(t * 131.0f) * Envelope(t, 0.3f, 0.02f); });
+  }
   return g_failures ? 1 : 0;
 }

@@ -14,10 +14,10 @@
 #include "engine/platform/player_prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "scene/animation_slots.h"
-#include "templates/creative/draw_layer.h"
-#include "templates/creative/erase_layer.h"
+#include "templates/creative/drawing/draw_layer.h"
+#include "templates/creative/drawing/erase_layer.h"
 #include "templates/creative/tap/template21.h"
-#include "templates/creative/template40.h"
+#include "templates/creative/drawing/template40.h"
 #include "tests/engine/core/fixture.h"
 
 namespace Vellum {

@@ -1,3 +1,0 @@
-#include "templates/creative/erase_layer.h"
-
-KILN_REGISTER(Vellum::EraseLayer)
