@@ -42,6 +42,7 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
   next_ = 0;
   baseTime_ = 0;
   baseFrame_ = 0;
+  blockScene_.clear();
   const nlohmann::ordered_json* list = &script;
   if (script.is_object() && script.contains("events")) list = &script["events"];
   if (!list->is_array()) {
@@ -62,6 +63,7 @@ bool ScriptedInput::Load(const nlohmann::ordered_json& script) {
       e.type = "scene";
       e.scene = ReadKey<std::string>(j, "name", "", ctx);
       if (e.scene.empty()) { skip("a scene anchor without \"name\""); continue; }
+      e.whileActive = ReadKey<bool>(j, "while_active", false, ctx);
       entries_.push_back(e);
       continue;
     }
@@ -141,6 +143,7 @@ bool ScriptedInput::SkipToScene(const std::string& name) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].type == "scene" && entries_[i].scene == name) {
       next_ = i;
+      blockScene_.clear();
       return true;
     }
   }
@@ -154,7 +157,14 @@ void ScriptedInput::Poll(double time, int frame) {
       if (CurrentSceneName() != e.scene) break;
       baseTime_ = time;
       baseFrame_ = frame;
+      blockScene_ = e.whileActive ? e.scene : std::string();
       ++next_;
+      continue;
+    }
+    if (!blockScene_.empty() && CurrentSceneName() != blockScene_) {
+      // The block's scene was left: its remaining entries are dropped.
+      while (next_ < entries_.size() && entries_[next_].type != "scene") ++next_;
+      blockScene_.clear();
       continue;
     }
     bool due = e.time >= 0 ? e.time + baseTime_ <= time + 1e-9 : e.frame + baseFrame_ <= int64_t(frame);

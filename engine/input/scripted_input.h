@@ -15,7 +15,9 @@
 // A scene anchor {"type": "scene", "name": "pond"} (no time) waits until the scene of that name
 // is the active one; the times and frames of the entries after it count from that moment, so
 // each scene's block of a long road is written on its own clock. An anchor that never comes
-// holds the rest of the script back.
+// holds the rest of the script back. With "while_active": true the block's entries fire only
+// while its scene stays active: once the scene is left, the rest of the block is dropped (for
+// blocks that tap "more than enough", as a game whose end depends on a draw needs).
 #pragma once
 
 #include <functional>
@@ -74,10 +76,12 @@ class ScriptedInput {
     std::string text;
     int cursor = 0;
     std::string scene;  // a scene anchor
+    bool whileActive = false;
   };
   void Fire(const Entry& e) const;
   std::vector<Entry> entries_;
   size_t next_ = 0;
+  std::string blockScene_;  // the scene of a "while_active" block in play
   double baseTime_ = 0;  // where the last anchor fired
   int64_t baseFrame_ = 0;
 };

@@ -222,6 +222,33 @@ TEST_F(InputTest, ScriptedSceneAnchorsStartTheirBlockOnTheSceneClock) {
   ScriptedInput::activeSceneName() = nullptr;
 }
 
+// A "while_active" block stops when its scene is left: the rest of it never reaches the next
+// scene, whose block then plays on its own clock.
+TEST_F(InputTest, AWhileActiveBlockIsDroppedWhenItsSceneIsLeft) {
+  std::string scene = "memory";
+  ScriptedInput::activeSceneName() = [&] { return scene; };
+  ScriptedInput script;
+  ASSERT_TRUE(script.LoadText(R"([
+    {"type": "scene", "name": "memory", "while_active": true},
+    {"frame": 1, "type": "key", "key": "A"},
+    {"frame": 5, "type": "key", "key": "B"},
+    {"frame": 6, "type": "key", "key": "B"},
+    {"type": "scene", "name": "shapes"},
+    {"frame": 1, "type": "key", "key": "C"}
+  ])"));
+  std::vector<std::pair<int, KeyCode>> pressed;
+  for (int frame = 1; frame <= 20; ++frame) {
+    if (frame == 4) scene = "shapes";
+    script.Poll(frame * 0.05, frame);
+    Input::BeginFrame();
+    for (KeyCode k : {KeyCode::A, KeyCode::B, KeyCode::C})
+      if (Input::GetKeyDown(k)) pressed.emplace_back(frame, k);
+  }
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(pressed, (std::vector<std::pair<int, KeyCode>>{{2, KeyCode::A}, {5, KeyCode::C}}));
+  ScriptedInput::activeSceneName() = nullptr;
+}
+
 TEST_F(InputTest, SdlEventsFlipYAndScaleToTheScreen) {
   SdlInput::ResetForTests();
   SDL_Event e{};
