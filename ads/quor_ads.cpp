@@ -14,7 +14,7 @@ namespace Quorvik::Ads {
 using E = QuorAdsEvent;
 
 const std::vector<QuorAds::Receiver>& QuorAds::Receivers() {
-  static const std::vector<Receiver> table = {
+  static const std::vector<Receiver>& table = *new std::vector<Receiver>{
       {"OnInterstitialLoadedCallback", E::INTERSTITIAL_LOADED, &OnInterstitialLoaded},
       {"OnInterstitialOpenedCallback", E::INTERSTITIAL_OPENED, &OnInterstitialOpened},
       {"OnInterstitialClickedCallback", E::INTERSTITIAL_CLICKED, &OnInterstitialClicked},

@@ -44,16 +44,41 @@ class QuorAds : public kiln::MonoBehaviour, public kiln::MessageReceiver {
   // The handler list of a notification; nullptr for PODUCTION_APP_ID_REQUEST.
   static Handlers* EventOf(QuorAdsEvent::eventId id);
 
-  static inline Handlers OnInterstitialLoaded, OnInterstitialOpened, OnInterstitialClicked, OnInterstitialClosed,
-      OnInterstitialNoFill, OnInterstitialError;
-  static inline Handlers OnInterstitialVideoLoaded, OnInterstitialVideoOpened, OnInterstitialVideoClosed,
-      OnInterstitialVideoCompleted, OnInterstitialVideoClicked, OnInterstitialVideoNoFill, OnInterstitialVideoError;
-  static inline Handlers OnRewardedVideoLoaded, OnRewardedVideoOpened, OnRewardedVideoClosed,
-      OnRewardedVideoCompleted, OnRewardedVideoClicked, OnRewardedVideoNoFill, OnRewardedVideoError;
-  static inline Handlers OnPlayableLoaded, OnPlayableOpened, OnPlayableClosed, OnPlayableCompleted,
-      OnPlayableClicked, OnPlayableNoFill, OnPlayableError;
-  static inline Handlers OnPanelLoaded, OnPanelShow, OnPanelClick, OnPanelNoFill, OnPanelError;
-  static inline Handlers OnConversionModelUpdate;
+  // One handler list per notification. They are never destroyed, so that services
+  // unsubscribing while the process exits still find them.
+  static inline Handlers& OnInterstitialLoaded = *new Handlers;
+  static inline Handlers& OnInterstitialOpened = *new Handlers;
+  static inline Handlers& OnInterstitialClicked = *new Handlers;
+  static inline Handlers& OnInterstitialClosed = *new Handlers;
+  static inline Handlers& OnInterstitialNoFill = *new Handlers;
+  static inline Handlers& OnInterstitialError = *new Handlers;
+  static inline Handlers& OnInterstitialVideoLoaded = *new Handlers;
+  static inline Handlers& OnInterstitialVideoOpened = *new Handlers;
+  static inline Handlers& OnInterstitialVideoClosed = *new Handlers;
+  static inline Handlers& OnInterstitialVideoCompleted = *new Handlers;
+  static inline Handlers& OnInterstitialVideoClicked = *new Handlers;
+  static inline Handlers& OnInterstitialVideoNoFill = *new Handlers;
+  static inline Handlers& OnInterstitialVideoError = *new Handlers;
+  static inline Handlers& OnRewardedVideoLoaded = *new Handlers;
+  static inline Handlers& OnRewardedVideoOpened = *new Handlers;
+  static inline Handlers& OnRewardedVideoClosed = *new Handlers;
+  static inline Handlers& OnRewardedVideoCompleted = *new Handlers;
+  static inline Handlers& OnRewardedVideoClicked = *new Handlers;
+  static inline Handlers& OnRewardedVideoNoFill = *new Handlers;
+  static inline Handlers& OnRewardedVideoError = *new Handlers;
+  static inline Handlers& OnPlayableLoaded = *new Handlers;
+  static inline Handlers& OnPlayableOpened = *new Handlers;
+  static inline Handlers& OnPlayableClosed = *new Handlers;
+  static inline Handlers& OnPlayableCompleted = *new Handlers;
+  static inline Handlers& OnPlayableClicked = *new Handlers;
+  static inline Handlers& OnPlayableNoFill = *new Handlers;
+  static inline Handlers& OnPlayableError = *new Handlers;
+  static inline Handlers& OnPanelLoaded = *new Handlers;
+  static inline Handlers& OnPanelShow = *new Handlers;
+  static inline Handlers& OnPanelClick = *new Handlers;
+  static inline Handlers& OnPanelNoFill = *new Handlers;
+  static inline Handlers& OnPanelError = *new Handlers;
+  static inline Handlers& OnConversionModelUpdate = *new Handlers;
 
   static inline bool is_initialized = false;
   static inline std::shared_ptr<kiln::Pending<bool>> initialization_completion = kiln::Pending<bool>::Make();
