@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/field_io.h"
+#include "engine/ui/canvas.h"
 
 namespace Quorvik::PerformanceMonitor::Graph {
 
@@ -16,6 +17,7 @@ void Graph::Init() {
                                                bg->rectTransform()->rect().height + bottomPadding);
   }
   if (UILineRenderer* line = lineRenderer.get()) {
+    kiln::Canvas::UpdateAllLayouts();  // the plot's corners on screen after the resize
     line->Init(secondsToSave, backgroundRenderer ? backgroundRenderer->rectTransform() : nullptr);
     line->SetSections(&sections);
   }

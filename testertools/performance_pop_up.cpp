@@ -141,10 +141,10 @@ Indicator* MakeIndicator(kiln::Transform* panel, const char* name, float y,
     t->alignment = kiln::TextAnchor::UpperCenter;
     bg->horizontalSection.emplace_back(t);
   }
-  auto* line_rt = Box(bg_rt, "Line", {0, 0}, {224, 60});
+  // The line's rectangle covers the bands: its bottom-left corner is the plot's origin.
+  auto* line_rt = Box(bg_rt, "Line", {0, 0}, {0, 0});
   line_rt->set_anchorMin({0, 0});
-  line_rt->set_anchorMax({0, 0});
-  line_rt->set_pivot({0, 0});
+  line_rt->set_anchorMax({1, 1});
   auto* line = line_rt->gameObject()->AddComponent<Graph::UILineRenderer>();
   line->dataLength = 60;
   line->lineWidth = 2;

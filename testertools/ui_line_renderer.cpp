@@ -132,6 +132,7 @@ std::vector<kiln::Vector2> UILineRenderer::DrawQuads() const {
 }
 
 void UILineRenderer::RenderGraph() {
+  RefreshCorners();  // the layout of a drawn frame is current by its end
   const kiln::Rect clip(minCorner.x, minCorner.y, maxCorner.x - minCorner.x, maxCorner.y - minCorner.y);
   ScreenQuads::Queue(DrawQuads(), color, clip);
 }
@@ -140,6 +141,7 @@ kiln::Routine UILineRenderer::DrawAtEndOfFrames() {
   for (;;) {
     co_await kiln::EndOfFrame{};
     RenderGraph();
+    co_await kiln::NextFrame{};  // the end of the next frame, not again the end of this one
   }
 }
 
