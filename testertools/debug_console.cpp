@@ -22,6 +22,8 @@
 #include "testertools/console_key.h"
 #include "testertools/content_ads.h"
 #include "testertools/content_general.h"
+#include "testertools/content_integration_test.h"
+#include "testertools/integration_test_controller.h"
 #include "testertools/content_stats.h"
 #include "testertools/content_sdk_debugging.h"
 #include "testertools/content_text.h"
@@ -151,6 +153,11 @@ void DebugConsole::Create() {
   if (!console->content_sdk_debugging) console->content_sdk_debugging = pages[4]->AddComponent<ContentSDKDebugging>();
   console->content_sdk_debugging_logs = text_page(5, true);
   console->content_integration_tests = pages[6];
+  // The integration tests run with the console, whether or not their tab is shown.
+  ContentIntegrationTest* tests_tab = pages[6]->GetComponent<ContentIntegrationTest>();
+  if (!tests_tab) tests_tab = ContentIntegrationTest::SetUp(pages[6]);
+  if (!gameObject()->GetComponent<IntegrationTestController>())
+    gameObject()->AddComponent<IntegrationTestController>()->content.reset(tests_tab);
   console->content_saved_data = pages[7];
   console->content_general = pages[8]->GetComponent<ContentGeneral>();
   if (!console->content_general) console->content_general = pages[8]->AddComponent<ContentGeneral>();
