@@ -330,8 +330,10 @@ ContentSavedData* ContentSavedData::SetUp(kiln::GameObject* page, SnapshotStorag
   row->load_button.reset(load);
   row->delete_button.reset(del);
 
-  auto* popup = page->GetComponent<ConfirmationDialogPopup>();
-  if (!popup) popup = page->AddComponent<ConfirmationDialogPopup>();
+  // The yes/no dialog hides its own object after an answer: it has one of its own.
+  auto* popup_rt = Place(p, "ConfirmationDialog", {6, -54}, {400, 30});
+  auto* popup = popup_rt->gameObject()->AddComponent<ConfirmationDialogPopup>();
+  popup_rt->gameObject()->SetActive(false);
 
   auto* c = page->AddComponent<ContentSavedData>();
   c->storage_type = type;

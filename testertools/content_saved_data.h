@@ -36,6 +36,12 @@ class SavedDataSnapshotEntry : public kiln::MonoBehaviour {
   const std::optional<SavedDataManager::GameSnapshot>& GetSnapshot() const { return snapshot; }
   void OnClickLoad();
   void OnClickDelete();
+
+  template <class T>
+  static void Fields(kiln::FieldTable<T>& t) {
+    Base::Fields(t);
+    t.add("label", &T::label).add("load_button", &T::load_button).add("delete_button", &T::delete_button);
+  }
 };
 
 class ContentSavedData : public kiln::MonoBehaviour {
