@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace kiln {
+class GameObject;
+}
+
 namespace Quorvik {
 
 class AdConsoleHook {
@@ -15,6 +19,9 @@ class AdConsoleHook {
   virtual void UpdateLastAdInfo(const std::string& title, const std::string& ad_type, bool completed) {}
   // Refreshes the consent lines of the console's Ads tab, when it has one.
   virtual void UpdateAdsTabInfo() {}
+  // Adds or removes a page of the console by tab name (nothing without a console).
+  virtual void AddTab(const std::string& name, kiln::GameObject* page_template) {}
+  virtual void RemoveTab(const std::string& name) {}
 
   static std::shared_ptr<AdConsoleHook> Current();
   static void Set(std::shared_ptr<AdConsoleHook> hook);

@@ -15,4 +15,21 @@ std::string ConversionModel::ToString() const {
   return j.dump(2);
 }
 
+std::optional<ConversionModel> ConversionModel::FromJson(const std::string& text) {
+  kiln::Json j = kiln::Json::parse(text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+  auto str = [](const kiln::Json& o, const char* key) {
+    auto it = o.find(key);
+    return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
+  };
+  ConversionModel m;
+  m.name = str(j, "name");
+  m.keyword = str(j, "keyword");
+  m.ad_type = str(j, "ad_type");
+  if (auto l = j.find("levels"); l != j.end() && l->is_array())
+    for (const kiln::Json& level : *l)
+      if (level.is_object()) m.levels.push_back({str(level, "keyword"), str(level, "link")});
+  return m;
+}
+
 }  // namespace Quorvik

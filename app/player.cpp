@@ -1,5 +1,6 @@
 #include "ads/ad_services.h"
 #include "testertools/debug_console.h"
+#include "testertools/performance_monitor.h"
 #include "app/player.h"
 
 #include <fcntl.h>
@@ -199,6 +200,7 @@ int Player::Setup() {
   }
   // The tester console waits hidden above the game for its gesture (docs/tester-console.md).
   Quorvik::DebugConsole::CreateOverlay();
+  if (options_.perfOverlay) PerformanceMonitor::CreateCanvas();
   if (options_.headless && options_.frames == 0 && !script_)
     Debug::Log("Player: headless without --autoplay or --frames: playing one frame");
   return 0;

@@ -146,6 +146,7 @@ const std::vector<PlayerOption>& PlayerOptionTable() {
        Switch(&PlayerOptions::desktopEditor)},
       {"--test-ads", "", "serve every configured ad placement by the test ads (default: off)",
        Switch(&PlayerOptions::testAds)},
+      {"--perf-overlay", "", "show the frame-time overlay from the start (default: off)", Switch(&PlayerOptions::perfOverlay)},
       {"--deep-link", "URL", "start the game through the link URL, as the operating system hands one over (default: none)",
        Text(&PlayerOptions::deepLink)},
       {"--cutout", "X,Y,W,H", "a display cutout in screen pixels, origin bottom left; repeat for more (default: none)",

@@ -30,6 +30,7 @@ struct PlayerOptions {
   long long seed = -1;         // >= 0: the engine random source starts from it (repeatable play)
   bool desktopEditor = false;  // the developer setting "desktop editor"
   bool testAds = false;        // the configured placements are served by the test ads
+  bool perfOverlay = false;    // the frame-time overlay is shown from the start
   bool help = false;
   std::string deepLink;        // the link the operating system starts the game through
   std::vector<std::string> cutouts;  // display cutouts "x,y,w,h" in screen pixels

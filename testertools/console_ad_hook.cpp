@@ -23,6 +23,8 @@ class ConsoleAdHook : public AdConsoleHook {
     DebugConsole* dc = DebugConsole::instance();
     if (dc && dc->console && dc->console->content_ads) dc->console->content_ads->UpdateInfo();
   }
+  void AddTab(const std::string& name, kiln::GameObject* page_template) override { DebugConsole::AddTab(name, page_template); }
+  void RemoveTab(const std::string& name) override { DebugConsole::RemoveTab(name); }
 };
 
 [[maybe_unused]] const bool installed = [] {

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/player_prefs.h"
 #include "testertools/debug_console.h"
+#include "testertools/performance_pop_up.h"
 
 namespace Quorvik {
 
@@ -26,8 +27,7 @@ void ContentGeneral::EnablePopUp(const std::string&) {
     if (popUp_template) {
       popUp = kiln::Instantiate(popUp_template, parent);
     } else {
-      popUp = kiln::GameObject::Create("PerformancePopUp");
-      if (parent) popUp->transform()->SetParent(parent, false);
+      popUp = PerformanceMonitor::PerformancePopUp::CreateDefault(parent)->gameObject();
     }
   }
   popUp->SetActive(true);

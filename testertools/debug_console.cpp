@@ -22,6 +22,9 @@
 #include "testertools/console_key.h"
 #include "testertools/content_ads.h"
 #include "testertools/content_general.h"
+#include "testertools/content_saved_data.h"
+#include "testertools/content_integration_test.h"
+#include "testertools/integration_test_controller.h"
 #include "testertools/content_stats.h"
 #include "testertools/content_sdk_debugging.h"
 #include "testertools/content_text.h"
@@ -84,6 +87,34 @@ ContentText* SetUpTextPage(kiln::GameObject* page, bool sdk_logs) {
   ct->log_colors = {kiln::Color(1, 0.35f, 0.35f, 1), kiln::Color(1, 0.5f, 0.1f, 1), kiln::Color(1, 0.9f, 0.3f, 1),
                     kiln::Color(0.9f, 0.9f, 0.9f, 1), kiln::Color(0.9f, 0.3f, 0.9f, 1)};
   return ct;
+}
+
+}  // namespace
+
+namespace {
+
+// Two panels under the tab, switched by two buttons along its top.
+void SetUpSavedDataTab(kiln::GameObject* page) {
+  kiln::GameObject* panels[2];
+  const char* names[2] = {"Local", "Online"};
+  for (int i = 0; i < 2; ++i) {
+    auto* rt = Rect(page->transform(), names[i], {0, 0}, {1, 1}, {0, -13}, {0, -26});
+    panels[i] = rt->gameObject();
+    ContentSavedData::SetUp(panels[i], i == 0 ? SavedDataManager::SnapshotStorageType::Local
+                                              : SavedDataManager::SnapshotStorageType::Online);
+  }
+  panels[1]->SetActive(false);
+  for (int i = 0; i < 2; ++i) {
+    auto* b = Rect(page->transform(), i == 0 ? "ShowLocal" : "ShowOnline", {0, 1}, {0, 1}, {46 + 84.0f * i, -12},
+                   {80, 22});
+    b->gameObject()->AddComponent<kiln::Image>()->color = kiln::Color(0.3f, 0.3f, 0.4f, 1);
+    Label(b, 10, kiln::Color::white())->text = i == 0 ? "Local" : "Online";
+    kiln::Ref<kiln::GameObject> show(panels[i]), hide(panels[1 - i]);
+    b->gameObject()->AddComponent<kiln::Button>()->onClick.AddListener([show, hide] {
+      if (hide) hide->SetActive(false);
+      if (show) show->SetActive(true);
+    });
+  }
 }
 
 }  // namespace
@@ -151,7 +182,14 @@ void DebugConsole::Create() {
   if (!console->content_sdk_debugging) console->content_sdk_debugging = pages[4]->AddComponent<ContentSDKDebugging>();
   console->content_sdk_debugging_logs = text_page(5, true);
   console->content_integration_tests = pages[6];
+  // The integration tests run with the console, whether or not their tab is shown.
+  ContentIntegrationTest* tests_tab = pages[6]->GetComponent<ContentIntegrationTest>();
+  if (!tests_tab) tests_tab = ContentIntegrationTest::SetUp(pages[6]);
+  if (!gameObject()->GetComponent<IntegrationTestController>())
+    gameObject()->AddComponent<IntegrationTestController>()->content.reset(tests_tab);
   console->content_saved_data = pages[7];
+  // The Saved Data tab: local snapshots and the snapshot service's, one at a time.
+  if (!pages[7]->GetComponentInChildren<ContentSavedData>(true)) SetUpSavedDataTab(pages[7]);
   console->content_general = pages[8]->GetComponent<ContentGeneral>();
   if (!console->content_general) console->content_general = pages[8]->AddComponent<ContentGeneral>();
   console->content_general->Init();
