@@ -176,7 +176,7 @@ Template50RoadObject* Template50RoadObject::DuplicateRoadObject() {
   o->expValue = expValue;
   o->isRoadObjectData = false;
   go->AddComponent<kiln::PolygonCollider2D>();
-  Copy::CopyPlayObj(gameObject(), go, true);
+  Copy::CopyPlayObj(gameObject(), go, false);
   Copy::CopyAnimationSlots(gameObject(), go);
   Copy::CopyParticleSlots(gameObject(), go, Copy::ParticleCopy::OwnEffects);
   return o;
