@@ -50,6 +50,7 @@ void Template50Player::SetBasePosition(kiln::Vector3 p) {
 
 void Template50Player::Start() {
   playObj.reset(GetComponent<PlayObj>());
+  if (playObj) playObj->m_position = transform()->position();
   if (PlayObj* p = playObj.get(); p && !mainPlayer) p->disablePositionOverrideByAnimation = true;
   kiln::Camera* cam = kiln::Camera::main();
   if (cam) {

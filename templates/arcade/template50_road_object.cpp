@@ -50,6 +50,8 @@ void Template50RoadObject::Start() {
   if (started_) return;
   started_ = true;
   TakeParts();
+  // The PlayObj may start after this component: its base position is the transform's until then.
+  if (playObj) playObj->m_position = transform()->position();
   kiln::Vector3 s = transform()->localScale();
   if (kiln::SpriteRenderer* r = spriteRenderer.get(); r && r->sprite) {
     size = {r->sprite->size().x * s.x * 100, r->sprite->size().y * s.y * 100};

@@ -82,6 +82,16 @@ void Template26::SpawnRoadObject() {
   }
 }
 
+namespace {
+// The PlayObjs of the scene in play; the kept objects (bars, game manager) are not paused.
+std::vector<PlayObj*> ScenePlayObjs(const kiln::GameObject* self) {
+  std::vector<PlayObj*> out;
+  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>())
+    if (p->gameObject()->scene() == self->scene()) out.push_back(p);
+  return out;
+}
+}  // namespace
+
 void Template26::DisablePlayerMovement(bool disable) {
   for (Template26Player* p : kiln::FindObjectsOfType<Template26Player>()) p->DisableMovement(disable);
 }
@@ -99,7 +109,7 @@ void Template26::OnPauseButtonClick() {
   }
   for (const kiln::Ref<MovingImage>& m : movingImages)
     if (m) m->set_enabled(false);
-  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) p->set_enabled(false);
+  for (PlayObj* p : ScenePlayObjs(gameObject())) p->set_enabled(false);
   if (PlayObj* c = btnContinue.get()) c->set_enabled(true);
   DisablePlayerMovement(true);
 }
@@ -112,7 +122,7 @@ void Template26::OnContinueButtonClick() {
       if (PlayObj* p = o->playObj.get()) p->set_enabled(true);
     }
   DisablePlayerMovement(false);
-  for (PlayObj* p : kiln::FindObjectsOfType<PlayObj>()) p->set_enabled(true);
+  for (PlayObj* p : ScenePlayObjs(gameObject())) p->set_enabled(true);
   for (const kiln::Ref<MovingImage>& m : movingImages)
     if (m) m->set_enabled(true);
 }

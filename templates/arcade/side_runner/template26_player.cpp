@@ -44,6 +44,7 @@ void Template26Player::SetRotationZ(float z) {
 
 void Template26Player::Start() {
   playObj.reset(GetComponent<PlayObj>());
+  if (playObj) playObj->m_position = transform()->position();
   controlStarted = false;
   SetRotationZ(0);
   ResetPosition();

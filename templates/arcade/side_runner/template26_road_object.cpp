@@ -31,6 +31,8 @@ void Template26RoadObject::Start() {
   started_ = true;
   spriteRenderer.reset(GetComponent<kiln::SpriteRenderer>());
   playObj.reset(GetComponent<PlayObj>());
+  // The PlayObj may start after this component: its base position is the transform's until then.
+  if (playObj) playObj->m_position = transform()->position();
   kiln::Vector3 s = transform()->localScale();
   if (kiln::SpriteRenderer* r = spriteRenderer.get(); r && r->sprite) {
     size = {r->sprite->size().x * s.x * 100, r->sprite->size().y * s.y * 100};
