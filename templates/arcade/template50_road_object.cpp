@@ -115,12 +115,33 @@ bool Template50RoadObject::HasLeftScreen() const {
     const float edge = std::floor(kiln::Screen::width() / 100.0f);
     return side < 0 ? p.x < -edge - 1.5f * size.x / 100 : p.x > edge + 1.5f * size.x / 100;
   }
-  kiln::Camera* cam = kiln::Camera::main();
-  if (!cam) return false;
+  float y0 = 0, perPixel = 0;
+  if (!ScreenRows(y0, perPixel)) return false;
   const float H = static_cast<float>(kiln::Screen::height());
-  float below = cam->ScreenToWorldPoint({0, -1.3f * size.y, 0}).y;
-  float above = cam->ScreenToWorldPoint({0, H + 1.3f * size.y, 0}).y;
+  float below = y0 + perPixel * (-1.3f * size.y);
+  float above = y0 + perPixel * (H + 1.3f * size.y);
   return p.y < below || p.y > above;
+}
+
+bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
+  // The world y of a screen row is linear in the row; taken from the main camera once a frame,
+  // since every object asks every frame.
+  static int frame = -1;
+  static float a = 0, b = 0;
+  static bool ok = false;
+  if (frame != kiln::Time::frameCount()) {
+    frame = kiln::Time::frameCount();
+    kiln::Camera* cam = kiln::Camera::main();
+    ok = cam != nullptr;
+    if (ok) {
+      a = cam->ScreenToWorldPoint({0, 0, 0}).y;
+      b = cam->ScreenToWorldPoint({0, 1000, 0}).y - a;
+      b /= 1000;
+    }
+  }
+  y0 = a;
+  perPixel = b;
+  return ok;
 }
 
 void Template50RoadObject::UpdatePosition() {
@@ -129,7 +150,9 @@ void Template50RoadObject::UpdatePosition() {
     kiln::Vector3 p = BasePosition();
     if (horizontal) p.x += step;
     else p.y += step;
-    SetBasePosition(p);
+    // The PlayObj applies its base position to the transform in its own update.
+    if (PlayObj* o = playObj.get()) o->m_position = p;
+    else transform()->set_position(p);
   }
   if (HasLeftScreen()) state = ENDED;
 }

@@ -61,6 +61,8 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   // Puts the object at the screen edge of `lane` (0..2) and remembers it as its start.
   void PlaceInLane(int lane);
   bool HasLeftScreen() const;
+  // World y of screen row 0 and world units per screen pixel, from this frame's main camera.
+  static bool ScreenRows(float& y0, float& perPixel);
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
