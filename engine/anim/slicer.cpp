@@ -108,8 +108,13 @@ std::vector<GameObject*> SliceObject(GameObject* target, const std::vector<Vecto
     out.push_back(go);
   }
   for (GameObject* go : out) go->SetActive(true);
-  if (options.destroyOriginal) Destroy(target);
-  else target->SetActive(false);
+  if (options.destroyOriginal) {
+    Destroy(target);
+  } else {
+    for (Renderer* r : target->GetComponents<Renderer>()) r->set_enabled(false);
+    for (Collider2D* c : target->GetComponents<Collider2D>()) c->set_enabled(false);
+    if (body) body->set_simulated(false);
+  }
   return out;
 }
 

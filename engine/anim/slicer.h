@@ -41,7 +41,8 @@ struct SliceOptions {
   // Whether a component of the cut object is copied onto the pieces (the kit never copies the
   // transform, colliders, sprite and mesh renderers, mesh filters, rigid bodies or pieces).
   std::function<bool(const Component&)> copyComponent;
-  // The cut object is switched off (its layer stays for the pieces' references), or destroyed.
+  // The cut object stays, unseen and untouchable (its renderers and colliders off), so that
+  // its components live on for the pieces' references; or it is destroyed.
   bool destroyOriginal = false;
 };
 

@@ -60,7 +60,7 @@ TEST_F(SlicerTest, APieceIsAMeshWithAColliderABodyAndTheOtherComponents) {
   }
   EXPECT_NEAR(area, 1, 1e-4) << "the local pieces add up to the sprite";
   EXPECT_TRUE(whole) << "the cut layer stays for its pieces";
-  EXPECT_FALSE(fruit->activeSelf()) << "but is no longer shown";
+  EXPECT_FALSE(fruit->GetComponent<SpriteRenderer>()->enabled()) << "but is no longer shown";
 
   // A piece is cut again: its pieces point back to it and to the first layer.
   GameObject* again = pieces[0];
