@@ -271,6 +271,19 @@ int main(int argc, char** argv) {
     heart.Ellipse(15, 14, 4, 3, Hex(0xffffff, 0.7f));
     Save(heart, "heart.png");
 
+    // Knife slicing: the cake and the knife.
+    Picture cake(128, 96);
+    cake.RoundRect(4, 30, 124, 92, 10, Hex(0xf7d9a8));
+    cake.Rect(4, 52, 124, 60, Hex(0xe05a7a));
+    cake.RoundRect(0, 18, 128, 38, 10, Hex(0xfff4f8));
+    for (int i = 0; i < 6; ++i) cake.Circle(float(14 + i * 20), 14, 6, Hex(0xff3b5c));
+    Save(cake, "cake.png");
+    Picture knife(128, 32);
+    knife.RoundRect(0, 8, 44, 24, 6, Hex(0x8a5a2e));
+    knife.Triangle(44, 6, 128, 14, 44, 26, Hex(0xd8dee8));
+    knife.Rect(44, 6, 120, 9, Hex(0xffffff, 0.7f));
+    Save(knife, "knife.png");
+
     Wave("splash.wav", 0.25f, [](float t) { return 0.35f * Tone(t, 300 - 600 * t) * Envelope(t, 0.25f, 0.005f); });
     Wave("hop.wav", 0.15f, [](float t) { return 0.4f * Tone(t, 500 + 1500 * t) * Envelope(t, 0.15f, 0.003f); });
   }
