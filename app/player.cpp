@@ -206,6 +206,18 @@ void Player::StepFrame() {
   ++frame_;
   if (window_) window_->Present(*screen_);
   if (script_ && scriptEndFrame_ < 0 && script_->finished()) scriptEndFrame_ = frame_;
+  // A block for a scene that the game does not reach (not yet on the road) holds the rest of
+  // the script back; after a minute of frames waiting for it, the script counts as ended.
+  if (script_ && scriptEndFrame_ < 0) {
+    std::string awaited = script_->awaitedScene();
+    if (awaited != awaited_) {
+      awaited_ = awaited;
+      awaitedSince_ = frame_;
+    } else if (!awaited.empty() && frame_ - awaitedSince_ >= kAnchorPatienceFrames) {
+      Debug::LogWarning("Player: the script waits for scene \"" + awaited + "\", which the game has not reached; the rest of the script is not played");
+      scriptEndFrame_ = frame_;
+    }
+  }
   TakeScreenshots();
 }
 

@@ -22,6 +22,7 @@ class Player {
   int Run();
 
  private:
+  static constexpr int kAnchorPatienceFrames = 3600;
   // 0 when the play can start, else the exit status.
   int Setup();
   bool SceneFailed() const;
@@ -41,6 +42,8 @@ class Player {
   int frame_ = 0;
   int failedLoadsAtStart_ = 0;
   int scriptEndFrame_ = -1;
+  std::string awaited_;  // the scene anchor the script has been waiting for, since awaitedSince_
+  int awaitedSince_ = 0;
   int lastSceneHandle_ = 0;
   int sceneChangedAt_ = -1;
   int sceneShots_ = 0;

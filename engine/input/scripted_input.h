@@ -41,6 +41,10 @@ class ScriptedInput {
   // order: an entry waits until its time has come and so do the entries after it.
   void Poll(double time, int frame);
   bool finished() const { return next_ >= entries_.size(); }
+  // The scene whose anchor the script waits for next ("" when the next entry is not an anchor).
+  std::string awaitedScene() const {
+    return next_ < entries_.size() && entries_[next_].type == "scene" ? entries_[next_].scene : std::string();
+  }
   // Moves to the anchor of that scene (it fires as soon as the scene is active), so one
   // scene's block is played alone; false, and nothing moves, when the script has no anchor.
   bool SkipToScene(const std::string& name);
