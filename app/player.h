@@ -22,6 +22,7 @@ class Player {
   int Run();
 
  private:
+  static constexpr int kAnchorPatienceFrames = 3600;
   // 0 when the play can start, else the exit status.
   int Setup();
   bool SceneFailed() const;

@@ -716,6 +716,70 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 9; ++i) sponge.Circle(16 + (i * 29) % 70, 18 + (i * 17) % 36, 4, Hex(0xe8b92e));
     Save(sponge, "sponge.png");
     Wave("crayon.wav", 0.3f, [](float t) { return 0.2f * std::sin(t * 7919.0f) * std::sin(t * 131.0f) * Envelope(t, 0.3f, 0.02f); });
+  // Motion: the river runner, the side runner over the meadow and the moving bubbles.
+  {
+    Picture river(256, 192);  // a strip that tiles top to bottom: the banks run straight
+    river.Fill([](float x, float) { return Mix(Hex(0x2f7fd0), Hex(0x58a8ea), 0.5f + 0.5f * std::sin(x / 30.0f)); });
+    river.Rect(0, 0, 14, 192, Hex(0x6cbf59));
+    river.Rect(242, 0, 256, 192, Hex(0x6cbf59));
+    for (int i = 0; i < 9; ++i) river.Ellipse(float(30 + (i * 53) % 200), float(10 + i * 21), 14, 2.5f, Hex(0xd8f0ff, 0.6f));
+    Save(river, "bg_river.png");
+
+    Picture grass(256, 64);  // tiles left to right
+    grass.Fill([](float, float y) { return Mix(Hex(0x7cc04a), Hex(0x4f8f2c), y / 64.0f); });
+    for (int i = 0; i < 16; ++i) grass.Triangle(float(i * 16), 12, float(i * 16 + 8), 0, float(i * 16 + 16), 12, Hex(0x8fd45a));
+    Save(grass, "grass_strip.png");
+
+    Picture clouds(256, 64);
+    clouds.Ellipse(50, 34, 34, 14, Hex(0xffffff, 0.9f));
+    clouds.Ellipse(74, 26, 22, 12, Hex(0xffffff, 0.9f));
+    clouds.Ellipse(180, 40, 40, 12, Hex(0xffffff, 0.8f));
+    Save(clouds, "clouds_strip.png");
+
+    Picture log(96, 40);
+    log.RoundRect(4, 6, 92, 34, 12, Hex(0x8a5a2e));
+    log.Ellipse(86, 20, 8, 13, Hex(0xc89a62));
+    log.Ellipse(86, 20, 4, 7, Hex(0x8a5a2e));
+    log.Rect(16, 14, 70, 17, Hex(0x6e4420));
+    Save(log, "log.png");
+
+    Picture bee(64, 48);
+    bee.Ellipse(22, 12, 12, 10, Hex(0xe6f4ff, 0.85f));
+    bee.Ellipse(40, 12, 12, 10, Hex(0xe6f4ff, 0.85f));
+    bee.Ellipse(32, 30, 22, 14, Hex(0xffd22e));
+    for (float x : {24.0f, 34.0f, 44.0f}) bee.Rect(x - 3, 17, x + 2, 43, Hex(0x2b2b2b));
+    bee.Circle(12, 28, 6, Hex(0x2b2b2b));
+    bee.Circle(10, 26, 2, Hex(0xffffff));
+    Save(bee, "runner_bee.png");
+
+    Picture bubble(64, 64);
+    bubble.Circle(32, 32, 30, Hex(0x9fe0ff, 0.45f));
+    bubble.Circle(32, 32, 26, Hex(0xd8f4ff, 0.25f));
+    bubble.Ellipse(22, 20, 8, 5, Hex(0xffffff, 0.9f));
+    Save(bubble, "bubble.png");
+
+    Picture heart(48, 48);
+    heart.Circle(16, 18, 11, Hex(0xff4d6d));
+    heart.Circle(32, 18, 11, Hex(0xff4d6d));
+    heart.Triangle(6, 22, 42, 22, 24, 42, Hex(0xff4d6d));
+    heart.Ellipse(15, 14, 4, 3, Hex(0xffffff, 0.7f));
+    Save(heart, "life_heart.png");
+
+    // Knife slicing: the cake and the knife.
+    Picture cake(128, 96);
+    cake.RoundRect(4, 30, 124, 92, 10, Hex(0xf7d9a8));
+    cake.Rect(4, 52, 124, 60, Hex(0xe05a7a));
+    cake.RoundRect(0, 18, 128, 38, 10, Hex(0xfff4f8));
+    for (int i = 0; i < 6; ++i) cake.Circle(float(14 + i * 20), 14, 6, Hex(0xff3b5c));
+    Save(cake, "cake.png");
+    Picture knife(128, 32);
+    knife.RoundRect(0, 8, 44, 24, 6, Hex(0x8a5a2e));
+    knife.Triangle(44, 6, 128, 14, 44, 26, Hex(0xd8dee8));
+    knife.Rect(44, 6, 120, 9, Hex(0xffffff, 0.7f));
+    Save(knife, "knife.png");
+
+    Wave("splash.wav", 0.25f, [](float t) { return 0.35f * Tone(t, 300 - 600 * t) * Envelope(t, 0.25f, 0.005f); });
+    Wave("hop.wav", 0.15f, [](float t) { return 0.4f * Tone(t, 500 + 1500 * t) * Envelope(t, 0.15f, 0.003f); });
   }
   return g_failures ? 1 : 0;
 }

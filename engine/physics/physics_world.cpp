@@ -333,7 +333,8 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
         if ((p - k).sqrMagnitude() < weld * weld) { near = true; break; }
       if (!near) kept.push_back(p);
     }
-    if (kept.size() < 3 || std::fabs(SignedArea2(kept)) < 1e-7f) {
+    // Box2D asserts on an area below its float epsilon (twice the area is measured here).
+    if (kept.size() < 3 || std::fabs(SignedArea2(kept)) < 1e-6f) {
       // Too small to be a polygon: a small circle keeps it touchable.
       if (kept.empty()) continue;
       Vector2 lo = kept[0], hi = kept[0];
@@ -350,6 +351,7 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
     }
     // Convex pieces of at most eight vertices.
     auto emit = [&](const std::vector<Vector2>& poly) {
+      if (std::fabs(SignedArea2(poly)) < 1e-6f) return;  // a sliver of a fan: nothing to hold
       b2Vec2 v[b2_maxPolygonVertices];
       for (size_t i = 0; i < poly.size(); ++i) v[i] = {poly[i].x, poly[i].y};
       b2PolygonShape shape;

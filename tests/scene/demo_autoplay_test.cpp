@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "core/saved_data.h"
 #include "engine/audio/audio_system.h"
@@ -42,9 +45,25 @@ class DemoTest : public SceneTest {
   }
 };
 
+// The bundled script without the blocks of scenes that the road does not lead to yet (their
+// own tests play them); a block starts at its scene anchor.
+nlohmann::ordered_json RoadBlocks() {
+  std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
+  nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  if (!all.is_object() || !all.contains("events")) return out;
+  const std::vector<std::string> road = {"loading", "garden", "pond", "meadow"};
+  bool keep = true;
+  for (const auto& e : all["events"]) {
+    if (e.value("type", "") == "scene") keep = std::count(road.begin(), road.end(), e.value("name", "")) > 0;
+    if (keep) out.push_back(e);
+  }
+  return out;
+}
+
 TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
   kiln::ScriptedInput script;
-  ASSERT_TRUE(script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json"));
+  ASSERT_TRUE(script.Load(RoadBlocks()));
   int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
                                        [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
   ASSERT_NE(kiln::SceneManager::LoadSceneNow(0), nullptr);

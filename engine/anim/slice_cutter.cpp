@@ -1,0 +1,60 @@
+#include "engine/anim/slice_cutter.h"
+
+#include "engine/core/world.h"
+#include "engine/data/field_io.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+
+namespace kiln {
+
+int SliceCutter::CutAlong(const std::vector<Vector2>& path) {
+  if (path.size() < 2) return 0;
+  int cut = 0;
+  for (Sliceable* s : FindObjectsOfType<Sliceable>()) {
+    if (s->spent) continue;
+    GameObject* go = s->gameObject();
+    Ref<Component> receiver = s->receiver;
+    std::vector<GameObject*> pieces = Slicing::SliceObject(go, path, options);
+    if (pieces.empty()) continue;
+    ++cut;
+    if (!options.destroyOriginal) s->spent = true;
+    for (GameObject* p : pieces)
+      if (Sliceable* copy = p->GetComponent<Sliceable>()) {
+        copy->receiver = receiver;  // the same layer hears
+        copy->spent = false;
+      }
+    if (auto* r = dynamic_cast<ISliceReceiver*>(receiver.get())) r->OnPieces(pieces);
+  }
+  return cut;
+}
+
+void SliceCutter::Update() {
+  bool on = false;
+  Vector2 at = position_;
+  if (Transform* t = follow.get()) {
+    on = cutting;
+    Vector3 p = t->position();
+    at = {p.x + areaOffset.x, p.y + areaOffset.y};
+  } else if (Camera* cam = Camera::main()) {
+    on = Input::GetMouseButton(0);
+    Vector3 w = cam->ScreenToWorldPoint(Input::mousePosition());
+    at = {w.x, w.y};
+  }
+  position_ = at;
+  if (!on) {
+    path_.clear();
+    return;
+  }
+  if (!path_.empty()) {
+    Vector2 last = path_.back();
+    if ((at - last).magnitude() < minStep) return;
+  }
+  path_.push_back(at);
+  // A cut leaves the path's end as the start of the next one.
+  if (CutAlong(path_) > 0) path_ = {at};
+}
+
+}  // namespace kiln
+
+KILN_REGISTER(kiln::Sliceable)
+KILN_REGISTER(kiln::SliceCutter)

@@ -1,0 +1,93 @@
+// The demo road's knife scene played headless through its block of the bundled autoplay
+// script: three strokes of the knife cut the cake into pieces, the scene completes and leaves,
+// and the cake pays once.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "core/saved_data.h"
+#include "engine/anim/slice_cutter.h"
+#include "engine/anim/slicer.h"
+#include "engine/input/input.h"
+#include "engine/audio/audio_system.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/camera.h"
+#include "scene/scene_status_list.h"
+#include "templates/creative/knife/template42.h"
+#include "templates/creative/knife/template42_layer.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace TemplatesTest {
+namespace {
+
+class CakeDemoTest : public VellumTest::SceneTest {
+ protected:
+  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
+  void SetUp() override {
+    SceneTest::SetUp();
+    kiln::AudioSystem::UseNullDevice();
+    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
+      kiln::Camera* cam = kiln::Camera::main();
+      if (!cam) return w;
+      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+      return kiln::Vector2(s.x, s.y);
+    };
+  }
+  void TearDown() override {
+    kiln::PlayerLoop::RemoveHook(hook_);
+    kiln::ScriptedInput::worldToScreen() = nullptr;
+    SceneTest::TearDown();
+  }
+  // The entries of the bundled script from the anchor of `scene` up to the next anchor.
+  static nlohmann::ordered_json Block(const std::string& scene) {
+    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
+    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    if (!all.is_object() || !all.contains("events")) return out;
+    bool in_block = false;
+    for (const auto& e : all["events"]) {
+      if (e.value("type", "") == "scene") in_block = e.value("name", "") == scene;
+      if (in_block) out.push_back(e);
+    }
+    return out;
+  }
+  int hook_ = -1;
+};
+
+TEST_F(CakeDemoTest, ThreeStrokesCutTheCakeAndTheSceneEnds) {
+  auto script = std::make_shared<kiln::ScriptedInput>();
+  ASSERT_TRUE(script->Load(Block("cake")));
+  ASSERT_TRUE(script->SkipToScene("cake"));
+  hook_ = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
+                                    [script] { script->Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
+  Open("garden");  // reached along the road
+  Open("cake");
+  int pieces = 0, sliceNum = 0;
+  bool left = false;
+  for (int f = 0; f < 1200; ++f) {
+    Frame();
+    if (ActiveName() != "cake") {
+      if (std::getenv("CAKE_TRACE")) std::printf("left at frame %d finished %d\n", f, script->finished());
+      left = true;
+      break;
+    }
+    pieces = int(kiln::FindObjectsOfType<kiln::SlicedPiece>().size());
+    if (std::getenv("CAKE_TRACE") && f % 10 == 0)
+      if (auto* c = kiln::FindObjectOfType<kiln::SliceCutter>(); c && c->follow)
+        std::printf("frame %d knife %.2f %.2f cutting %d path %zu mouse %d\n", f, c->follow->position().x, c->follow->position().y, c->cutting,
+                    c->path().size(), kiln::Input::GetMouseButton(0));
+    if (auto* l = kiln::FindObjectOfType<Vellum::Template42Layer>(true)) sliceNum = l->sliceNum;
+  }
+  EXPECT_TRUE(script->finished());
+  EXPECT_TRUE(left) << "the scene led on";
+  EXPECT_GE(sliceNum, 4) << "three strokes, the last through several pieces";
+  EXPECT_GE(pieces, 5);
+  EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("cake", Vellum::SceneStatusList::COMPLETED));
+  EXPECT_EQ(Quorvik::SavedData::GetInt("coins"), 10) << "the cake paid once";
+}
+
+}  // namespace
+}  // namespace TemplatesTest
