@@ -716,6 +716,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 9; ++i) sponge.Circle(16 + (i * 29) % 70, 18 + (i * 17) % 36, 4, Hex(0xe8b92e));
     Save(sponge, "sponge.png");
     Wave("crayon.wav", 0.3f, [](float t) { return 0.2f * std::sin(t * 7919.0f) * std::sin(t * 131.0f) * Envelope(t, 0.3f, 0.02f); });
+  }
   // Motion: the river runner, the side runner over the meadow and the moving bubbles.
   {
     Picture river(256, 192);  // a strip that tiles top to bottom: the banks run straight
