@@ -42,7 +42,7 @@ class CreationsDemoTest : public VellumTest::SceneTest {
     SceneTest::TearDown();
   }
   static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/creations.json");
+    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
     nlohmann::ordered_json all = nlohmann::ordered_json::parse(in);
     nlohmann::ordered_json out = nlohmann::ordered_json::array();
     bool inside = false;

@@ -62,13 +62,13 @@ class DressupDemoTest : public VellumTest::SceneTest {
     Open("loading");
     ASSERT_GE(SettleIn("title", 1200), 0);
   }
-  // Opens the scene and plays the script from its start until it is over and the scene has
+  // Opens the scene and plays the script from its block until the scene has
   // been left.
   void Play(kiln::ScriptedInput& script, int maxFrames = 3000) {
     int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
                                          [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
     Open("dressup");
-    for (int f = 0; f < maxFrames && !(script.finished() && ActiveName() != "dressup"); ++f) Frame();
+    for (int f = 0; f < maxFrames && ActiveName() == "dressup"; ++f) Frame();
     Frames(30);
     kiln::PlayerLoop::RemoveHook(hook);
   }
@@ -99,8 +99,8 @@ TEST_F(DressupDemoTest, TheBlockDressesTheOwlBuysTheCrownAndTheOutfitStaysAfterA
   ASSERT_TRUE(LoadBlock(script));
   StartGame();
   Play(script);
-  ASSERT_TRUE(script.finished());
-  EXPECT_EQ(ActiveName(), "garden") << "the next button leads back to the map";
+  ASSERT_NE(ActiveName(), "dressup") << "the block left the scene";
+  EXPECT_EQ(ActiveName(), "room") << "the next button leads on along the road";
   EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("dressup", Vellum::SceneStatusList::COMPLETED));
   EXPECT_EQ(SavedData::GetInt("dressup_completed"), 1);
   EXPECT_EQ(SavedData::GetInt("coins"), 130 - 60) << "the crown was bought; the golden scarf was too dear";
@@ -141,8 +141,8 @@ TEST_F(DressupDemoTest, AWatchedTestAdPaysForTheGoldenScarf) {
   ASSERT_TRUE(script.SkipToScene("dressup"));
   StartGame();
   Play(script);
-  ASSERT_TRUE(script.finished());
-  EXPECT_EQ(ActiveName(), "garden");
+  ASSERT_NE(ActiveName(), "dressup") << "the block left the scene";
+  EXPECT_EQ(ActiveName(), "room");
   EXPECT_EQ(SavedData::GetInt("coins"), 70 + 200 - 200);
   std::vector<std::string> used = SavedChoices::ReadUsed(SavedData::GetString(SavedChoices::UsedKey("45")));
   EXPECT_EQ(used, std::vector<std::string>{Rec(3, 1)}) << "the golden scarf is worn";

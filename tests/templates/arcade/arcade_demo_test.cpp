@@ -42,7 +42,7 @@ class ArcadeDemoTest : public VellumTest::SceneTest {
   // The scene's block (its anchor and the entries up to the next anchor) from the bundled road
   // script, or, while the road does not reach the arcade scenes yet, from the arcade script.
   static nlohmann::ordered_json Block(const std::string& scene) {
-    for (const char* file : {"/assets/autoplay.json", "/assets/autoplay/arcade.json"}) {
+    for (const char* file : {"/assets/autoplay.json"}) {
       std::ifstream in(std::string(KILN_SOURCE_DIR) + file);
       nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
       if (all.is_discarded()) continue;

@@ -1,5 +1,5 @@
 // The four first-template demo scenes, each played alone through its anchored block of the
-// bundled script assets/autoplay/first_templates.json, entered from the map scene as the road
+// bundled script assets/autoplay.json, entered from the map scene as the road
 // does: the scene completes and leaves, and what it paid and saved is checked.
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ class DemoScenesTest : public VellumTest::SceneTest {
   // most `maxFrames`); `each` runs after every frame spent in the scene. The frames played, or -1.
   int Play(const std::string& scene, int maxFrames, const std::function<void()>& each = {}) {
     kiln::ScriptedInput script;
-    if (!script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/first_templates.json") || !script.SkipToScene(scene)) {
+    if (!script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json") || !script.SkipToScene(scene)) {
       ADD_FAILURE() << "no block for " << scene;
       return -1;
     }
