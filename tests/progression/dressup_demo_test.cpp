@@ -19,7 +19,7 @@
 #include "progression/popup_get_coins.h"
 #include "progression/saved_choices.h"
 #include "tests/engine/render/golden.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace ProgressionTest {
 namespace {
@@ -27,27 +27,15 @@ namespace {
 using Quorvik::SavedChoices;
 using Quorvik::SavedData;
 
-class DressupDemoTest : public VellumTest::SceneTest {
+class DressupDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
   void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
     Quorvik::AdServices::use_test_ads = false;
     Quorvik::AdServices::ResetForTests();
     Quorvik::AdServices::ad_services.clear();
     Quorvik::AdServices::ad_locations.clear();
     Quorvik::AdServices::unique_ads.clear();
-    SceneTest::TearDown();
+    DemoFixture::TearDown();
   }
 
   // The scene's block: in the road script once the road leads to the scene, until then in

@@ -18,7 +18,7 @@
 #include "scene/bars_container.h"
 #include "scene/object_sub_type.h"
 #include "scene/tool_lock.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace VellumTest {
 namespace {
@@ -26,23 +26,8 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class DemoTest : public SceneTest {
+class DemoTest : public DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
 };
 
 // The road's scenes after the map's "More games" entry, each leading to the next.

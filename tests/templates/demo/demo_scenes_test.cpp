@@ -18,7 +18,7 @@
 #include "templates/arcade/memory_cards/template27.h"
 #include "templates/arcade/memory_cards/template27_card.h"
 #include "templates/creative/tap/template21.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
@@ -26,23 +26,8 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class DemoScenesTest : public VellumTest::SceneTest {
+class DemoScenesTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
   // Opens `scene` with the script at its block and plays until the scene has been left (at
   // most `maxFrames`); `each` runs after every frame spent in the scene. The frames played, or -1.
   int Play(const std::string& scene, int maxFrames, const std::function<void()>& each = {}) {
