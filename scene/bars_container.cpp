@@ -13,6 +13,14 @@ void BarsContainer::Awake() {
   sceneLoadedId_ = kiln::SceneManager::AddSceneLoaded([this](kiln::Scene* s, kiln::LoadSceneMode m) { NewSceneLoaded(s, m); });
 }
 
+// The game manager lays the row out from its own Awake, which can run before the bars of the
+// same load are awake and findable; by Start every object of the load is, so a row that found
+// none of its enabled bars is laid out again.
+void BarsContainer::Start() {
+  bool missing = ((state & COINS_ENABLED) && !coinsBar) || ((state & LEVEL_UP_ENABLED) && !progressBar);
+  if (missing) Init();
+}
+
 void BarsContainer::OnDestroy() { kiln::SceneManager::RemoveSceneLoaded(sceneLoadedId_); }
 
 BarsContainer* BarsContainer::FindOrCreate() {

@@ -36,6 +36,7 @@ class BarsContainer : public kiln::MonoBehaviour {
   static BarsContainer* FindOrCreate();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   template <class T>

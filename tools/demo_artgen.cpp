@@ -196,6 +196,12 @@ int main(int argc, char** argv) {
   Picture barBack(256, 32);
   barBack.RoundRect(0, 0, 256, 32, 16, Hex(0x15123a, 0.9f));
   Save(barBack, "bar_back.png");
+  // The coin bar's back carries its coin, so hiding the bar's own picture hides the coin too.
+  Picture coinBarBack = barBack;
+  coinBarBack.Circle(18, 16, 13, Hex(0xc98a00));
+  coinBarBack.Circle(18, 16, 10, Hex(0xffd84a));
+  coinBarBack.Rect(16, 9, 20, 23, Hex(0xc98a00));
+  Save(coinBarBack, "bar_back_coins.png");
   Picture barFill(256, 32);
   barFill.RoundRect(0, 0, 256, 32, 16, Hex(0xffc83d));
   barFill.RoundRect(6, 5, 250, 13, 4, Hex(0xfff0b0, 0.7f));

@@ -7,6 +7,8 @@
 #include "core/kit_service.h"
 #include "engine/audio/audio_system.h"
 #include "engine/platform/deep_links.h"
+#include "scene/coin_wallet.h"
+#include "scene/level_progress.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace VellumTest {
@@ -43,6 +45,13 @@ class DemoDeepLinkTest : public SceneTest {
 TEST_F(DemoDeepLinkTest, ALaunchLinkOpensItsSceneFirst) {
   kiln::DeepLinks::SetLaunchURL("kilngame://scene/open?name=pond");
   EXPECT_EQ(Play(600), (std::vector<std::string>{"loading", "pond"}));
+  // The first scene after loading has its bars in the row at the top, not where the game
+  // manager's Awake left them before the bars were awake.
+  for (kiln::Component* bar : {Vellum::CoinWallet::component(), Vellum::LevelProgress::component()}) {
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->transform()->parent(), nullptr) << bar->gameObject()->name;
+    EXPECT_NEAR(bar->transform()->position().y, 3.5f, 0.01f) << bar->gameObject()->name;
+  }
 }
 
 TEST_F(DemoDeepLinkTest, ALinkWhileRunningChangesTheScene) {
