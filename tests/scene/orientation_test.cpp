@@ -192,5 +192,86 @@ TEST_F(OrientationTest, TextAndCanvasInPercentOfTheScreen) {
   EXPECT_NEAR(rect->anchorMax().y, 1.6667f, 1e-3f);
 }
 
+// The loading screen's logos shrink on portrait screens only.
+TEST_F(OrientationTest, TheLogosShrinkOnPortraitScreens) {
+  using O = kiln::Screen::ScreenOrientation;
+  struct Case {
+    O orientation;
+    float scale;
+  } cases[] = {{O::Portrait, 0.3f}, {O::PortraitUpsideDown, 0.3f}, {O::LandscapeLeft, 1}, {O::LandscapeRight, 1}};
+  for (const Case& c : cases) {
+    kiln::Screen::SetOrientation(c.orientation);
+    kiln::GameObject* owl = kiln::GameObject::Create("owl");
+    owl->transform()->set_localScale({1, 1, 2});
+    kiln::GameObject* go = kiln::GameObject::Create("logos");
+    go->SetActive(false);
+    auto* fix = go->AddComponent<Vellum::OrientationFix>();
+    fix->owl.reset(owl->transform());  // "quor" is left unset: each logo only when present
+    go->SetActive(true);
+    Frame();
+    EXPECT_EQ(owl->transform()->localScale(), kiln::Vector3(c.scale, c.scale, 2)) << static_cast<int>(c.orientation);
+  }
+}
+
+// A container is as tall as its active rows plus its padding, or keeps its aspect while its width
+// follows two targets within its limits.
+TEST_F(OrientationTest, AContainerFollowsItsRowsOrItsTargets) {
+  auto rect = [](const char* name, kiln::Vector2 size) {
+    kiln::GameObject* go = kiln::GameObject::Create(name);
+    auto* r = go->AddComponent<kiln::RectTransform>();
+    r->set_sizeDelta(size);
+    return r;
+  };
+  kiln::RectTransform* box = rect("box", {300, 50});
+  kiln::RectTransform* a = rect("row a", {10, 40});
+  kiln::RectTransform* b = rect("row b", {10, 60});
+  kiln::GameObject* go = kiln::GameObject::Create("resize");
+  auto* resize = go->AddComponent<Vellum::ContainerResize>();
+  resize->rTransform.reset(box);
+  resize->rtList = {kiln::Ref<kiln::RectTransform>(a), kiln::Ref<kiln::RectTransform>(b), kiln::Ref<kiln::RectTransform>()};
+  resize->padding = 5;
+  Frame();
+  EXPECT_FLOAT_EQ(box->rect().height, 105);
+  EXPECT_FLOAT_EQ(box->rect().width, 300) << "the width is kept";
+  b->gameObject()->SetActive(false);
+  Frame();
+  EXPECT_FLOAT_EQ(box->rect().height, 45) << "a hidden row does not count";
+
+  struct Case {
+    float target1, target2, width;
+  } cases[] = {{100, 100, 150}, {400, 400, 300}, {10, 10, 60}};
+  for (const Case& c : cases) {
+    kiln::RectTransform* frame = rect("frame", {200, 100});
+    kiln::RectTransform* t1 = rect("t1", {c.target1, 10});
+    kiln::RectTransform* t2 = rect("t2", {c.target2, 10});
+    kiln::GameObject* g = kiln::GameObject::Create("aspect");
+    g->SetActive(false);
+    auto* keep = g->AddComponent<Vellum::ContainerResize>();
+    keep->rTransform.reset(frame);
+    keep->aspectRatio = true;
+    keep->aspectPadding = 50;
+    keep->aspectLimit = {0.3f, 1.5f};
+    keep->aspectTarget.reset(t1);
+    keep->aspectTarget2.reset(t2);
+    g->SetActive(true);
+    Frame();
+    SCOPED_TRACE(c.target1);
+    EXPECT_NEAR(frame->rect().width, c.width, 1e-3f);
+    EXPECT_NEAR(frame->rect().height, c.width / 2, 1e-3f) << "the aspect is kept";
+  }
+}
+
+TEST_F(OrientationTest, ATextKeepsItsWordsTogether) {
+  kiln::GameObject* go = kiln::GameObject::Create("label");
+  go->SetActive(false);
+  go->AddComponent<kiln::RectTransform>();
+  auto* text = go->AddComponent<kiln::Text>();
+  text->text = "Play  now\tor later";
+  go->AddComponent<Vellum::NotBreakableText>();
+  go->SetActive(true);
+  Frame();
+  EXPECT_EQ(text->text, "Play\xC2\xA0\xC2\xA0now\tor\xC2\xA0later");
+}
+
 }  // namespace
 }  // namespace VellumTest
