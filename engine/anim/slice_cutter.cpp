@@ -3,9 +3,30 @@
 #include "engine/core/world.h"
 #include "engine/data/field_io.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider2d.h"
+#include "engine/physics/rigidbody2d.h"
 #include "engine/render/camera.h"
 
 namespace kiln {
+
+namespace {
+
+// Each piece gets an impulse of `force` away from the cut object's centre.
+void PushApart(GameObject* cut, const std::vector<GameObject*>& pieces, float force) {
+  Vector3 c = cut->transform()->position();
+  for (GameObject* p : pieces) {
+    auto* body = p->GetComponent<Rigidbody2D>();
+    auto* col = p->GetComponent<Collider2D>();
+    if (!body || !col) continue;
+    Vector3 b = col->bounds().center;
+    Vector2 d{b.x - c.x, b.y - c.y};
+    float len = d.magnitude();
+    if (len < 1e-5f) continue;
+    body->AddForce(d * (force / len), ForceMode2D::Impulse);
+  }
+}
+
+}  // namespace
 
 int SliceCutter::CutAlong(const std::vector<Vector2>& path) {
   if (path.size() < 2) return 0;
@@ -23,9 +44,18 @@ int SliceCutter::CutAlong(const std::vector<Vector2>& path) {
         copy->receiver = receiver;  // the same layer hears
         copy->spent = false;
       }
+    if (addedForce > 0) PushApart(go, pieces, addedForce);
     if (auto* r = dynamic_cast<ISliceReceiver*>(receiver.get())) r->OnPieces(pieces);
   }
   return cut;
+}
+
+SliceTrail* SliceCutter::trail() {
+  for (Transform* c : transform()->children())
+    if (auto* t = c->gameObject()->GetComponent<SliceTrail>()) return t;
+  GameObject* go = GameObject::Create("trail");
+  go->transform()->SetParent(transform(), false);
+  return go->AddComponent<SliceTrail>();
 }
 
 void SliceCutter::Update() {
@@ -41,6 +71,7 @@ void SliceCutter::Update() {
     at = {w.x, w.y};
   }
   position_ = at;
+  if (SliceTrail* tr = trail()) tr->Follow(at, on);
   if (!on) {
     path_.clear();
     return;

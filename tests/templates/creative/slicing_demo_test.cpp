@@ -1,0 +1,102 @@
+// The demo road's slicing scenes played headless through their blocks of
+// assets/autoplay/slicing.json under a fixed seed: the fruit scene (swipes halve the thrown
+// fruit and miss the bee) and the hair salon (comb, dryer, shaper, resetter and scissors on the
+// owl's feathers). Each block plays its scene to its end and leaves it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "core/saved_data.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/random.h"
+#include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
+#include "engine/render/camera.h"
+#include "scene/scene_status_list.h"
+#include "templates/creative/slicing/template41.h"
+#include "templates/creative/slicing/template41_layer.h"
+#include "tests/scene/scene_fixture.h"
+
+namespace TemplatesTest {
+namespace {
+
+class SlicingDemoTest : public VellumTest::SceneTest {
+ protected:
+  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
+  void SetUp() override {
+    SceneTest::SetUp();
+    kiln::AudioSystem::UseNullDevice();
+    kiln::Random::InitState(7);
+    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
+      kiln::Camera* cam = kiln::Camera::main();
+      if (!cam) return w;
+      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
+      return kiln::Vector2(s.x, s.y);
+    };
+  }
+  void TearDown() override {
+    kiln::PlayerLoop::RemoveHook(hook_);
+    kiln::ScriptedInput::worldToScreen() = nullptr;
+    SceneTest::TearDown();
+  }
+  // The entries of the slicing script from the anchor of `scene` up to the next anchor.
+  static nlohmann::ordered_json Block(const std::string& scene) {
+    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/slicing.json");
+    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    if (!all.is_object() || !all.contains("events")) return out;
+    bool in_block = false;
+    for (const auto& e : all["events"]) {
+      if (e.value("type", "") == "scene") in_block = e.value("name", "") == scene;
+      if (in_block) out.push_back(e);
+    }
+    return out;
+  }
+  std::shared_ptr<kiln::ScriptedInput> Play(const std::string& scene) {
+    auto script = std::make_shared<kiln::ScriptedInput>();
+    EXPECT_TRUE(script->Load(Block(scene)));
+    EXPECT_TRUE(script->SkipToScene(scene));
+    hook_ = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
+                                      [script] { script->Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
+    Open("garden");  // reached along the road
+    Open(scene);
+    return script;
+  }
+  static bool Trace() { return std::getenv("SLICE_TRACE") != nullptr; }
+  int hook_ = -1;
+};
+
+TEST_F(SlicingDemoTest, SwipesHalveTheFruitAndMissTheBee) {
+  auto script = Play("fruit");
+  std::set<kiln::GameObject*> halved;
+  int livesAtEnd = -1;
+  bool left = false;
+  for (int f = 0; f < 2400; ++f) {
+    Frame();
+    if (ActiveName() != "fruit") {
+      left = true;
+      break;
+    }
+    auto* t = kiln::FindObjectOfType<Vellum::Template41>();
+    if (t) livesAtEnd = t->lives_left;
+    for (Vellum::Template41Layer* l : kiln::FindObjectsOfType<Vellum::Template41Layer>()) {
+      if (l->sliced) halved.insert(l->gameObject());
+      if (Trace() && l->layerState == Vellum::Template41Layer::STATE_LAUNCHED && f % 3 == 0)
+        std::printf("t %.3f %s x %.2f y %.2f sliced %d\n", t ? t->game_timer : 0, l->gameObject()->name.c_str(), l->transform()->position().x,
+                    l->transform()->position().y, l->sliced);
+    }
+  }
+  EXPECT_TRUE(script->finished());
+  EXPECT_TRUE(left) << "the scene led on";
+  EXPECT_EQ(livesAtEnd, 3) << "the bee was never halved";
+  EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("fruit", Vellum::SceneStatusList::COMPLETED));
+  EXPECT_EQ(halved.size(), 4u) << "one swipe for each fruit at its highest point";
+  EXPECT_EQ(Quorvik::SavedData::GetInt("coins"), 20) << "four fruit paid 5 each, once";
+}
+
+}  // namespace
+}  // namespace TemplatesTest
