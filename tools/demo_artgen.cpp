@@ -303,13 +303,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 6; ++i) orange.Triangle(48, 48, 48 + 28 * std::cos(i * 1.047f), 48 + 28 * std::sin(i * 1.047f),
                                                  48 + 28 * std::cos(i * 1.047f + 0.8f), 48 + 28 * std::sin(i * 1.047f + 0.8f), Hex(0xffe0b2, 0.6f));
     Save(orange, "orange.png");
-    Picture feather(32, 128);
-    feather.Ellipse(16, 64, 13, 60, Hex(0x8b5a2b));
-    feather.Rect(15, 4, 17, 124, Hex(0xe8c9a0));
+    // Feathers lie along x, root on the left: a strand at rotation 0 points right.
+    Picture feather(128, 32);
+    feather.Ellipse(64, 16, 60, 13, Hex(0x8b5a2b));
+    feather.Rect(4, 15, 124, 17, Hex(0xe8c9a0));
     Save(feather, "feather.png");
-    Picture curled(32, 128);
-    curled.Ellipse(16, 64, 14, 60, Hex(0xc2185b));
-    for (int i = 0; i < 6; ++i) curled.Circle(16, float(14 + i * 20), 8, Hex(0xf48fb1));
+    Picture curled(128, 32);
+    curled.Ellipse(64, 16, 60, 14, Hex(0xc2185b));
+    for (int i = 0; i < 6; ++i) curled.Circle(float(14 + i * 20), 16, 8, Hex(0xf48fb1));
     Save(curled, "feather_curled.png");
     Picture comb(96, 48);
     comb.RoundRect(0, 0, 96, 16, 6, Hex(0x26a69a));

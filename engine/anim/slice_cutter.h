@@ -5,6 +5,7 @@
 // Sliceable with the same receiver, so they can be cut again.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/anim/slice_trail.h"
@@ -69,7 +70,9 @@ class SliceCutter : public MonoBehaviour {
   }
 
  private:
+  int Cut(const std::vector<Vector2>& path, std::unordered_map<const GameObject*, size_t>* from);
   std::vector<Vector2> path_;
+  std::unordered_map<const GameObject*, size_t> bornAt_;  // pieces made by this path: where
   Vector2 position_;
 };
 

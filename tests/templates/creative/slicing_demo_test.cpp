@@ -4,6 +4,7 @@
 // owl's feathers). Each block plays its scene to its end and leaves it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -17,6 +18,10 @@
 #include "engine/input/scripted_input.h"
 #include "engine/render/camera.h"
 #include "scene/scene_status_list.h"
+#include "engine/anim/slicer.h"
+#include "templates/creative/salon/template52.h"
+#include "templates/creative/salon/template52_layer.h"
+#include "templates/creative/salon/template52_tools.h"
 #include "templates/creative/slicing/template41.h"
 #include "templates/creative/slicing/template41_layer.h"
 #include "tests/scene/scene_fixture.h"
@@ -96,6 +101,42 @@ TEST_F(SlicingDemoTest, SwipesHalveTheFruitAndMissTheBee) {
   EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("fruit", Vellum::SceneStatusList::COMPLETED));
   EXPECT_EQ(halved.size(), 4u) << "one swipe for each fruit at its highest point";
   EXPECT_EQ(Quorvik::SavedData::GetInt("coins"), 20) << "four fruit paid 5 each, once";
+}
+
+TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
+  auto script = Play("salon");
+  bool left = false, turned = false, dried = false;
+  int shapedAfterReset = -1, pieces = 0, fell = 0;
+  std::set<kiln::GameObject*> piecesSeen;
+  for (int f = 0; f < 2400; ++f) {
+    Frame();
+    if (ActiveName() != "salon") {
+      left = true;
+      break;
+    }
+    auto* dryer = kiln::FindObjectOfType<Vellum::Template52Dryer>();
+    int shaped = 0;
+    for (Vellum::Template52Layer* l : kiln::FindObjectsOfType<Vellum::Template52Layer>()) {
+      float z = l->transform()->eulerAngles().z;
+      if (std::fabs(z) > 1 && std::fabs(z - 360) > 1) (dryer && dryer->active ? dried : turned) = true;
+      if (l->spriteRenderer && l->spriteRenderer->sprite != l->initialSprite) ++shaped;
+      if (Trace() && f % 10 == 0)
+        std::printf("f %d %s z %.1f shaped %d at %.2f %.2f\n", f, l->gameObject()->name.c_str(), z, l->isShaped, l->transform()->position().x,
+                    l->transform()->position().y);
+    }
+    auto* resetter = kiln::FindObjectOfType<Vellum::Template52HairResetter>();
+    if (resetter && resetter->active) shapedAfterReset = shaped;
+    for (kiln::SlicedPiece* p : kiln::FindObjectsOfType<kiln::SlicedPiece>()) piecesSeen.insert(p->gameObject());
+    pieces = int(kiln::FindObjectsOfType<kiln::SlicedPiece>().size());
+  }
+  fell = int(piecesSeen.size()) - pieces;
+  EXPECT_TRUE(script->finished());
+  EXPECT_TRUE(left) << "the next button led on";
+  EXPECT_TRUE(turned) << "the comb turned feathers";
+  EXPECT_TRUE(dried) << "the dryer blew feathers";
+  EXPECT_EQ(shapedAfterReset, 4) << "five shaped, the leftmost shown as at first again";
+  EXPECT_GE(int(piecesSeen.size()), 10) << "the scissors cut every feather in two";
+  EXPECT_GE(fell, 5) << "the tips fell and were destroyed";
 }
 
 }  // namespace
