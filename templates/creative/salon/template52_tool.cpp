@@ -27,6 +27,10 @@ void Template52Tool::Start() {
     transform()->SetParent(holder->transform(), true);
     auto* lock = gameObject()->AddComponent<ToolLock>();
     lock->playObj.reset(p);
+    // The holder shows the kind of lock; removing the lock hides it.
+    kiln::GameObject* badge = kiln::GameObject::Create(p->lockedWithAd ? "ad lock" : "coin lock");
+    badge->transform()->SetParent(holder->transform(), false);
+    (p->lockedWithAd ? lock->adLock : lock->coinLock).reset(badge);
     draggableLock.reset(lock);
   }
 }
