@@ -24,6 +24,8 @@
 #include "templates/creative/salon/template52_tools.h"
 #include "templates/creative/slicing/template41.h"
 #include "templates/creative/slicing/template41_layer.h"
+#include "engine/render/render_texture.h"
+#include "tests/engine/render/golden.h"
 #include "tests/scene/scene_fixture.h"
 
 namespace TemplatesTest {
@@ -71,6 +73,16 @@ class SlicingDemoTest : public VellumTest::SceneTest {
     Open(scene);
     return script;
   }
+  // The main camera's picture, a quarter of the screen, against the golden `name`.
+  static void ExpectGolden(const std::string& name) {
+    kiln::Camera* cam = kiln::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    cam->targetTexture = std::make_shared<kiln::RenderTexture>(256, 192);
+    cam->Render();
+    kiln::test::ExpectMatchesGoldenIn(std::string(KILN_SOURCE_DIR) + "/tests/templates/creative/golden", *cam->targetTexture, name);
+    cam->targetTexture = nullptr;
+    kiln::RenderTexture::set_active(nullptr);
+  }
   static bool Trace() { return std::getenv("SLICE_TRACE") != nullptr; }
   int hook_ = -1;
 };
@@ -78,7 +90,7 @@ class SlicingDemoTest : public VellumTest::SceneTest {
 TEST_F(SlicingDemoTest, SwipesHalveTheFruitAndMissTheBee) {
   auto script = Play("fruit");
   std::set<kiln::GameObject*> halved;
-  int livesAtEnd = -1;
+  int livesAtEnd = -1, sinceFirstCut = -1;
   bool left = false;
   for (int f = 0; f < 2400; ++f) {
     Frame();
@@ -86,10 +98,12 @@ TEST_F(SlicingDemoTest, SwipesHalveTheFruitAndMissTheBee) {
       left = true;
       break;
     }
+    if (sinceFirstCut >= 0 && sinceFirstCut++ == 8) ExpectGolden("fruit_cut_in_flight");
     auto* t = kiln::FindObjectOfType<Vellum::Template41>();
     if (t) livesAtEnd = t->lives_left;
     for (Vellum::Template41Layer* l : kiln::FindObjectsOfType<Vellum::Template41Layer>()) {
       if (l->sliced) halved.insert(l->gameObject());
+      if (l->sliced && sinceFirstCut < 0) sinceFirstCut = 0;
       if (Trace() && l->layerState == Vellum::Template41Layer::STATE_LAUNCHED && f % 3 == 0)
         std::printf("t %.3f %s x %.2f y %.2f sliced %d\n", t ? t->game_timer : 0, l->gameObject()->name.c_str(), l->transform()->position().x,
                     l->transform()->position().y, l->sliced);
@@ -108,6 +122,7 @@ TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
   bool left = false, turned = false, dried = false;
   int shapedAfterReset = -1, pieces = 0, fell = 0;
   std::set<kiln::GameObject*> piecesSeen;
+  int sinceCut = -1;
   for (int f = 0; f < 2400; ++f) {
     Frame();
     if (ActiveName() != "salon") {
@@ -128,6 +143,8 @@ TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
     if (resetter && resetter->active) shapedAfterReset = shaped;
     for (kiln::SlicedPiece* p : kiln::FindObjectsOfType<kiln::SlicedPiece>()) piecesSeen.insert(p->gameObject());
     pieces = int(kiln::FindObjectsOfType<kiln::SlicedPiece>().size());
+    if (piecesSeen.size() >= 10 && sinceCut < 0) sinceCut = 0;
+    if (sinceCut >= 0 && sinceCut++ == 6) ExpectGolden("salon_dried_and_cut");
   }
   fell = int(piecesSeen.size()) - pieces;
   EXPECT_TRUE(script->finished());
