@@ -38,8 +38,8 @@ void SliceTrail::Follow(Vector2 at, bool on) {
   if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
   Transform* t = transform();
   t->set_position({at.x, at.y, t->position().z});
-  const float now = Time::realtimeSinceStartup();
-  std::erase_if(points_, [&](const Point& p) { return now - p.bornAt > time; });
+  const double now = Time::realtimeSinceStartupAsDouble();
+  std::erase_if(points_, [&](const Point& p) { return now - p.bornAt > time + 1e-6; });  // a point lives its whole life, whatever the clock's rounding
   if (on && (points_.empty() || (at - points_.back().position).magnitude() >= minStep)) points_.push_back({at, now});
   Rebuild();
 }

@@ -20,7 +20,7 @@ class SliceTrail : public MonoBehaviour {
  public:
   struct Point {
     Vector2 position;
-    float bornAt = 0;  // real time
+    double bornAt = 0;  // real time
   };
 
   float time = 0.2f;    // seconds a point stays

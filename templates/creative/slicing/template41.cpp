@@ -129,9 +129,9 @@ void Template41::Update() {
 }
 
 void Template41::UpdateVirtualTrailRendererPoints(kiln::Vector2 position, float timer) {
-  const float now = kiln::Time::realtimeSinceStartup();
+  const double now = kiln::Time::realtimeSinceStartupAsDouble();
   if (!haveTrailPos_ || (position - lastTrailPos_).magnitude() > 0.05f) trailPoints.push_back({position, now, timer});
-  std::erase_if(trailPoints, [now](const TrailPoint& p) { return now - p.bornAt > p.life; });
+  std::erase_if(trailPoints, [now](const TrailPoint& p) { return now - p.bornAt > p.life + 1e-6; });
   lastTrailPos_ = position;
   haveTrailPos_ = true;
 }

@@ -36,7 +36,7 @@ class Template41 : public Template {
 
   struct TrailPoint {
     kiln::Vector2 position;
-    float bornAt = 0;  // real time
+    double bornAt = 0;  // real time
     float life = TRAIL_POINT_LIFE;
   };
 

@@ -24,6 +24,7 @@
 #include "templates/creative/salon/template52_tools.h"
 #include "templates/creative/slicing/template41.h"
 #include "templates/creative/slicing/template41_layer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "tests/engine/render/golden.h"
 #include "tests/scene/scene_fixture.h"
@@ -37,6 +38,7 @@ class SlicingDemoTest : public VellumTest::SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     kiln::AudioSystem::UseNullDevice();
+    kiln::Input::ResetForTests();  // no pointer left from an earlier test
     kiln::Random::InitState(7);
     kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
       kiln::Camera* cam = kiln::Camera::main();
@@ -135,16 +137,29 @@ TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
       float z = l->transform()->eulerAngles().z;
       if (std::fabs(z) > 1 && std::fabs(z - 360) > 1) (dryer && dryer->active ? dried : turned) = true;
       if (l->spriteRenderer && l->spriteRenderer->sprite != l->initialSprite) ++shaped;
-      if (Trace() && f % 10 == 0)
-        std::printf("f %d %s z %.1f shaped %d at %.2f %.2f\n", f, l->gameObject()->name.c_str(), z, l->isShaped, l->transform()->position().x,
-                    l->transform()->position().y);
+      if (Trace() && f % 10 == 0) {
+        auto* mr = l->GetComponent<kiln::MeshRenderer>();
+        auto* mf = l->GetComponent<kiln::MeshFilter>();
+        auto* sp = l->GetComponent<kiln::SlicedPiece>();
+        std::printf("f %d %s z %.1f shaped %d at %.2f %.2f mesh %d tris %d poly %d\n", f, l->gameObject()->name.c_str(), z, l->isShaped,
+                    l->transform()->position().x, l->transform()->position().y, mr && mr->enabled(),
+                    mf && mf->mesh ? int(mf->mesh->triangles.size()) : -1, sp ? int(sp->polygon.size()) : -1);
+      }
     }
+    if (Trace() && f % 5 == 0)
+      if (auto* sc = kiln::FindObjectOfType<Vellum::Template52Scissors>())
+        if (auto* c = kiln::FindObjectOfType<kiln::SliceCutter>())
+          std::printf("f %d scissors %.2f %.2f active %d cutting %d path %zu\n", f, sc->transform()->position().x, sc->transform()->position().y,
+                      sc->active, c->cutting, c->path().size());
     auto* resetter = kiln::FindObjectOfType<Vellum::Template52HairResetter>();
     if (resetter && resetter->active) shapedAfterReset = shaped;
     for (kiln::SlicedPiece* p : kiln::FindObjectsOfType<kiln::SlicedPiece>()) piecesSeen.insert(p->gameObject());
     pieces = int(kiln::FindObjectsOfType<kiln::SlicedPiece>().size());
-    if (piecesSeen.size() >= 10 && sinceCut < 0) sinceCut = 0;
-    if (sinceCut >= 0 && sinceCut++ == 6) ExpectGolden("salon_dried_and_cut");
+    // Once the cut tips have fallen and gone (the falling is physics' own business).
+    if (piecesSeen.size() >= 10 && int(piecesSeen.size()) - pieces >= 5 && sinceCut < 0) {
+      sinceCut = 0;
+      ExpectGolden("salon_dried_and_cut");
+    }
   }
   fell = int(piecesSeen.size()) - pieces;
   EXPECT_TRUE(script->finished());

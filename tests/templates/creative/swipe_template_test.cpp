@@ -187,7 +187,7 @@ TEST_F(SwipeTest, TheVirtualTrailTakesPointsFartherThanAStepApartForTheirLife) {
   EXPECT_EQ(t->trailPoints.size(), 1u) << "0.05 per frame or less adds nothing";
   t->UpdateVirtualTrailRendererPoints({0.5f, 0}, 0.2f);
   EXPECT_EQ(t->trailPoints.size(), 2u);
-  const float born = t->trailPoints.back().bornAt;
+  const double born = t->trailPoints.back().bornAt;
   Frames(20);  // 0.2 s and more of the fixed clock (the scene adds its pointer's points)
   t->UpdateVirtualTrailRendererPoints({0.5f, 0}, 0.2f);
   for (const Template41::TrailPoint& p : t->trailPoints) EXPECT_GT(p.bornAt, born) << "old points leave";
