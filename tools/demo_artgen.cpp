@@ -788,5 +788,59 @@ int main(int argc, char** argv) {
     Wave("splash.wav", 0.25f, [](float t) { return 0.35f * Tone(t, 300 - 600 * t) * Envelope(t, 0.25f, 0.005f); });
     Wave("hop.wav", 0.15f, [](float t) { return 0.4f * Tone(t, 500 + 1500 * t) * Envelope(t, 0.15f, 0.003f); });
   }
+
+  // Slicing: the thrown fruit of the swipe scene (the bee is the meadow's); the owl's feathers and the
+  // salon tools of the hair salon, with their sounds.
+  {
+    Picture apple(96, 96);
+    apple.Circle(48, 54, 38, Hex(0xe23b3b));
+    apple.Ellipse(34, 40, 10, 14, Hex(0xff8080, 0.7f));
+    apple.Rect(45, 6, 51, 20, Hex(0x6b3e1e));
+    apple.Ellipse(62, 12, 12, 6, Hex(0x4caf50));
+    Save(apple, "apple.png");
+    Picture orange(96, 96);
+    orange.Circle(48, 48, 40, Hex(0xff9800));
+    orange.Circle(48, 48, 30, Hex(0xffb74d));
+    for (int i = 0; i < 6; ++i) orange.Triangle(48, 48, 48 + 28 * std::cos(i * 1.047f), 48 + 28 * std::sin(i * 1.047f),
+                                                 48 + 28 * std::cos(i * 1.047f + 0.8f), 48 + 28 * std::sin(i * 1.047f + 0.8f), Hex(0xffe0b2, 0.6f));
+    Save(orange, "orange.png");
+    // Feathers lie along x, root on the left: a strand at rotation 0 points right.
+    Picture feather(128, 32);
+    feather.Ellipse(64, 16, 60, 13, Hex(0x8b5a2b));
+    feather.Rect(4, 15, 124, 17, Hex(0xe8c9a0));
+    Save(feather, "feather.png");
+    Picture curled(128, 32);
+    curled.Ellipse(64, 16, 60, 14, Hex(0xc2185b));
+    for (int i = 0; i < 6; ++i) curled.Circle(float(14 + i * 20), 16, 8, Hex(0xf48fb1));
+    Save(curled, "feather_curled.png");
+    Picture comb(96, 48);
+    comb.RoundRect(0, 0, 96, 16, 6, Hex(0x26a69a));
+    for (int i = 0; i < 11; ++i) comb.Rect(float(4 + i * 8), 16, float(8 + i * 8), 46, Hex(0x26a69a));
+    Save(comb, "comb.png");
+    Picture dryer(96, 80);
+    dryer.RoundRect(0, 6, 70, 40, 14, Hex(0x7e57c2));
+    dryer.Rect(70, 12, 94, 34, Hex(0x9575cd));
+    dryer.RoundRect(16, 36, 36, 78, 6, Hex(0x5e35b1));
+    Save(dryer, "dryer.png");
+    Picture shaper(96, 48);
+    shaper.RoundRect(0, 14, 40, 34, 8, Hex(0x424242));
+    shaper.RoundRect(40, 8, 96, 40, 14, Hex(0xf06292));
+    Save(shaper, "shaper.png");
+    Picture resetter(64, 96);
+    resetter.RoundRect(8, 28, 56, 96, 10, Hex(0x29b6f6));
+    resetter.Rect(22, 8, 42, 28, Hex(0xeeeeee));
+    resetter.Rect(42, 10, 60, 16, Hex(0xeeeeee));
+    Save(resetter, "resetter.png");
+    Picture scissors(96, 64);
+    scissors.Circle(16, 16, 13, Hex(0xef5350));
+    scissors.Circle(16, 48, 13, Hex(0xef5350));
+    scissors.Circle(16, 16, 7, Hex(0xffffff, 0));
+    scissors.Triangle(24, 20, 96, 36, 28, 30, Hex(0xcfd8dc));
+    scissors.Triangle(24, 44, 96, 28, 28, 34, Hex(0xb0bec5));
+    Save(scissors, "scissors.png");
+    Wave("swish.wav", 0.18f, [](float t) { return 0.3f * Tone(t, 900 - 2500 * t) * Envelope(t, 0.18f, 0.002f); });
+    Wave("snip.wav", 0.08f, [](float t) { return 0.4f * Tone(t, 2400) * Envelope(t, 0.08f, 0.001f); });
+    Wave("blow.wav", 0.3f, [](float t) { return 0.15f * Tone(t, 120 + 40 * std::sin(60 * t)) * Envelope(t, 0.3f, 0.02f); });
+  }
   return g_failures ? 1 : 0;
 }

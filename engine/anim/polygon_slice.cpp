@@ -40,11 +40,23 @@ Vector2 PathPoint(const std::vector<Vector2>& path, float at) {
 std::vector<Crossing> Crossings(const Polygon& poly, const std::vector<Vector2>& path) {
   std::vector<Crossing> out;
   const int n = static_cast<int>(poly.size());
+  float px0 = poly[0].x, px1 = poly[0].x, py0 = poly[0].y, py1 = poly[0].y;
+  for (Vector2 v : poly) {
+    px0 = std::min(px0, v.x), px1 = std::max(px1, v.x);
+    py0 = std::min(py0, v.y), py1 = std::max(py1, v.y);
+  }
   for (int k = 0; k + 1 < static_cast<int>(path.size()); ++k) {
     Vector2 a = path[k], b = path[k + 1];
     Vector2 r{b.x - a.x, b.y - a.y};
+    // Edges wholly beside the segment's box (widened by the tolerance) cannot meet it; nor
+    // can a polygon beside it.
+    const float m = 2 * kEps;
+    const float x0 = std::min(a.x, b.x) - m, x1 = std::max(a.x, b.x) + m;
+    const float y0 = std::min(a.y, b.y) - m, y1 = std::max(a.y, b.y) + m;
+    if (x1 < px0 || x0 > px1 || y1 < py0 || y0 > py1) continue;
     for (int e = 0; e < n; ++e) {
-      Vector2 p = poly[e], q = poly[(e + 1) % n];
+      Vector2 p = poly[e], q = poly[e + 1 < n ? e + 1 : 0];
+      if ((p.x < x0 && q.x < x0) || (p.x > x1 && q.x > x1) || (p.y < y0 && q.y < y0) || (p.y > y1 && q.y > y1)) continue;
       Vector2 s{q.x - p.x, q.y - p.y};
       float d = Cross(r, s);
       if (std::fabs(d) < 1e-12f) continue;  // parallel: running along an edge cuts nothing
@@ -149,8 +161,10 @@ Polygon Clean(const Polygon& in) {
       }
     }
   }
-  if (p.size() < 3 || std::fabs(SignedArea(p)) <= kEps * kEps * 10) return {};
-  if (SignedArea(p) < 0) std::reverse(p.begin(), p.end());
+  if (p.size() < 3) return {};
+  const float area = SignedArea(p);
+  if (std::fabs(area) <= kEps * kEps * 10) return {};
+  if (area < 0) std::reverse(p.begin(), p.end());
   return p;
 }
 
@@ -159,7 +173,10 @@ bool StrictlyInside(const Polygon& p, Vector2 point, float margin) {
   const size_t n = p.size();
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     Vector2 a = p[i], b = p[j];
-    if (DistanceToSegment(point, a, b) <= margin) return false;
+    // Only an edge whose box (widened by the margin) holds the point can be that close.
+    const bool nearBox = point.x >= std::min(a.x, b.x) - margin && point.x <= std::max(a.x, b.x) + margin &&
+                         point.y >= std::min(a.y, b.y) - margin && point.y <= std::max(a.y, b.y) + margin;
+    if (nearBox && DistanceToSegment(point, a, b) <= margin) return false;
     if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   }
   return inside;

@@ -5,8 +5,10 @@
 // Sliceable with the same receiver, so they can be cut again.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
+#include "engine/anim/slice_trail.h"
 #include "engine/anim/slicer.h"
 #include "engine/core/object_context.h"
 #include "engine/core/ref.h"
@@ -45,7 +47,11 @@ class SliceCutter : public MonoBehaviour {
   Vector2 areaOffset;     // added to the followed position
   bool cutting = false;   // with a bound tool: set while the tool is held
   float minStep = 0.02f;  // world units between path points
+  float addedForce = 0;   // impulse given to each new piece, away from the cut (0: none)
   Slicing::SliceOptions options;
+
+  // The trail renderer on the cutter's child object "trail", made when missing.
+  SliceTrail* trail();
 
   // The path so far, in world units.
   const std::vector<Vector2>& path() const { return path_; }
@@ -53,16 +59,20 @@ class SliceCutter : public MonoBehaviour {
   // Cuts every cuttable object that `path` goes through; the number of objects cut.
   int CutAlong(const std::vector<Vector2>& path);
 
+  void Start() override { trail(); }
   void Update() override;
 
   template <class T>
   static void Fields(FieldTable<T>& t) {
     Base::Fields(t);
-    t.add("follow", &SliceCutter::follow).add("areaOffset", &SliceCutter::areaOffset).add("minStep", &SliceCutter::minStep);
+    t.add("follow", &SliceCutter::follow).add("areaOffset", &SliceCutter::areaOffset).add("minStep", &SliceCutter::minStep)
+        .add("addedForce", &SliceCutter::addedForce);
   }
 
  private:
+  int Cut(const std::vector<Vector2>& path, std::unordered_map<const GameObject*, size_t>* from);
   std::vector<Vector2> path_;
+  std::unordered_map<const GameObject*, size_t> bornAt_;  // pieces made by this path: where
   Vector2 position_;
 };
 

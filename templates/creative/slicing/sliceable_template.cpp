@@ -35,7 +35,7 @@ kiln::Sliceable* SliceableTemplate::EnsureCuttable() {
 
 bool SliceableTemplate::CopiesToPieces(const kiln::Component& c) {
   const std::string_view name = c.className();
-  return name != "PlayObj" && name != "Template41Layer" && name != "Template42Layer" && name != "Template52Layer" &&
+  return name != "PlayObj" && name != "Template41Layer" && name != "Template42Layer" &&
          name != "ScriptedAnimationController" && name != "Animator";
 }
 
