@@ -33,7 +33,7 @@ class DemoTest : public DemoFixture {
 // The road's scenes after the map's "More games" entry, each leading to the next.
 const std::vector<std::string> kTemplateScenes = {
     "balloons", "feed", "memory", "shapes", "juice_bar", "mole_garden", "ladybird_cups", "fruit_sorting",
-    "colouring", "painting", "drawing", "erasing", "rubbing", "river", "flight", "bubbles", "cake",
+    "colouring", "painting", "drawing", "erasing", "rubbing", "river", "flight", "bubbles", "cake", "fruit", "salon",
     "dressup", "room", "photos"};
 
 TEST_F(DemoTest, TheAutoplayScriptPlaysTheWholeRoad) {
@@ -72,8 +72,9 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysTheWholeRoad) {
     EXPECT_TRUE(SceneStatusList::GetSceneStatus(scene, SceneStatusList::COMPLETED)) << scene;
     EXPECT_EQ(SavedData::GetInt(std::string(scene) + "_completed"), 1) << scene;
   }
+  // The hair salon has no goal: it is left by its next button, not completed.
   for (const std::string& scene : kTemplateScenes)
-    EXPECT_TRUE(SceneStatusList::GetSceneStatus(scene, SceneStatusList::COMPLETED)) << scene;
+    if (scene != "salon") EXPECT_TRUE(SceneStatusList::GetSceneStatus(scene, SceneStatusList::COMPLETED)) << scene;
   EXPECT_EQ(SavedData::GetString("completed_scene_id_1"), "true");
   EXPECT_EQ(SavedData::GetInt("completed_scene_3"), 1);
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);

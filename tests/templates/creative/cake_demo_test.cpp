@@ -18,41 +18,16 @@
 #include "scene/scene_status_list.h"
 #include "templates/creative/knife/template42.h"
 #include "templates/creative/knife/template42_layer.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
 
-class CakeDemoTest : public VellumTest::SceneTest {
+class CakeDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
   void TearDown() override {
     kiln::PlayerLoop::RemoveHook(hook_);
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
-  // The entries of the bundled script from the anchor of `scene` up to the next anchor.
-  static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
-    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    if (!all.is_object() || !all.contains("events")) return out;
-    bool in_block = false;
-    for (const auto& e : all["events"]) {
-      if (e.value("type", "") == "scene") in_block = e.value("name", "") == scene;
-      if (in_block) out.push_back(e);
-    }
-    return out;
+    DemoFixture::TearDown();
   }
   int hook_ = -1;
 };

@@ -1,5 +1,5 @@
 // The demo road's slicing scenes played headless through their blocks of
-// assets/autoplay/slicing.json under a fixed seed: the fruit scene (swipes halve the thrown
+// the bundled autoplay under a fixed seed: the fruit scene (swipes halve the thrown
 // fruit and miss the bee) and the hair salon (comb, dryer, shaper, resetter and scissors on the
 // owl's feathers). Each block plays its scene to its end and leaves it.
 #include <gtest/gtest.h>
@@ -27,43 +27,21 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_texture.h"
 #include "tests/engine/render/golden.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
 
-class SlicingDemoTest : public VellumTest::SceneTest {
+class SlicingDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
   void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
+    DemoFixture::SetUp();
     kiln::Input::ResetForTests();  // no pointer left from an earlier test
     kiln::Random::InitState(7);
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
   }
   void TearDown() override {
     kiln::PlayerLoop::RemoveHook(hook_);
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
-  // The entries of the slicing script from the anchor of `scene` up to the next anchor.
-  static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/slicing.json");
-    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    if (!all.is_object() || !all.contains("events")) return out;
-    bool in_block = false;
-    for (const auto& e : all["events"]) {
-      if (e.value("type", "") == "scene") in_block = e.value("name", "") == scene;
-      if (in_block) out.push_back(e);
-    }
-    return out;
+    DemoFixture::TearDown();
   }
   std::shared_ptr<kiln::ScriptedInput> Play(const std::string& scene) {
     auto script = std::make_shared<kiln::ScriptedInput>();
