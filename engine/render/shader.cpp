@@ -158,6 +158,7 @@ BilinearSpan VectorSpan(const ShaderSpan& s) {
   BilinearSpan b;
   b.texels = reinterpret_cast<const uint32_t*>(tex.pixels());
   b.stride = W;
+  b.texelCount = static_cast<int64_t>(W) * H;
   b.fx = ToFixed(s.u * W - 0.5f);
   b.fy = ToFixed(s.v * H - 0.5f);
   b.dfx = ToFixed(s.du * W);

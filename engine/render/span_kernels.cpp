@@ -74,7 +74,33 @@ struct BilinearKernel {
     const V16 wx = Weight(vx), wy = Weight(vy);
     const V top = Lerp(hn::GatherIndex(d, t00, idx), hn::GatherIndex(d, t10, idx), wx);
     const V bottom = Lerp(hn::GatherIndex(d, t01, idx), hn::GatherIndex(d, t11, idx), wx);
-    const V t = Lerp(top, bottom, wy);
+    return Finish(Lerp(top, bottom, wy), dst);
+  }
+  // A row that keeps to one texel row (no vertical step) and at most `Tables` vectors of texels
+  // per vector of pixels: the texels are loaded as they lie and picked per lane, no gathers.
+  // row0 and row1 point at the first lane's texel x in the lower and the upper texel row.
+  template <int Tables>
+  HWY_INLINE V ShadeRow(const uint32_t* row0, const uint32_t* row1, int x, VI vx, V16 wy, V dst) const {
+    const size_t N = hn::Lanes(d);
+    // Lane offsets from the first lane's texel x: under N (one table) or 2N (two).
+    const VI j = hn::Sub(hn::ShiftRight<16>(vx), hn::Set(di, x));
+    const auto pick = hn::IndicesFromVec(d, hn::And(j, hn::Set(di, static_cast<int32_t>(N - 1))));
+    auto fetch = [&](const uint32_t* p) {
+      const V lo = hn::TableLookupLanes(hn::LoadU(d, p), pick);
+      if constexpr (Tables == 1) {
+        return lo;
+      } else {
+        const V hi = hn::TableLookupLanes(hn::LoadU(d, p + N), pick);
+        return hn::IfThenElse(hn::RebindMask(d, hn::Gt(j, hn::Set(di, static_cast<int32_t>(N - 1)))), hi, lo);
+      }
+    };
+    const V16 wx = Weight(vx);
+    const V top = Lerp(fetch(row0), fetch(row0 + 1), wx);
+    const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
+    return Finish(Lerp(top, bottom, wy), dst);
+  }
+  // Tint the filtered texels t and blend them over dst.
+  HWY_INLINE V Finish(V t, V dst) const {
     // Tint: (channel * tint + 128) >> 8.
     const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
@@ -89,10 +115,52 @@ struct BilinearKernel {
   }
 };
 
+// A span that stays on one texel row, stepping forwards by at most `Tables` texels per pixel.
+template <int Tables, class D>
+void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k) {
+  const D d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const uint32_t* row0 = s.texels + static_cast<ptrdiff_t>(s.fy >> 16) * s.stride;
+  const uint32_t* row1 = row0 + s.stride;
+  const auto wy = k.Weight(hn::Set(k.di, s.fy));
+  uint32_t* out = s.dst;
+  int fx = s.fx, i = 0;
+  for (; i + N <= s.count; i += N) {
+    const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
+    const int x = fx >> 16;
+    hn::StoreU(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::LoadU(d, out + i)), d, out + i);
+    fx += N * s.dfx;
+  }
+  if (i < s.count) {
+    // Lanes past the span pick texels of the loaded vectors too, so they need no mask.
+    const size_t rest = static_cast<size_t>(s.count - i);
+    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
+    const int x = fx >> 16;
+    hn::Store(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::Load(d, scratch)), d, scratch);
+    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+  }
+}
+
 void BlendBilinearSpan(const BilinearSpan& s) {
   const hn::ScalableTag<uint32_t> d;
   const BilinearKernel<decltype(d)> k(s);
   const int N = static_cast<int>(hn::Lanes(d));
+  if (s.dfy == 0 && s.dfx >= 0 && s.dfx <= 2 * 65536 && s.count > 0) {
+    // Unrotated: one texel row. A vector of pixels covers under N texels when the step is at
+    // most one texel, under 2N when at most two. The loads reach Tables * N + 1 texels past the
+    // last vector's first texel, which must stay inside the texture.
+    const int tables = s.dfx <= 65536 ? 1 : 2;
+    const int lastStart = (s.count - 1) / N * N;
+    const int64_t lastX = (static_cast<int64_t>(s.fx) + static_cast<int64_t>(lastStart) * s.dfx) >> 16;
+    const int64_t reach = (static_cast<int64_t>(s.fy >> 16) + 1) * s.stride + lastX + 1 + tables * N;
+    if (reach <= s.texelCount) {
+      if (tables == 1) BlendRowSpan<1>(s, k);
+      else BlendRowSpan<2>(s, k);
+      return;
+    }
+  }
   uint32_t* out = s.dst;
   int fx = s.fx, fy = s.fy, i = 0;
   const auto all = hn::FirstN(k.di, static_cast<size_t>(N));

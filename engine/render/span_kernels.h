@@ -20,6 +20,7 @@ const char* spanTargetName();
 struct BilinearSpan {
   const uint32_t* texels;  // texture pixels, rows of `stride` texels
   int stride;
+  int64_t texelCount;      // texels in the buffer: loads past the sampled ones stay below it
   int fx, fy, dfx, dfy;    // 16.16 texel coordinates (offset by half a texel) and their step
   uint32_t tintRB, tintGA; // tint 0..256 per channel, two 16-bit lanes: r | b << 16, g | a << 16
   uint32_t* dst;
