@@ -86,6 +86,11 @@ struct BilinearKernel {
     const VI j = hn::Sub(hn::ShiftRight<16>(vx), hn::Set(di, x));
     const auto pick = hn::IndicesFromVec(d, hn::And(j, hn::Set(di, static_cast<int32_t>(N - 1))));
     auto fetch = [&](const uint32_t* p) {
+#if HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR
+      // Without vector registers a lane pick costs what a load does: index the row directly.
+      (void)pick;
+      return hn::GatherIndex(d, p, j);
+#endif
       const V lo = hn::TableLookupLanes(hn::LoadU(d, p), pick);
       if constexpr (Tables == 1) {
         return lo;
