@@ -144,6 +144,11 @@ void MainThread::Post(std::function<void()> callback) {
 
 void MainThread::Drain() {
   MainQueue& q = Queue();
+  {
+    // Most frames have nothing queued: no batch is made (a deque allocates as it is made).
+    std::lock_guard lock(q.mutex);
+    if (q.callbacks.empty()) return;
+  }
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(q.mutex);
