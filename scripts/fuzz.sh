@@ -12,7 +12,7 @@ seconds="${KILN_FUZZ_SECONDS:-600}"
 runs_limit="${KILN_FUZZ_RUNS:-}"
 jobs="${KILN_JOBS:-$(nproc)}"
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene_loader saved_data config_records image sound font autoplay)
+[ ${#targets[@]} -gt 0 ] || targets=(scene_loader saved_data config_records image sound font autoplay xml_node shared_object)
 build=build/fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKILN_FUZZ=ON >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}"

@@ -163,7 +163,15 @@ void ScriptedInput::Poll(double time, int frame) {
     }
     if (!blockScene_.empty() && CurrentSceneName() != blockScene_) {
       // The block's scene was left: its remaining entries are dropped.
-      while (next_ < entries_.size() && entries_[next_].type != "scene") ++next_;
+      size_t from = next_;
+      // Releases still fire, so no press of the block stays held into the next scene.
+      while (next_ < entries_.size() && entries_[next_].type != "scene") {
+        if (entries_[next_].type == "up" || entries_[next_].type == "key_up") Fire(entries_[next_]);
+        ++next_;
+      }
+      if (next_ > from)
+        Debug::Log("Scripted input: the scene \"" + blockScene_ + "\" was left; " + std::to_string(next_ - from) +
+                   " entries of its block are dropped");
       blockScene_.clear();
       continue;
     }

@@ -16,8 +16,9 @@
 // is the active one; the times and frames of the entries after it count from that moment, so
 // each scene's block of a long road is written on its own clock. An anchor that never comes
 // holds the rest of the script back. With "while_active": true the block's entries fire only
-// while its scene stays active: once the scene is left, the rest of the block is dropped (for
-// blocks that tap "more than enough", as a game whose end depends on a draw needs).
+// while its scene stays active: once the scene is left, the rest of the block is dropped but for
+// its releases ("up", "key_up"), which still fire. This suits blocks that tap "more than
+// enough", as games whose end depends on a draw need.
 #pragma once
 
 #include <functional>

@@ -15,7 +15,7 @@ namespace {
 TEST(FuzzReplay, EveryTargetTakesItsSeedsAndPastCrashes) {
   namespace fs = std::filesystem;
   fs::path root = fs::path(KILN_SOURCE_DIR) / "tests/fuzz";
-  ASSERT_EQ(Targets().size(), 7u);
+  ASSERT_EQ(Targets().size(), 9u);
   for (const auto& [name, fn] : Targets()) {
     int inputs = 0;
     for (const char* kind : {"seeds", "crashes"}) {

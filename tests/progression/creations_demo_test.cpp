@@ -16,7 +16,7 @@
 #include "progression/photo_files.h"
 #include "progression/photo_gallery.h"
 #include "progression/saved_choices.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace ProgressionTest {
 namespace {
@@ -24,34 +24,8 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class CreationsDemoTest : public VellumTest::SceneTest {
+class CreationsDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
-  static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/creations.json");
-    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    bool inside = false;
-    for (const auto& e : all["events"]) {
-      if (e.value("type", "") == "scene") inside = e.value("name", "") == scene;
-      if (inside) out.push_back(e);
-    }
-    return out;
-  }
   struct Play {
     bool finished = false, left = false;
     int placedAtEnd = 0;  // active decorations just before the scene was left

@@ -26,7 +26,7 @@
 #include "scene/scene_status_list.h"
 #include "tests/engine/render/golden.h"
 #include "tests/progression/test_ad_service.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace ProgressionTest {
 namespace {
@@ -38,32 +38,23 @@ using Days = std::chrono::duration<int64_t, std::ratio<86400>>;
 // 2026-01-01 00:00 UTC, the fixed clock's start.
 const std::chrono::system_clock::time_point kDay1 = std::chrono::system_clock::time_point(std::chrono::seconds(1767225600));
 
-class DemoRoadTest : public VellumTest::SceneTest {
+class DemoRoadTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
   void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
+    DemoFixture::SetUp();
     kiln::Time::SetWallClockStart(kDay1);
     Quorvik::AdServices::ResetForTests();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
     // The ad hub's step, as the kit root runs it in the game.
     adHook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.ads", [] { Quorvik::AdServices::Update(); }, -50);
   }
   void TearDown() override {
     kiln::PlayerLoop::RemoveHook(adHook);
-    kiln::ScriptedInput::worldToScreen() = nullptr;
     Quorvik::AdServices::ResetForTests();
     Quorvik::AdServices::ad_services.clear();
     Quorvik::AdServices::ad_locations.clear();
     Quorvik::AdServices::unique_ads.clear();
     Quorvik::CoinSystem::totalEarnedCoinsInBranch = 0;
-    SceneTest::TearDown();
+    DemoFixture::TearDown();
   }
 
   // Plays the script's block of `scene` (opened now unless it is already the active one) until

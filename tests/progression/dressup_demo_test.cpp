@@ -19,7 +19,7 @@
 #include "progression/popup_get_coins.h"
 #include "progression/saved_choices.h"
 #include "tests/engine/render/golden.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace ProgressionTest {
 namespace {
@@ -27,27 +27,15 @@ namespace {
 using Quorvik::SavedChoices;
 using Quorvik::SavedData;
 
-class DressupDemoTest : public VellumTest::SceneTest {
+class DressupDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
   void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
     Quorvik::AdServices::use_test_ads = false;
     Quorvik::AdServices::ResetForTests();
     Quorvik::AdServices::ad_services.clear();
     Quorvik::AdServices::ad_locations.clear();
     Quorvik::AdServices::unique_ads.clear();
-    SceneTest::TearDown();
+    DemoFixture::TearDown();
   }
 
   // The scene's block: in the road script once the road leads to the scene, until then in
@@ -62,13 +50,13 @@ class DressupDemoTest : public VellumTest::SceneTest {
     Open("loading");
     ASSERT_GE(SettleIn("title", 1200), 0);
   }
-  // Opens the scene and plays the script from its start until it is over and the scene has
+  // Opens the scene and plays the script from its block until the scene has
   // been left.
   void Play(kiln::ScriptedInput& script, int maxFrames = 3000) {
     int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
                                          [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
     Open("dressup");
-    for (int f = 0; f < maxFrames && !(script.finished() && ActiveName() != "dressup"); ++f) Frame();
+    for (int f = 0; f < maxFrames && ActiveName() == "dressup"; ++f) Frame();
     Frames(30);
     kiln::PlayerLoop::RemoveHook(hook);
   }
@@ -99,8 +87,8 @@ TEST_F(DressupDemoTest, TheBlockDressesTheOwlBuysTheCrownAndTheOutfitStaysAfterA
   ASSERT_TRUE(LoadBlock(script));
   StartGame();
   Play(script);
-  ASSERT_TRUE(script.finished());
-  EXPECT_EQ(ActiveName(), "garden") << "the next button leads back to the map";
+  ASSERT_NE(ActiveName(), "dressup") << "the block left the scene";
+  EXPECT_EQ(ActiveName(), "room") << "the next button leads on along the road";
   EXPECT_TRUE(Vellum::SceneStatusList::GetSceneStatus("dressup", Vellum::SceneStatusList::COMPLETED));
   EXPECT_EQ(SavedData::GetInt("dressup_completed"), 1);
   EXPECT_EQ(SavedData::GetInt("coins"), 130 - 60) << "the crown was bought; the golden scarf was too dear";
@@ -141,8 +129,8 @@ TEST_F(DressupDemoTest, AWatchedTestAdPaysForTheGoldenScarf) {
   ASSERT_TRUE(script.SkipToScene("dressup"));
   StartGame();
   Play(script);
-  ASSERT_TRUE(script.finished());
-  EXPECT_EQ(ActiveName(), "garden");
+  ASSERT_NE(ActiveName(), "dressup") << "the block left the scene";
+  EXPECT_EQ(ActiveName(), "room");
   EXPECT_EQ(SavedData::GetInt("coins"), 70 + 200 - 200);
   std::vector<std::string> used = SavedChoices::ReadUsed(SavedData::GetString(SavedChoices::UsedKey("45")));
   EXPECT_EQ(used, std::vector<std::string>{Rec(3, 1)}) << "the golden scarf is worn";

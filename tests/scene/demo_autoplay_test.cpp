@@ -18,7 +18,7 @@
 #include "scene/bars_container.h"
 #include "scene/object_sub_type.h"
 #include "scene/tool_lock.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace VellumTest {
 namespace {
@@ -26,79 +26,67 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class DemoTest : public SceneTest {
+class DemoTest : public DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
 };
 
-// The bundled script without the blocks of scenes that the road does not lead to yet (their
-// own tests play them); a block starts at its scene anchor.
-nlohmann::ordered_json RoadBlocks() {
-  std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
-  nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  if (!all.is_object() || !all.contains("events")) return out;
-  const std::vector<std::string> road = {"loading", "garden", "pond", "meadow"};
-  bool keep = true;
-  for (const auto& e : all["events"]) {
-    if (e.value("type", "") == "scene") keep = std::count(road.begin(), road.end(), e.value("name", "")) > 0;
-    if (keep) out.push_back(e);
-  }
-  return out;
-}
+// The road's scenes after the map's "More games" entry, each leading to the next.
+const std::vector<std::string> kTemplateScenes = {
+    "balloons", "feed", "memory", "shapes", "juice_bar", "mole_garden", "ladybird_cups", "fruit_sorting",
+    "colouring", "painting", "drawing", "erasing", "rubbing", "river", "flight", "bubbles", "cake",
+    "dressup", "room", "photos"};
 
-TEST_F(DemoTest, TheAutoplayScriptPlaysLoadingToHome) {
+TEST_F(DemoTest, TheAutoplayScriptPlaysTheWholeRoad) {
   kiln::ScriptedInput script;
-  ASSERT_TRUE(script.Load(RoadBlocks()));
+  ASSERT_TRUE(script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json"));
   int hook = kiln::PlayerLoop::AddHook(kiln::PlayerLoop::Stage::Input, "test.autoplay",
                                        [&] { script.Poll(kiln::Time::timeAsDouble(), kiln::Time::frameCount()); }, -100);
   ASSERT_NE(kiln::SceneManager::LoadSceneNow(0), nullptr);
   std::vector<std::string> sequence = {ActiveName()};
   std::vector<int> pausedFrames;
+  int coinsBeforeTemplates = -1, levelBeforeTemplates = -1, experienceBeforeTemplates = -1;
   int after = 0;
-  for (int frame = 0; frame < 9000 && after < 120 && !kiln::Application::quitRequested(); ++frame) {
+  for (int frame = 0; frame < 30000 && after < 120 && !kiln::Application::quitRequested(); ++frame) {
     Frame();
-    if (ActiveName() != sequence.back()) sequence.push_back(ActiveName());
+    if (ActiveName() != sequence.back()) {
+      sequence.push_back(ActiveName());
+      if (ActiveName() == kTemplateScenes.front()) {
+        coinsBeforeTemplates = SavedData::GetInt("coins");
+        levelBeforeTemplates = SavedData::GetInt("level");
+        experienceBeforeTemplates = SavedData::GetInt("experience");
+      }
+    }
     if (auto* t = Vellum::Template::activeInstance(); t && t->state == Vellum::Template::STAT_PAUSED) pausedFrames.push_back(frame);
     if (script.finished()) ++after;
   }
   kiln::PlayerLoop::RemoveHook(hook);
 
-  EXPECT_EQ(sequence, (std::vector<std::string>{"loading", "title", "story", "daily_bonus", "map", "garden", "pond", "meadow",
-                                                "Reward", "meadow", "map", "cinema", "map", "earnings", "map"}));
+  std::vector<std::string> road = {"loading", "title", "story", "daily_bonus", "map", "garden", "pond", "meadow",
+                                   "Reward", "meadow", "map", "cinema", "map", "earnings", "map"};
+  road.insert(road.end(), kTemplateScenes.begin(), kTemplateScenes.end());
+  road.push_back("map");
+  EXPECT_EQ(sequence, road);
   EXPECT_FALSE(pausedFrames.empty()) << "the pause button paused the meadow";
-  // Blocks of scenes that the road does not lead to yet wait at their anchors.
-  ASSERT_TRUE(script.finished() || !script.waitingForScene().empty());
+  ASSERT_TRUE(script.finished());
   for (const char* scene : {"garden", "pond", "meadow"}) {
     EXPECT_TRUE(SceneStatusList::GetSceneStatus(scene, SceneStatusList::COMPLETED)) << scene;
     EXPECT_EQ(SavedData::GetInt(std::string(scene) + "_completed"), 1) << scene;
   }
+  for (const std::string& scene : kTemplateScenes)
+    EXPECT_TRUE(SceneStatusList::GetSceneStatus(scene, SceneStatusList::COMPLETED)) << scene;
   EXPECT_EQ(SavedData::GetString("completed_scene_id_1"), "true");
   EXPECT_EQ(SavedData::GetInt("completed_scene_3"), 1);
   EXPECT_EQ(SavedData::GetString("change_frame_scene_id_3").rfind("3,", 0), 0u);
   EXPECT_NE(kiln::GameObject::Find("Quorvik"), nullptr) << "the kit root stays across scenes";
 
-  // The economy: the daily bonus paid the 10 of day 1; the pond's pieces paid 30 + 20 + 10 coins
-  // and 10 experience each; the tap on the level bar opened the reward scene, which turned the
-  // 30 experience into the first level; the meadow's second flower paid 10 more of both, and its
-  // first flower took 40 to open its coin lock.
-  EXPECT_EQ(SavedData::GetInt("coins"), 10 + 60 + 10 - 40);
-  EXPECT_EQ(SavedData::GetInt("level"), 1);
-  EXPECT_EQ(SavedData::GetInt("experience"), 10) << "the level took the first 30";
+  // The economy up to the map's "More games" entry: the daily bonus paid the 10 of day 1; the
+  // pond's pieces paid 30 + 20 + 10 coins and 10 experience each; the tap on the level bar
+  // opened the reward scene, which turned the 30 experience into the first level; the meadow's
+  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock.
+  EXPECT_EQ(coinsBeforeTemplates, 10 + 60 + 10 - 40);
+  EXPECT_EQ(levelBeforeTemplates, 1);
+  EXPECT_EQ(experienceBeforeTemplates, 10) << "the level took the first 30";
+  EXPECT_GT(SavedData::GetInt("coins"), coinsBeforeTemplates) << "the template scenes paid";
   EXPECT_NE(kiln::GameObject::Find(Vellum::BarsContainer::OBJECT_NAME), nullptr) << "the bars stay across scenes";
 }
 

@@ -11,31 +11,15 @@
 #include "scene/game_manager.h"
 #include "scene/play_obj.h"
 #include "scene/timer.h"
+#include "templates/creative/common/unlocked_tools_store.h"
 #include "templates/creative/drag/template20_draggable.h"
 
 namespace Vellum {
 
-std::vector<int> Template20::ParseIds(const std::string& text) {
-  std::vector<int> ids;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t comma = text.find(',', start);
-    std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    char* end = nullptr;
-    long id = std::strtol(part.c_str(), &end, 10);
-    if (!part.empty() && end && *end == '\0' && std::find(ids.begin(), ids.end(), int(id)) == ids.end())
-      ids.push_back(static_cast<int>(id));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return ids;
-}
+// The bought draggables are a list of ids like the bought tools, read as tolerantly.
+std::vector<int> Template20::ParseIds(const std::string& text) { return UnlockedToolsStore::Parse(text); }
 
-std::string Template20::JoinIds(const std::vector<int>& ids) {
-  std::string s;
-  for (size_t i = 0; i < ids.size(); ++i) s += (i ? "," : "") + std::to_string(ids[i]);
-  return s;
-}
+std::string Template20::JoinIds(const std::vector<int>& ids) { return UnlockedToolsStore::Join(ids); }
 
 void Template20::Start() {
   Template::Start();

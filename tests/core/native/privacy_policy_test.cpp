@@ -146,7 +146,13 @@ TEST_F(PrivacyPolicyTest, ThePolicyButtonOpensItOnATouch) {
   TapWorld(0, 3);  // beside it
   EXPECT_TRUE(browser->calls().empty());
   TapWorld(3, -3);
-  EXPECT_EQ(browser->calls(), (std::vector<std::string>{"openURL " + DefaultUrl() + " nav=0 input=0"}));
+  // The page's "loaded" answer comes from the browser's thread, so whether its display-options
+  // call has followed yet depends on timing: wait for it, then both are there in order.
+  browser->WaitIdle();
+  Frames(2);
+  ASSERT_EQ(browser->calls().size(), 2u);
+  EXPECT_EQ(browser->calls()[0], "openURL " + DefaultUrl() + " nav=0 input=0");
+  EXPECT_EQ(browser->calls()[1].rfind("setDisplayOptions ", 0), 0u) << browser->calls()[1];
 }
 
 TEST_F(PrivacyPolicyTest, TheTryAgainButtonOpensThePolicyAfterItsAnimation) {

@@ -15,48 +15,15 @@
 #include "engine/render/camera.h"
 #include "scene/coin_wallet.h"
 #include "scene/play_obj.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
 
 using Vellum::SceneStatusList;
 
-class ArcadeDemoTest : public VellumTest::SceneTest {
+class ArcadeDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
-  // The scene's block (its anchor and the entries up to the next anchor) from the bundled road
-  // script, or, while the road does not reach the arcade scenes yet, from the arcade script.
-  static nlohmann::ordered_json Block(const std::string& scene) {
-    for (const char* file : {"/assets/autoplay.json", "/assets/autoplay/arcade.json"}) {
-      std::ifstream in(std::string(KILN_SOURCE_DIR) + file);
-      nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
-      if (all.is_discarded()) continue;
-      nlohmann::ordered_json out = nlohmann::ordered_json::array();
-      bool inside = false;
-      for (const auto& e : all["events"]) {
-        bool anchor = e.value("type", "") == "scene";
-        if (anchor) inside = e.value("name", "") == scene;
-        if (inside) out.push_back(e);
-      }
-      if (!out.empty()) return out;
-    }
-    return nlohmann::ordered_json::array();
-  }
   struct Play {
     bool finished = false;  // the block played out
     bool left = false;      // and the scene was left

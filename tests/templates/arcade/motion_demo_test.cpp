@@ -28,7 +28,7 @@
 #include "templates/arcade/template50.h"
 #include "templates/arcade/template50_player.h"
 #include "templates/arcade/template50_road_object.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
@@ -39,23 +39,11 @@ using Vellum::Template;
 
 constexpr uint32_t kSeed = 2020;
 
-class MotionDemoTest : public VellumTest::SceneTest {
+class MotionDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
   void TearDown() override {
     kiln::PlayerLoop::RemoveHook(hook_);
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
+    DemoFixture::TearDown();
   }
 
   struct Played {
@@ -103,20 +91,6 @@ class MotionDemoTest : public VellumTest::SceneTest {
     }
     r.blockFinished = script_->finished();
     return r;
-  }
-  // The entries of the bundled script from the anchor of `scene` up to the next anchor.
-  static nlohmann::ordered_json Block(const std::string& scene) {
-    std::ifstream in(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json");
-    nlohmann::ordered_json all = nlohmann::ordered_json::parse(in, nullptr, false);
-    nlohmann::ordered_json out = nlohmann::ordered_json::array();
-    if (!all.is_object() || !all.contains("events")) return out;
-    bool in_block = false;
-    for (const auto& e : all["events"]) {
-      bool anchor = e.value("type", "") == "scene";
-      if (anchor) in_block = e.value("name", "") == scene;
-      if (in_block) out.push_back(e);
-    }
-    return out;
   }
 
   // MOTION_TRACE=1: every new object with its frame, lane or start and kind (for writing blocks).

@@ -18,7 +18,7 @@
 #include "templates/creative/drawing/draw_layer.h"
 #include "templates/creative/drawing/erase_layer.h"
 #include "templates/creative/rubbing/template34_layer.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
@@ -26,25 +26,13 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class PaintingDemoTest : public VellumTest::SceneTest {
+class PaintingDemoTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
   void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
+    DemoFixture::SetUp();
     kiln::Input::ResetForTests();  // a scene may end while the previous test's finger is down
     kiln::Random::InitState(11);
     Vellum::Template43::fillColor = kiln::Color::clear();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
   }
  public:
   bool PlayBlockFor(const std::string& scene, const std::function<void()>& watch) { return PlayBlock(scene, watch); }

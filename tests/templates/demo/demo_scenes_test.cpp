@@ -1,5 +1,5 @@
 // The four first-template demo scenes, each played alone through its anchored block of the
-// bundled script assets/autoplay/first_templates.json, entered from the map scene as the road
+// bundled script assets/autoplay.json, entered from the map scene as the road
 // does: the scene completes and leaves, and what it paid and saved is checked.
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "templates/arcade/memory_cards/template27.h"
 #include "templates/arcade/memory_cards/template27_card.h"
 #include "templates/creative/tap/template21.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace TemplatesTest {
 namespace {
@@ -26,28 +26,13 @@ namespace {
 using Quorvik::SavedData;
 using Vellum::SceneStatusList;
 
-class DemoScenesTest : public VellumTest::SceneTest {
+class DemoScenesTest : public VellumTest::DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
-      kiln::Camera* cam = kiln::Camera::main();
-      if (!cam) return w;
-      kiln::Vector3 s = cam->WorldToScreenPoint({w.x, w.y, 0});
-      return kiln::Vector2(s.x, s.y);
-    };
-  }
-  void TearDown() override {
-    kiln::ScriptedInput::worldToScreen() = nullptr;
-    SceneTest::TearDown();
-  }
   // Opens `scene` with the script at its block and plays until the scene has been left (at
   // most `maxFrames`); `each` runs after every frame spent in the scene. The frames played, or -1.
   int Play(const std::string& scene, int maxFrames, const std::function<void()>& each = {}) {
     kiln::ScriptedInput script;
-    if (!script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay/first_templates.json") || !script.SkipToScene(scene)) {
+    if (!script.LoadFile(std::string(KILN_SOURCE_DIR) + "/assets/autoplay.json") || !script.SkipToScene(scene)) {
       ADD_FAILURE() << "no block for " << scene;
       return -1;
     }
