@@ -54,8 +54,10 @@ int main(int argc, char** argv) {
       ++bareFrames;
     };
     auto r = kiln::bench::RunPaired({engine}, {bare}, args.rounds, calls, args.seed);
-    // The bare loop updates the same components: each angle is 1.5 * dt per frame of either side.
-    float expected = 1.5f * float(kiln::Time::deltaTime()) * float(engineFrames + bareFrames + 1);
+    // The bare loop updates the same components: each angle took 1.5 * dt per frame of either
+    // side, added up in float as the updates did (a product drifts from the sum on long runs).
+    float expected = 0;
+    for (long f = 0; f < engineFrames + bareFrames + 1; ++f) expected += 1.5f * kiln::Time::deltaTime();
     bool same = engineFrames == bareFrames;
     for (Spinner* s : all) same &= std::fabs(s->angle - expected) <= 1e-3f * std::max(1.0f, expected);
     ok &= kiln::bench::ReportPaired("engine_frame_" + Label(n), r, "<=1.3", same,

@@ -2,11 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -126,7 +128,8 @@ void WriteSave(PendingSave& save) {
     std::string message = "SavedData::SaveToFile: could not write " + temp;
     kiln::Debug::LogError(message);
     SavedDataFiles::SendError(message);
-  } else if (SavedDataFiles::IsJsonFileValid(temp)) {
+  } else if (save.from_snapshot ? SavedDataFiles::IsWrittenFileValid(temp, save.text)
+                                 : SavedDataFiles::IsJsonFileValid(temp)) {
     if (kiln::FileExists(main)) {
       if (!KeepAsBackup(main, backup))
         kiln::Debug::LogWarning("SavedData::SaveToFile: could not keep " + main + " as backup");
@@ -250,6 +253,56 @@ bool SavedDataFiles::IsJsonFileValid(const std::string& path) {
   std::string error;
   if (ParseStore(text, record, error)) return true;
   std::string message = "SavedData::IsJsonFileValid: " + error;
+  SendError(message);
+  kiln::Debug::LogError(message);
+  return false;
+}
+
+namespace {
+
+// Whether the file holds exactly `text`, read back in blocks (no copy of the whole file).
+enum class ReadBack { Same, Missing, Differs };
+ReadBack CompareFile(const std::string& path, const std::string& text) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return ReadBack::Missing;
+  ReadBack result = ReadBack::Same;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    result = ReadBack::Missing;
+  } else if (static_cast<unsigned long long>(st.st_size) != text.size()) {
+    result = ReadBack::Differs;
+  } else {
+    char block[65536];
+    size_t at = 0;
+    while (true) {
+      ssize_t n = ::read(fd, block, sizeof block);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        result = ReadBack::Missing;
+        break;
+      }
+      if (n == 0) {
+        if (at != text.size()) result = ReadBack::Differs;
+        break;
+      }
+      if (at + static_cast<size_t>(n) > text.size() || std::memcmp(block, text.data() + at, static_cast<size_t>(n)) != 0) {
+        result = ReadBack::Differs;
+        break;
+      }
+      at += static_cast<size_t>(n);
+    }
+  }
+  ::close(fd);
+  return result;
+}
+
+}  // namespace
+
+bool SavedDataFiles::IsWrittenFileValid(const std::string& path, const std::string& text) {
+  ReadBack r = CompareFile(path, text);
+  if (r == ReadBack::Same) return true;
+  std::string message = r == ReadBack::Missing ? "SavedData::IsJsonFileValid: saved data doesn't exists"
+                                               : "SavedData::IsJsonFileValid: the file does not hold the text written";
   SendError(message);
   kiln::Debug::LogError(message);
   return false;

@@ -59,6 +59,10 @@ class SavedDataFiles {
   // Parses the file as a store record; false (with a report and a log line) when it is missing
   // or is not one.
   static bool IsJsonFileValid(const std::string& path);
+  // The check of a file just written with `text`, a store record made by GenerateJSON: the file
+  // must hold exactly those bytes (a short or torn write fails, with the same log and report as
+  // IsJsonFileValid). The record itself needs no parse: GenerateJSON only writes valid ones.
+  static bool IsWrittenFileValid(const std::string& path, const std::string& text);
   // The record, or none: nothing when the file is missing, a report and a log line when it
   // cannot be parsed.
   static std::optional<SavedDataParserPairs> ReadSavedData(const std::string& path);

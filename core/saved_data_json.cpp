@@ -194,15 +194,17 @@ std::string SavedDataFiles::GenerateJSON(const std::vector<SavedDataPairs::Pair>
 }
 
 size_t SavedDataFiles::Utf16Length(const std::string& utf8) {
+  // Without branches, so that the count runs many bytes at a time: every character starts with
+  // a non-continuation byte, and four-byte characters are surrogate pairs in UTF-16.
   size_t units = 0;
-  for (unsigned char c : utf8) {
-    if ((c & 0xC0) != 0x80) ++units;  // every character starts with a non-continuation byte
-    if ((c & 0xF8) == 0xF0) ++units;  // four-byte characters are surrogate pairs in UTF-16
-  }
+  for (unsigned char c : utf8) units += static_cast<size_t>((c & 0xC0) != 0x80) + static_cast<size_t>((c & 0xF8) == 0xF0);
   return units;
 }
 
 void SavedDataFiles::AddPadding(std::string& text) {
+  // A character has at most four bytes and at least one unit: a text of 4 * PADDED_LENGTH bytes
+  // or more is long enough without counting.
+  if (text.size() / 4 >= PADDED_LENGTH) return;
   size_t length = Utf16Length(text);
   if (length >= PADDED_LENGTH) return;
   text += '\n';

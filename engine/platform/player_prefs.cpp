@@ -68,20 +68,38 @@ bool FloatFromJson(const json& j, float& out) {
 }
 
 // Appends `text` as a JSON string, as the JSON library writes it (no \u escapes above 0x7f, bad
-// UTF-8 replaced). Plain text is copied as it is; anything else goes through the library.
+// UTF-8 replaced). ASCII is escaped here in one pass, byte for byte as the library writes it; a
+// text with bytes past ASCII goes to the library, which checks the UTF-8 and replaces what is not.
 void AppendString(std::string& out, const std::string& text) {
-  bool plain = true;
-  for (unsigned char c : text)
-    if (c < 0x20 || c == '"' || c == '\\' || c >= 0x80) {
-      plain = false;
-      break;
-    }
-  if (!plain) {
-    out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-    return;
-  }
+  static const char* hex = "0123456789abcdef";
+  const size_t mark = out.size();
   out += '"';
-  out += text;
+  size_t run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') continue;
+    if (c >= 0x80) {
+      out.resize(mark);
+      out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
+      return;
+    }
+    out.append(text, run, i - run);
+    run = i + 1;
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\f': out += "\\f"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\u00";
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+  }
+  out.append(text, run, std::string::npos);
   out += '"';
 }
 

@@ -1,6 +1,7 @@
 #include "engine/platform/web_request.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <curl/curl.h>
@@ -18,6 +19,9 @@ struct HttpState {
   std::mutex mutex;
   CURLM* multi = nullptr;
   std::map<CURL*, std::shared_ptr<WebRequest>> active;
+  // active is not empty, kept under the mutex: a frame without requests polls without the lock.
+  std::atomic<bool> busy{false};
+  void Changed() { busy.store(!active.empty(), std::memory_order_release); }
 
   HttpState() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -226,6 +230,7 @@ void WebRequest::Send() {
     std::lock_guard lock(s.mutex);
     code = curl_multi_add_handle(s.multi, static_cast<CURL*>(curl_));
     if (code == CURLM_OK) s.active[static_cast<CURL*>(curl_)] = shared_from_this();
+    s.Changed();
   }
   if (code != CURLM_OK)
     Finish(Result::ConnectionError, std::string("Cannot start the request: ") + curl_multi_strerror(code));
@@ -254,6 +259,7 @@ void WebRequest::Abort() {
     if (it == s.active.end()) return;  // Poll finished it a moment ago; it completes there
     curl_multi_remove_handle(s.multi, static_cast<CURL*>(curl_));
     s.active.erase(it);  // the caller holds a reference, so this does not destroy us
+    s.Changed();
   }
   sent_ = true;
   Finish(Result::ConnectionError, "Request aborted");
@@ -348,6 +354,7 @@ float WebRequest::downloadProgress() const {
 
 void Http::Poll() {
   HttpState& s = State();
+  if (!s.busy.load(std::memory_order_acquire)) return;  // one started meanwhile is polled next frame
   std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> finished;
   {
     std::lock_guard lock(s.mutex);
@@ -365,6 +372,7 @@ void Http::Poll() {
       finished.emplace_back(std::move(it->second), code);
       s.active.erase(it);
     }
+    s.Changed();
   }
   // Completion runs outside the lock: a completion may start or abort other requests.
   for (auto& [request, code] : finished) request->Complete(code);

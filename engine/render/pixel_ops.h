@@ -39,6 +39,14 @@ inline Color32 Unpack(uint32_t v) {
   return c;
 }
 
+// Sets n pixels to c as whole 32-bit words, which the compiler turns into wide stores (a fill
+// of the four-byte struct itself stays one store per pixel).
+inline void Fill(Color32* p, size_t n, Color32 c) {
+  const uint32_t v = Pack(c);
+  auto* w = reinterpret_cast<uint32_t*>(p);
+  for (size_t i = 0; i < n; ++i) w[i] = v;
+}
+
 // Source-over blend of straight-alpha colours: colour = src * a + dst * (1 - a),
 // alpha = a + dstA * (1 - a).
 inline void BlendOver(Color32& d, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {

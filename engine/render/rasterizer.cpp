@@ -94,8 +94,7 @@ void Rasterizer::SetClip(int x0, int y0, int x1, int y1) {
 
 void Rasterizer::Clear(Color32 color) {
   for (int y = clipY0_; y < clipY1_; ++y)
-    std::fill(pixels_ + static_cast<size_t>(y) * width_ + clipX0_, pixels_ + static_cast<size_t>(y) * width_ + clipX1_,
-              color);
+    pixel::Fill(pixels_ + static_cast<size_t>(y) * width_ + clipX0_, static_cast<size_t>(clipX1_ - clipX0_), color);
 }
 
 void Rasterizer::EmitSpan(const DrawParams& p, const Shader& shader, ShaderSpan span) {

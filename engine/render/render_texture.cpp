@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/render/pixel_ops.h"
+
 namespace kiln {
 
 namespace {
@@ -25,7 +27,7 @@ RenderTexture::RenderTexture(int width, int height, int depth_, RenderTextureFor
 }
 
 void RenderTexture::Clear(Color32 color) {
-  std::fill(pixels_.begin(), pixels_.end(), color);
+  pixel::Fill(pixels_.data(), pixels_.size(), color);
   MarkChanged();
 }
 

@@ -48,8 +48,9 @@ inline void BlendLanes(Color32* d, uint32_t src, uint32_t a) {
   *d = pixel::Unpack(Div255Lanes(rb) | (Div255Lanes(ag) << 8));
 }
 
+// Pixels [from, from + n) of the span (n < 0: to its end), stepping from the span's start.
 template <bool Bilinear, bool VaryColor, bool Interior>
-void DefaultLoop(const ShaderSpan& s) {
+void DefaultLoop(const ShaderSpan& s, int from = 0, int n = -1) {
   const Texture& tex = *s.mainTex;
   const int W = tex.width(), H = tex.height();
   const auto* texels = reinterpret_cast<const uint32_t*>(tex.pixels());
@@ -73,8 +74,14 @@ void DefaultLoop(const ShaderSpan& s) {
     dcr = ToFixed(s.dcolor.r * 256.0f); dcg = ToFixed(s.dcolor.g * 256.0f);
     dcb = ToFixed(s.dcolor.b * 256.0f); dca = ToFixed(s.dcolor.a * 256.0f);
   }
-  Color32* d = s.dst;
-  for (int i = 0; i < s.count; ++i, ++d) {
+  if (from > 0) {
+    fx += from * dfx;
+    fy += from * dfy;
+    cr += from * dcr; cg += from * dcg; cb += from * dcb; ca += from * dca;
+  }
+  Color32* d = s.dst + from;
+  const int count = n < 0 ? s.count - from : n;
+  for (int i = 0; i < count; ++i, ++d) {
     uint32_t t;
     if constexpr (Interior) {
       int ix = fx >> 16, iy = fy >> 16;
@@ -117,7 +124,8 @@ void DefaultLoop(const ShaderSpan& s) {
 // The run [first, last] of pixels whose samples stay inside the clamp rectangle (with the right
 // and upper neighbour for bilinear), so that they may index without clamping. Coordinates are
 // linear along the span; the margin covers the fixed-point stepping error. first > last: none.
-void InteriorRange(const ShaderSpan& s, bool bilinear, int& first, int& last) {
+// With `acrossOnly` the rows are not cut (the caller clamps them).
+void InteriorRange(const ShaderSpan& s, bool bilinear, int& first, int& last, bool acrossOnly = false) {
   const int W = s.mainTex->width(), H = s.mainTex->height();
   const double off = bilinear ? 0.5 : 0.0, reach = bilinear ? 1.0 : 0.0;
   const double eps = 1.0 / 256.0 + s.count / 65536.0;
@@ -136,7 +144,7 @@ void InteriorRange(const ShaderSpan& s, bool bilinear, int& first, int& last) {
     last = std::min(last, pixel::FloorToInt(std::clamp(b, -1e9, 1e9)));
   };
   cut(static_cast<double>(s.u) * W - off, static_cast<double>(s.du) * W, s.texX0 + eps, s.texX1 - reach - eps * 2);
-  cut(static_cast<double>(s.v) * H - off, static_cast<double>(s.dv) * H, s.texY0 + eps, s.texY1 - reach - eps * 2);
+  if (!acrossOnly) cut(static_cast<double>(s.v) * H - off, static_cast<double>(s.dv) * H, s.texY0 + eps, s.texY1 - reach - eps * 2);
 }
 
 ShaderSpan SubSpan(const ShaderSpan& s, int from, int count) {
@@ -158,6 +166,7 @@ BilinearSpan VectorSpan(const ShaderSpan& s) {
   BilinearSpan b;
   b.texels = reinterpret_cast<const uint32_t*>(tex.pixels());
   b.stride = W;
+  b.texelCount = static_cast<int64_t>(W) * H;
   b.fx = ToFixed(s.u * W - 0.5f);
   b.fy = ToFixed(s.v * H - 0.5f);
   b.dfx = ToFixed(s.du * W);
@@ -174,11 +183,38 @@ BilinearSpan VectorSpan(const ShaderSpan& s) {
   return b;
 }
 
+// An unrotated bilinear span with one tint whose texel rows need clamping (its first or last
+// rows): the rows are the same for every pixel, so they are clamped to the texel rectangle once
+// (as the clamping loop does per pixel), and all but the columns that need clamping run through
+// the vector loop, on the same fixed-point steps from the span's start. False when it does not
+// apply.
+bool RunClampedRowSpan(const ShaderSpan& s, BilinearSpanFn vector) {
+  if (s.dv != 0.0f || !(s.du >= 0.0f)) return false;
+  int first, last;
+  InteriorRange(s, true, first, last, true);
+  if (first > last) return false;
+  BilinearSpan b = VectorSpan(s);
+  const int iy = b.fy >> 16;
+  b.rowBelow = std::clamp(iy, s.texY0, s.texY1 - 1);
+  b.rowAbove = std::clamp(iy + 1, s.texY0, s.texY1 - 1);
+  b.fx += first * b.dfx;
+  b.dst += first;
+  b.count = last - first + 1;
+  if (first > 0) DefaultLoop<true, false, false>(s, 0, first);
+  vector(b);
+  if (last + 1 < s.count) DefaultLoop<true, false, false>(s, last + 1);
+  return true;
+}
+
 template <bool Bilinear, bool VaryColor>
 void RunSpan(const ShaderSpan& s) {
   int first, last;
   InteriorRange(s, Bilinear, first, last);
   if (first > last) {
+    if constexpr (Bilinear && !VaryColor) {
+      if (BilinearSpanFn vector = bilinearSpanFn())
+        if (RunClampedRowSpan(s, vector)) return;
+    }
     DefaultLoop<Bilinear, VaryColor, false>(s);
     return;
   }

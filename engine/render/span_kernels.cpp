@@ -9,6 +9,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
+
 #include "engine/render/span_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -74,7 +76,40 @@ struct BilinearKernel {
     const V16 wx = Weight(vx), wy = Weight(vy);
     const V top = Lerp(hn::GatherIndex(d, t00, idx), hn::GatherIndex(d, t10, idx), wx);
     const V bottom = Lerp(hn::GatherIndex(d, t01, idx), hn::GatherIndex(d, t11, idx), wx);
-    const V t = Lerp(top, bottom, wy);
+    return Finish(Lerp(top, bottom, wy), dst);
+  }
+  // A row that keeps to one texel row (no vertical step). With `Tables` 1 or 2 each vector of
+  // pixels covers under Tables * N texels, which are loaded as they lie and picked per lane (no
+  // gathers); with 0 the lanes gather from the rows. row0 and row1 point at the first lane's
+  // texel x in the lower and the upper texel row; lanes outside `inside` gather texel x.
+  template <int Tables, class M>
+  HWY_INLINE V ShadeRow(const uint32_t* row0, const uint32_t* row1, int x, VI vx, V16 wy, V dst, M inside) const {
+    const size_t N = hn::Lanes(d);
+    const VI j = hn::Sub(hn::ShiftRight<16>(vx), hn::Set(di, x));
+    const auto pick = hn::IndicesFromVec(d, hn::And(j, hn::Set(di, static_cast<int32_t>(N - 1))));
+    auto fetch = [&](const uint32_t* p) {
+      // Without vector registers a lane pick costs what a load does: index the row directly.
+      constexpr bool kGather = Tables == 0 || HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR;
+      if constexpr (kGather) {
+        (void)pick;
+        return hn::GatherIndex(d, p, hn::IfThenElseZero(inside, j));
+      } else {
+        const V lo = hn::TableLookupLanes(hn::LoadU(d, p), pick);
+        if constexpr (Tables == 1) {
+          return lo;
+        } else {
+          const V hi = hn::TableLookupLanes(hn::LoadU(d, p + N), pick);
+          return hn::IfThenElse(hn::RebindMask(d, hn::Gt(j, hn::Set(di, static_cast<int32_t>(N - 1)))), hi, lo);
+        }
+      }
+    };
+    const V16 wx = Weight(vx);
+    const V top = Lerp(fetch(row0), fetch(row0 + 1), wx);
+    const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
+    return Finish(Lerp(top, bottom, wy), dst);
+  }
+  // Tint the filtered texels t and blend them over dst.
+  HWY_INLINE V Finish(V t, V dst) const {
     // Tint: (channel * tint + 128) >> 8.
     const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
@@ -89,10 +124,58 @@ struct BilinearKernel {
   }
 };
 
+// A span that stays on one texel row, stepping forwards by at most `Tables` texels per pixel
+// (any step with 0).
+template <int Tables, class D>
+void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, int above) {
+  const D d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const uint32_t* row0 = s.texels + static_cast<ptrdiff_t>(below) * s.stride;
+  const uint32_t* row1 = s.texels + static_cast<ptrdiff_t>(above) * s.stride;
+  const auto wy = k.Weight(hn::Set(k.di, s.fy));
+  const auto all = hn::FirstN(k.di, static_cast<size_t>(N));
+  uint32_t* out = s.dst;
+  int fx = s.fx, i = 0;
+  for (; i + N <= s.count; i += N) {
+    const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
+    const int x = fx >> 16;
+    hn::StoreU(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::LoadU(d, out + i), all), d, out + i);
+    fx += N * s.dfx;
+  }
+  if (i < s.count) {
+    // Lanes past the span pick texels of the loaded vectors, or gather texel x.
+    const size_t rest = static_cast<size_t>(s.count - i);
+    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
+    const int x = fx >> 16;
+    hn::Store(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d,
+              scratch);
+    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+  }
+}
+
 void BlendBilinearSpan(const BilinearSpan& s) {
   const hn::ScalableTag<uint32_t> d;
   const BilinearKernel<decltype(d)> k(s);
   const int N = static_cast<int>(hn::Lanes(d));
+  if (s.dfy == 0 && s.dfx >= 0 && s.count > 0) {
+    // Unrotated: one pair of texel rows (those given, else the row at fy and the one above). A
+    // vector of pixels covers under N texels when the step is at most one texel, under 2N when
+    // at most two. Those loads reach Tables * N + 1 texels past the last vector's first texel,
+    // which must stay inside the texture; else, and for longer steps, the lanes gather.
+    const int below = s.rowBelow >= 0 ? s.rowBelow : s.fy >> 16;
+    const int above = s.rowAbove >= 0 ? s.rowAbove : below + 1;
+    int tables = s.dfx <= 65536 ? 1 : s.dfx <= 2 * 65536 ? 2 : 0;
+    const int lastStart = (s.count - 1) / N * N;
+    const int64_t lastX = (static_cast<int64_t>(s.fx) + static_cast<int64_t>(lastStart) * s.dfx) >> 16;
+    const int64_t reach = static_cast<int64_t>(std::max(below, above)) * s.stride + lastX + 1 + tables * N;
+    if (reach > s.texelCount) tables = 0;
+    if (tables == 1) BlendRowSpan<1>(s, k, below, above);
+    else if (tables == 2) BlendRowSpan<2>(s, k, below, above);
+    else BlendRowSpan<0>(s, k, below, above);
+    return;
+  }
   uint32_t* out = s.dst;
   int fx = s.fx, fy = s.fy, i = 0;
   const auto all = hn::FirstN(k.di, static_cast<size_t>(N));

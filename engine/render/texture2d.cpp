@@ -6,6 +6,7 @@
 
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
+#include "engine/render/pixel_ops.h"
 #include "engine/render/png_codec.h"
 #include "engine/render/render_texture.h"
 
@@ -103,7 +104,7 @@ std::vector<uint8_t> Texture2D::EncodeToPNG() const { return EncodePNG(pixels_.d
 void Texture2D::Reinitialize(int width, int height) { Allocate(width, height, Color32{0, 0, 0, 0}); }
 
 void Texture2D::Fill(Color32 color) {
-  std::fill(pixels_.begin(), pixels_.end(), color);
+  pixel::Fill(pixels_.data(), pixels_.size(), color);
   MarkChanged();
 }
 

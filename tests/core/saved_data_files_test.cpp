@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+
 #include "core/app_config.h"
 #include "core/saved_data.h"
 #include "log_capture.h"
@@ -342,4 +345,33 @@ TEST_F(SavedDataFilesTest, ReportsGoToThePackedConfigurationsServerWithoutTheFil
   kiln::Application::SetDataPath(std::string(KILN_SOURCE_DIR) + "/assets");
   AppConfig::packed_config_path.clear();
   EXPECT_EQ(AppConfig::PackedEndpoints().report_server_url, "https://api.quorvik.example");
+}
+
+TEST_F(SavedDataFilesTest, AFileJustWrittenIsValidOnlyWhenItHoldsTheBytesWritten) {
+  const std::string text = SavedDataFiles::GenerateJSON(Map({{"coins", "120"}, {"level", "3"}}));
+  std::string changed = text;
+  changed[changed.size() / 2] ^= 1;
+  struct Case {
+    const char* name;
+    std::optional<std::string> on_disk;  // none: no file
+    bool valid;
+    const char* logged;
+  } cases[] = {
+      {"the same bytes", text, true, nullptr},
+      {"cut short", text.substr(0, text.size() - 3), false, "the file does not hold the text written"},
+      {"one byte changed", changed, false, "the file does not hold the text written"},
+      {"longer", text + " ", false, "the file does not hold the text written"},
+      {"empty", std::string(), false, "the file does not hold the text written"},
+      {"missing", std::nullopt, false, "saved data doesn't exists"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = File("written.json");
+    std::remove(path.c_str());
+    if (c.on_disk) ASSERT_TRUE(kiln::WriteFileAtomic(path, *c.on_disk));
+    LogCapture log;
+    EXPECT_EQ(SavedDataFiles::IsWrittenFileValid(path, text), c.valid);
+    if (c.logged) EXPECT_GE(log.Count(std::string("SavedData::IsJsonFileValid: ") + c.logged), 1);
+    else EXPECT_EQ(log.Count("SavedData::IsJsonFileValid"), 0);
+  }
 }

@@ -264,6 +264,12 @@ TEST_F(PlayerPrefsTest, TheFileIsTheLibrarysPrettyFormOfTheValues) {
          j["strings"]["quote \"q\""] = "a\\b\tc\x01\x7f\xc3\xa9";
          j["strings"]["bad"] = std::string("x\xff\xc3y", 4);
        }},
+      {"every ASCII byte", [](json& j) {
+         std::string all;
+         for (int c = 1; c < 128; ++c) all += static_cast<char>(c);
+         PlayerPrefs::SetString(all, all + '\0' + all);
+         j["strings"][all] = all + '\0' + all;
+       }},
       {"numbers", [](json& j) {
          PlayerPrefs::SetInt("coins", -2147483647 - 1);
          PlayerPrefs::SetInt("a", 7);

@@ -74,9 +74,17 @@ TEST(SpanPath, EveryLoopDrawsTheScalarPicture) {
 TEST(SpanPath, VectorLoopMatchesScalarAtEveryLengthAndStep) {
   PathGuard guard;
   // Spans of every length up to a few vectors (tails included), stepping forwards, backwards,
-  // diagonally and not at all; straight through the kernel and through the scalar loop.
+  // diagonally and not at all; along one texel row by up to one, up to two and over two texels
+  // a pixel, on the texture's last two rows (where the row loop's loads would pass the end) and
+  // past its first and last row (where the rows are clamped);
+  // straight through the kernel and through the scalar loop.
   Texture2D tex = NoiseTexture(40, 40, 11);
-  struct Step { float du, dv; } steps[] = {{0.013f, 0}, {-0.011f, 0}, {0.007f, 0.005f}, {0, 0}, {0.031f, -0.017f}};
+  struct Step { float u, v, du, dv; } steps[] = {
+      {0.5f, 0.5f, 0.013f, 0},    {0.5f, 0.5f, -0.011f, 0},    {0.5f, 0.5f, 0.007f, 0.005f},
+      {0.5f, 0.5f, 0, 0},         {0.5f, 0.5f, 0.031f, -0.017f}, {0.02f, 0.3f, 0.025f, 0},
+      {0.02f, 0.3f, 0.0249f, 0},  {0.02f, 0.3f, 0.047f, 0},    {0.02f, 0.3f, 0.05f, 0},
+      {0.02f, 0.3f, 0.061f, 0},   {0.3f, 0.97f, 0.012f, 0},    {0.02f, 0.97f, 0.04f, 0},
+      {0.02f, 0.995f, 0.02f, 0},  {0.1f, 0.004f, 0.045f, 0},  {0.02f, 0.999f, 0.08f, 0}};
   for (SpanPath path : {SpanPath::Best, SpanPath::Portable}) {
     for (const Step& st : steps) {
       for (int n = 1; n <= 53; ++n) {
@@ -84,8 +92,8 @@ TEST(SpanPath, VectorLoopMatchesScalarAtEveryLengthAndStep) {
         ShaderSpan s;
         s.count = n;
         s.mainTex = &tex;
-        s.u = 0.5f;
-        s.v = 0.5f;
+        s.u = st.u;
+        s.v = st.v;
         s.du = st.du;
         s.dv = st.dv;
         s.color = Color(0.9f, 0.5f, 1.0f, 0.75f);
@@ -98,7 +106,8 @@ TEST(SpanPath, VectorLoopMatchesScalarAtEveryLengthAndStep) {
         PrepareTint(s);
         SpritesDefaultSpan(s);
         for (int i = 0; i < n; ++i)
-          ASSERT_TRUE(a[i] == b[i]) << spanTargetName() << " length " << n << " pixel " << i << " du " << st.du;
+          ASSERT_TRUE(a[i] == b[i]) << spanTargetName() << " length " << n << " pixel " << i << " u " << st.u << " v " << st.v
+                                   << " du " << st.du;
       }
     }
   }
