@@ -225,8 +225,8 @@ void Player::StepFrame() {
   ++frame_;
   if (window_) window_->Present(*screen_);
   if (script_ && scriptEndFrame_ < 0 && script_->finished()) scriptEndFrame_ = frame_;
-  // A block whose scene the road does not lead to waits at its anchor for ever: after ten
-  // seconds of waiting the script counts as ended.
+  // A block whose scene the road does not lead to waits at its anchor for ever: after a minute
+  // of waiting the script counts as ended.
   if (script_ && scriptEndFrame_ < 0) {
     if (script_->waitingForScene().empty()) anchorWaitFrames_ = 0;
     else if (++anchorWaitFrames_ == kAnchorWaitLimit) {

@@ -22,7 +22,6 @@ class Player {
   int Run();
 
  private:
-  static constexpr int kAnchorPatienceFrames = 3600;
   // 0 when the play can start, else the exit status.
   int Setup();
   bool SceneFailed() const;
@@ -43,7 +42,8 @@ class Player {
   int failedLoadsAtStart_ = 0;
   int scriptEndFrame_ = -1;
   int anchorWaitFrames_ = 0;
-  static constexpr int kAnchorWaitLimit = 600;  // ten seconds at 60 frames a second
+  // A minute at 60 frames a second: a scene may play on by its own clock after its block.
+  static constexpr int kAnchorWaitLimit = 3600;
   int lastSceneHandle_ = 0;
   int sceneChangedAt_ = -1;
   int sceneShots_ = 0;
