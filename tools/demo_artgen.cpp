@@ -842,5 +842,15 @@ int main(int argc, char** argv) {
     Wave("snip.wav", 0.08f, [](float t) { return 0.4f * Tone(t, 2400) * Envelope(t, 0.08f, 0.001f); });
     Wave("blow.wav", 0.3f, [](float t) { return 0.15f * Tone(t, 120 + 40 * std::sin(60 * t)) * Envelope(t, 0.3f, 0.02f); });
   }
+  // The map's coin tree: a tree whose coins grow back after they are picked.
+  {
+    Picture tree(192, 224);
+    tree.Rect(84, 120, 108, 224, Hex(0x7a4a2a));
+    tree.Circle(96, 84, 76, Hex(0x3f9a4a));
+    tree.Circle(56, 104, 44, Hex(0x4caf50));
+    tree.Circle(138, 100, 46, Hex(0x4caf50));
+    tree.Circle(96, 56, 48, Hex(0x5cbf60));
+    Save(tree, "coin_tree.png");
+  }
   return g_failures ? 1 : 0;
 }

@@ -83,8 +83,9 @@ TEST_F(DemoTest, TheAutoplayScriptPlaysTheWholeRoad) {
   // The economy up to the map's "More games" entry: the daily bonus paid the 10 of day 1; the
   // pond's pieces paid 30 + 20 + 10 coins and 10 experience each; the tap on the level bar
   // opened the reward scene, which turned the 30 experience into the first level; the meadow's
-  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock.
-  EXPECT_EQ(coinsBeforeTemplates, 10 + 60 + 10 - 40);
+  // second flower paid 10 more of both, and its first flower took 40 to open its coin lock; the
+  // map's coin tree gave its three grown coins, 5 each.
+  EXPECT_EQ(coinsBeforeTemplates, 10 + 60 + 10 - 40 + 3 * 5);
   EXPECT_EQ(levelBeforeTemplates, 1);
   EXPECT_EQ(experienceBeforeTemplates, 10) << "the level took the first 30";
   EXPECT_GT(SavedData::GetInt("coins"), coinsBeforeTemplates) << "the template scenes paid";
