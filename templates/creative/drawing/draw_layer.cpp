@@ -76,18 +76,8 @@ void DrawLayer::Start() {
     isFlipped = true;
   }
   // The layer lies where the picture lies and shows the revealed part of it.
-  transform()->set_localPosition(ref->transform()->localPosition());
-  transform()->set_localRotation(ref->transform()->localRotation());
-  kiln::Vector3 s = ref->transform()->localScale();
-  transform()->set_localScale({std::fabs(s.x), s.y, 1});
   mask.Start(*refTex, false);
-  auto* shown = GetComponent<kiln::SpriteRenderer>();
-  if (!shown) shown = gameObject()->AddComponent<kiln::SpriteRenderer>();
-  shown->set_sortingLayerID(refRenderer->sortingLayerID());
-  shown->sortingOrder = refRenderer->sortingOrder;
-  ReadableTexture::ShowWhole(*shown, mask.shown(), pixelsPerUnit_);
-  meshRend.reset(shown);
-  ref->SetActive(false);
+  meshRend.reset(ShowOverReference(*gameObject(), *ref, *refRenderer, mask, pixelsPerUnit_));
 
   completion.blocksResolution = blocksResolution;
   completion.completionThresh = completionThresh;

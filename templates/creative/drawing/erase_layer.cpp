@@ -54,19 +54,9 @@ void EraseLayer::Start() {
   }
   pixelsPerUnit_ = refRenderer->sprite->pixelsPerUnit();
   texture = ReadableTexture::MakeTextureReadable(refRenderer->sprite->texture().get());
-  transform()->set_localPosition(ref->transform()->localPosition());
-  transform()->set_localRotation(ref->transform()->localRotation());
-  kiln::Vector3 s = ref->transform()->localScale();
-  if (s.x < 0) texture = ReadableTexture::FlippedCopy(texture.get(), true, false);
-  transform()->set_localScale({std::fabs(s.x), s.y, 1});
+  if (ref->transform()->localScale().x < 0) texture = ReadableTexture::FlippedCopy(texture.get(), true, false);
   mask.Start(*texture, true);
-  auto* shown = GetComponent<kiln::SpriteRenderer>();
-  if (!shown) shown = gameObject()->AddComponent<kiln::SpriteRenderer>();
-  shown->set_sortingLayerID(refRenderer->sortingLayerID());
-  shown->sortingOrder = refRenderer->sortingOrder;
-  ReadableTexture::ShowWhole(*shown, mask.shown(), pixelsPerUnit_);
-  meshRend.reset(shown);
-  ref->SetActive(false);
+  meshRend.reset(ShowOverReference(*gameObject(), *ref, *refRenderer, mask, pixelsPerUnit_));
   completion.maxBlockCount = maxBlockCount;
   completion.completionThresh = completionThresh;
   completion.grayscaleSensitivity = grayscaleSensitivity;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "templates/creative/common/readable_texture.h"
+
 namespace Vellum {
 
 void RevealMask::Start(const kiln::Texture2D& picture, bool shownAtStart) {
@@ -70,6 +74,24 @@ void RevealMask::Compose(int x0, int y0, int x1, int y1) {
       out[i] = mask_[i] ? picture_[i] : kiln::Color32{0, 0, 0, 0};
     }
   shown_->Apply();
+}
+
+kiln::SpriteRenderer* ShowOverReference(kiln::GameObject& layer, kiln::GameObject& reference,
+                                        const kiln::SpriteRenderer& referenceRenderer, const RevealMask& mask,
+                                        float pixelsPerUnit) {
+  kiln::Transform* t = layer.transform();
+  kiln::Transform* ref = reference.transform();
+  t->set_localPosition(ref->localPosition());
+  t->set_localRotation(ref->localRotation());
+  kiln::Vector3 s = ref->localScale();
+  t->set_localScale({std::fabs(s.x), s.y, 1});
+  auto* shown = layer.GetComponent<kiln::SpriteRenderer>();
+  if (!shown) shown = layer.AddComponent<kiln::SpriteRenderer>();
+  shown->set_sortingLayerID(referenceRenderer.sortingLayerID());
+  shown->sortingOrder = referenceRenderer.sortingOrder;
+  ReadableTexture::ShowWhole(*shown, mask.shown(), pixelsPerUnit);
+  reference.SetActive(false);
+  return shown;
 }
 
 }  // namespace Vellum

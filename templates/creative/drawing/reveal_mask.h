@@ -12,6 +12,11 @@
 #include "engine/core/math.h"
 #include "engine/render/texture2d.h"
 
+namespace kiln {
+class GameObject;
+class SpriteRenderer;
+}  // namespace kiln
+
 namespace Vellum {
 
 class RevealMask {
@@ -36,5 +41,12 @@ class RevealMask {
   std::vector<uint8_t> mask_;
   std::shared_ptr<kiln::Texture2D> shown_;
 };
+
+// Lays a draw or erase layer over its reference picture (its place, turn and unmirrored
+// scale), shows the mask's picture on the layer's own sprite renderer in the picture's sorting
+// place, and hides the reference. The layer's renderer is returned.
+kiln::SpriteRenderer* ShowOverReference(kiln::GameObject& layer, kiln::GameObject& reference,
+                                        const kiln::SpriteRenderer& referenceRenderer, const RevealMask& mask,
+                                        float pixelsPerUnit);
 
 }  // namespace Vellum
