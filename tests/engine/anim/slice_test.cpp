@@ -2,11 +2,14 @@
 // nothing (along an edge, without length, ending inside, touching a vertex from outside), a
 // cut through a vertex and a path that crosses itself. Pieces never hold a NaN, their areas
 // add up to the whole, and their texture coordinates are those of the same points of the whole.
+// The one-pass cut gives the piece-by-piece cut's pieces exactly, on many drawn polygons and paths.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/anim/polygon_slice.h"
+#include "engine/anim/polygon_slice_detail.h"
+#include "engine/core/random.h"
 #include "engine/render/texture2d.h"
 
 namespace kiln {
@@ -57,6 +60,10 @@ TEST(SliceCut, PiecesAddUpToTheWhole) {
       {"a clockwise U", Polygon(kU.rbegin(), kU.rend()), {{-4, 1}, {4, 1}}, 3},
       {"a path that crosses itself", kSquare, {{-2, -1}, {2, 1}, {2, -1}, {-2, 1}}, 4},
       {"a path with a zero-length segment", kSquare, {{-2, 0}, {0, 0}, {0, 0}, {2, 0}}, 2},
+      // The segment leaves through the notch's floor and ends in the right arm: the notch
+      // between is outside and makes no piece.
+      {"out through a U's notch and into its arm", kU, {{-4, -1.5f}, {2, 0.5f}}, 2},
+      {"one segment through both arms and the notch", kU, {{-4, -1.5f}, {4, 1.5f}}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -82,6 +89,8 @@ TEST(SliceCut, PathsThatCutNothingGiveNoPieces) {
       {"touches a vertex from outside", {{0, 2}, {1, 1}, {2, 2}}},
       {"misses", {{-3, 3}, {3, 3}}},
       {"NaN points", {{NAN, 0}, {NAN, 1}}},
+      // Cutting along a loop would leave pieces that overlap themselves.
+      {"a chord that loops over itself", {{-2, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}, {0, -0.5f}, {2, -0.5f}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -89,6 +98,63 @@ TEST(SliceCut, PathsThatCutNothingGiveNoPieces) {
   }
   EXPECT_TRUE(Cut({{0, 0}, {1, 1}, {2, 2}}, {{-1, 1}, {3, 1}}).empty()) << "a polygon without area";
   EXPECT_TRUE(Cut({}, {{-1, 0}, {1, 0}}).empty());
+}
+
+// A flower: `petals` bulges around a circle, `n` vertices.
+Polygon Flower(int n, int petals, float depth, float turn) {
+  Polygon p;
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * 3.14159265f * float(i) / float(n) + turn;
+    float r = 1.5f + depth * std::sin(float(petals) * a);
+    p.push_back({r * std::cos(a), r * std::sin(a)});
+  }
+  return p;
+}
+
+TEST(SliceCut, OnePassGivesThePiecesOfThePieceByPieceCut) {
+  Random::InitState(23);
+  int onePass = 0, cases = 0;
+  for (int i = 0; i < 1500; ++i) {
+    SCOPED_TRACE(i);
+    const int kind = i % 3;
+    Polygon polygon = kind == 0   ? Flower(200, 7, 0.4f, 0)
+                      : kind == 1 ? Flower(Random::Range(8, 60), Random::Range(2, 8), Random::Range(0.f, 0.6f), Random::Range(-1.f, 1.f))
+                                  : kU;
+    // Zig-zags across, or points thrown anywhere (paths that cross themselves).
+    std::vector<Vector2> path;
+    const int segments = Random::Range(1, 12);
+    const bool zigzag = Random::Range(0, 3) > 0;
+    const float height = Random::Range(0.3f, 2.3f), step = Random::Range(4.f, 6.f) / float(segments);
+    for (int k = 0; k <= segments; ++k)
+      path.push_back(zigzag ? Vector2{-2.5f + step * float(k), (k % 2 ? height : -height) + Random::Range(-0.2f, 0.2f)}
+                            : Vector2{Random::Range(-2.5f, 2.5f), Random::Range(-2.5f, 2.5f)});
+    if (kind == 2)
+      for (Vector2& v : path) v = {v.x * 1.6f, v.y * 1.3f};
+    Polygon whole = Slicing::Clean(polygon);
+    std::vector<Polygon> expected = Slicing::detail::CutPieceByPiece(whole, path), pieces;
+    ++cases;
+    if (!Slicing::detail::CutAlongChords(whole, path, Slicing::detail::Crossings(whole, path), pieces)) continue;
+    ++onePass;
+    ASSERT_EQ(pieces.size(), expected.size());
+    for (size_t p = 0; p < pieces.size(); ++p) {
+      ASSERT_EQ(pieces[p].size(), expected[p].size()) << "piece " << p;
+      for (size_t v = 0; v < pieces[p].size(); ++v) {
+        EXPECT_EQ(pieces[p][v].x, expected[p][v].x) << "piece " << p << " vertex " << v;
+        EXPECT_EQ(pieces[p][v].y, expected[p][v].y) << "piece " << p << " vertex " << v;
+      }
+    }
+    if (!pieces.empty()) {
+      EXPECT_NEAR(TotalArea(pieces), Slicing::SignedArea(whole), 1e-4);
+    }
+  }
+  EXPECT_GT(onePass, cases / 2) << "most plain cuts take the one pass";
+  // The zig-zag through a flower's petals is plain.
+  std::vector<Vector2> zigzag;
+  for (int k = 0; k <= 10; ++k) zigzag.push_back({-2.5f + 0.5f * float(k), k % 2 ? 1.7f : -1.7f});
+  Polygon flower = Slicing::Clean(Flower(200, 7, 0.4f, 0));
+  std::vector<Polygon> pieces;
+  EXPECT_TRUE(Slicing::detail::CutAlongChords(flower, zigzag, Slicing::detail::Crossings(flower, zigzag), pieces));
+  EXPECT_EQ(pieces.size(), 13u);
 }
 
 TEST(SliceCut, PiecesOfPiecesAndNotchedPolygons) {
