@@ -113,8 +113,8 @@ class OnePassCut {
     return true;
   }
 
-  // The path's runs alternate between outside and inside at each crossing; the inside ones,
-  // confirmed away from the boundary, are the chords.
+  // The path's runs alternate between outside and inside at each crossing (each run's middle
+  // confirms it); the inside ones, away from the boundary, are the chords.
   bool FindChords() {
     if (cs_.size() < 2) return true;
     Side start = SideOf(whole_, path_[0], kApart);
@@ -124,11 +124,14 @@ class OnePassCut {
     tail_ = (cs_.size() % 2 == 0) == inside;
     for (size_t i = 0; i + 1 < cs_.size(); ++i) {
       inside = !inside;
-      if (!inside) continue;
       const Crossing& in = cs_[i];
       const Crossing& out = cs_[i + 1];
-      if (out.pathAt - in.pathAt < 1e-7f) return false;
-      if (SideOf(whole_, PathPoint(path_, (in.pathAt + out.pathAt) / 2), kApart) != Side::kInside) return false;
+      const Side middle = SideOf(whole_, PathPoint(path_, (in.pathAt + out.pathAt) / 2), kApart);
+      if (!inside) {
+        if (middle == Side::kInside) return false;  // a crossing was missed: not plain
+        continue;
+      }
+      if (out.pathAt - in.pathAt < 1e-7f || middle != Side::kInside) return false;
       Chord chord{static_cast<int>(i), static_cast<int>(i + 1), static_cast<int>(std::floor(in.pathAt)) + 1,
                   static_cast<int>(std::floor(out.pathAt))};
       while (chord.firstCorner <= chord.lastCorner && !(chord.firstCorner > in.pathAt)) ++chord.firstCorner;
