@@ -8,6 +8,7 @@
 // is played on the chords alone, and each final piece is walked once along the boundary and its
 // chords. Anything less plain is left to the piece-by-piece cut.
 #include "engine/anim/polygon_slice_detail.h"
+#include "engine/anim/polygon_slice_side.h"
 
 namespace kiln::Slicing::detail {
 
@@ -16,22 +17,6 @@ namespace {
 // How far apart (in polygon units) points must be for the one-pass cut to be sure of itself;
 // well above the tolerance the crossings and inside tests work with.
 constexpr float kApart = 10 * kEps;
-
-enum class Side { kNear, kOutside, kInside };
-
-// Where a point lies against the polygon, with `margin` counted as on the boundary.
-Side SideOf(const Polygon& p, Vector2 point, float margin) {
-  bool inside = false;
-  const size_t n = p.size();
-  for (size_t i = 0, j = n - 1; i < n; j = i++) {
-    Vector2 a = p[i], b = p[j];
-    const bool nearBox = point.x >= std::min(a.x, b.x) - margin && point.x <= std::max(a.x, b.x) + margin &&
-                         point.y >= std::min(a.y, b.y) - margin && point.y <= std::max(a.y, b.y) + margin;
-    if (nearBox && DistanceToSegment(point, a, b) <= margin) return Side::kNear;
-    if ((a.y > point.y) != (b.y > point.y) && point.x < (b.x - a.x) * (point.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-  }
-  return inside ? Side::kInside : Side::kOutside;
-}
 
 // True when a and b are no more than kApart apart.
 bool Close(Vector2 a, Vector2 b) {
@@ -117,7 +102,8 @@ class OnePassCut {
   // confirms it); the inside ones, away from the boundary, are the chords.
   bool FindChords() {
     if (cs_.size() < 2) return true;
-    Side start = SideOf(whole_, path_[0], kApart);
+    const SideIndex sides(whole_, kApart);
+    Side start = sides.Of(path_[0]);
     if (start == Side::kNear) return false;
     bool inside = start == Side::kInside;
     if (inside) head_ = true;
@@ -126,7 +112,7 @@ class OnePassCut {
       inside = !inside;
       const Crossing& in = cs_[i];
       const Crossing& out = cs_[i + 1];
-      const Side middle = SideOf(whole_, PathPoint(path_, (in.pathAt + out.pathAt) / 2), kApart);
+      const Side middle = sides.Of(PathPoint(path_, (in.pathAt + out.pathAt) / 2));
       if (!inside) {
         if (middle == Side::kInside) return false;  // a crossing was missed: not plain
         continue;
@@ -137,7 +123,7 @@ class OnePassCut {
       while (chord.firstCorner <= chord.lastCorner && !(chord.firstCorner > in.pathAt)) ++chord.firstCorner;
       while (chord.lastCorner >= chord.firstCorner && !(chord.lastCorner < out.pathAt)) --chord.lastCorner;
       for (int k = chord.firstCorner; k <= chord.lastCorner; ++k)
-        if (SideOf(whole_, path_[k], kApart) != Side::kInside) return false;
+        if (sides.Of(path_[k]) != Side::kInside) return false;
       chords_.push_back(chord);
     }
     return true;

@@ -2,13 +2,15 @@
 // nothing (along an edge, without length, ending inside, touching a vertex from outside), a
 // cut through a vertex and a path that crosses itself. Pieces never hold a NaN, their areas
 // add up to the whole, and their texture coordinates are those of the same points of the whole.
-// The one-pass cut gives the piece-by-piece cut's pieces exactly, on many drawn polygons and paths.
+// The one-pass cut gives the piece-by-piece cut's pieces exactly, on many drawn polygons and
+// paths; its banded inside test sees what a look at every edge sees.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/anim/polygon_slice.h"
 #include "engine/anim/polygon_slice_detail.h"
+#include "engine/anim/polygon_slice_side.h"
 #include "engine/core/random.h"
 #include "engine/render/texture2d.h"
 
@@ -155,6 +157,29 @@ TEST(SliceCut, OnePassGivesThePiecesOfThePieceByPieceCut) {
   std::vector<Polygon> pieces;
   EXPECT_TRUE(Slicing::detail::CutAlongChords(flower, zigzag, Slicing::detail::Crossings(flower, zigzag), pieces));
   EXPECT_EQ(pieces.size(), 13u);
+}
+
+TEST(SliceCut, SideIndexSeesWhatEveryEdgeShows) {
+  Random::InitState(24);
+  const float margin = 1e-4f;
+  const Polygon polygons[] = {Slicing::Clean(Flower(200, 7, 0.4f, 0)), kU, kSquare, {{0, -3}, {0.01f, -3}, {0.01f, 3}, {0, 3}}};
+  for (const Polygon& polygon : polygons) {
+    Slicing::detail::SideIndex sides(polygon, margin);
+    std::vector<Vector2> points;
+    for (int i = 0; i < 2000; ++i) points.push_back({Random::Range(-4.f, 4.f), Random::Range(-4.f, 4.f)});
+    for (size_t i = 0; i < polygon.size(); ++i) {  // on the vertices, the edges and just beside them
+      Vector2 a = polygon[i], b = polygon[(i + 1) % polygon.size()];
+      points.insert(points.end(), {a, {(a.x + b.x) / 2, (a.y + b.y) / 2}, {a.x + 2 * margin, a.y}, {a.x, a.y - 2 * margin}});
+    }
+    for (Vector2 p : points) {
+      float nearest = 1e9f;
+      for (size_t i = 0; i < polygon.size(); ++i)
+        nearest = std::min(nearest, Slicing::detail::DistanceToSegment(p, polygon[i], polygon[(i + 1) % polygon.size()]));
+      const Slicing::detail::Side side = sides.Of(p);
+      EXPECT_EQ(side == Slicing::detail::Side::kNear, nearest <= margin) << p.x << ", " << p.y;
+      EXPECT_EQ(side == Slicing::detail::Side::kInside, Slicing::StrictlyInside(polygon, p, margin)) << p.x << ", " << p.y;
+    }
+  }
 }
 
 TEST(SliceCut, PiecesOfPiecesAndNotchedPolygons) {
