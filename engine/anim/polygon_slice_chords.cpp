@@ -1,6 +1,6 @@
 // The cut in one pass. The path's crossings with the whole boundary are found once; the runs of
 // the path between consecutive crossings that lie inside are the chords. When the path is
-// plain (every crossing well inside an edge and away from the path's corners, no edge met
+// plain (every crossing inside an edge and away from the path's corners, no edge met
 // twice, chords well apart from each other and from the boundary), the pieces are the faces the
 // chords leave, and the order and first vertex of each are those the piece-by-piece cut gives:
 // that cut splits a piece along its chord that comes first on the path, keeps the side from the
@@ -18,10 +18,14 @@ namespace {
 // well above the tolerance the crossings and inside tests work with.
 constexpr float kApart = 10 * kEps;
 
-// True when a and b are no more than kApart apart.
-bool Close(Vector2 a, Vector2 b) {
+// A crossing this close to a vertex of its edge could be taken for the vertex (or lose it when
+// the pieces are cleaned); any farther, what cleaning would do is checked on the pieces.
+constexpr float kBesideVertex = 2 * kEps;
+
+// True when a and b are no more than `gap` apart.
+bool Close(Vector2 a, Vector2 b, float gap = kApart) {
   const float dx = a.x - b.x, dy = a.y - b.y;
-  return dx * dx + dy * dy <= kApart * kApart;
+  return dx * dx + dy * dy <= gap * gap;
 }
 
 // True when segments ab and cd keep more than `gap` apart.
@@ -81,15 +85,15 @@ class OnePassCut {
   Vector2 Vertex(int i) const { return whole_[((i % n_) + n_) % n_]; }
   Vector2 Point(int crossing) const { return cs_[crossing].point; }
 
-  // Every crossing well inside its edge, away from the path's corners and from every other
-  // crossing, and no edge crossed twice.
+  // Every crossing inside its edge, away from the path's corners and from every other crossing,
+  // and no edge crossed twice.
   bool CrossingsPlain() {
     std::vector<unsigned char> used(whole_.size(), 0);
     const int last = static_cast<int>(path_.size()) - 2;
     for (size_t i = 0; i < cs_.size(); ++i) {
       const Crossing& c = cs_[i];
       if (used[c.edge]++) return false;
-      if (Close(c.point, Vertex(c.edge)) || Close(c.point, Vertex(c.edge + 1))) return false;
+      if (Close(c.point, Vertex(c.edge), kBesideVertex) || Close(c.point, Vertex(c.edge + 1), kBesideVertex)) return false;
       const int k = std::clamp(static_cast<int>(std::floor(c.pathAt)), 0, last);
       if (Close(c.point, path_[k]) || Close(c.point, path_[k + 1])) return false;
       for (size_t j = i + 1; j < cs_.size(); ++j)
