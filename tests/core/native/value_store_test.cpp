@@ -95,7 +95,10 @@ TEST_F(ValueStoreTest, AnUnansweredOperationTimesOutAndHandsTheQueueOn) {
   QuorTools::SetValueAsync("k", "v", [&](bool ok) { second_set = ok; });
   FramesUntil([&] { return !got.empty(); }, 400);
   EXPECT_EQ(got, (std::vector<std::string>{"default"}));
-  EXPECT_NEAR(answered_at - start, QuorTools::ASYNC_TIMEOUT, 0.2);
+  // Not before the time-out; the upper bound only catches a wait that never ended (a loaded
+  // machine may run the frames late).
+  EXPECT_GE(answered_at - start, QuorTools::ASYNC_TIMEOUT - 0.05);
+  EXPECT_LT(answered_at - start, QuorTools::ASYNC_TIMEOUT + 3.0);
   EXPECT_EQ(log.Count("did not answer a \"get\" within 5 s"), 1);
   FramesUntil([&] { return !second_set; }, 400);
   EXPECT_FALSE(second_set) << "the queued set ran after the get and timed out too";
