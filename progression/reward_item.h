@@ -17,7 +17,7 @@
 
 namespace Quorvik {
 
-class RewardItem : public kiln::MonoBehaviour, public kiln::IPointerUpHandler {
+class RewardItem : public kiln::MonoBehaviour, public kiln::IPointerDownHandler, public kiln::IPointerUpHandler {
   KILN_COMPONENT(RewardItem, kiln::MonoBehaviour)
 
  public:
@@ -33,6 +33,9 @@ class RewardItem : public kiln::MonoBehaviour, public kiln::IPointerUpHandler {
 
   void Awake() override;
   void Update() override;
+  // The press is taken so that the release comes back here: the event system sends a pointer
+  // up only to the object that took the pointer down.
+  void OnPointerDown(kiln::PointerEventData&) override {}
   void OnPointerUp(kiln::PointerEventData& e) override;
   // Fits the item's picture: a half-extent above 2 scales it to 0.8 x 2 / extent.
   void CalculateSize();

@@ -1,5 +1,6 @@
 #include "progression/scroll_menu_content.h"
 
+#include "engine/anim/skeleton.h"
 #include "engine/data/field_io.h"
 #include "engine/platform/debug.h"
 #include "engine/render/sprite_renderer.h"
@@ -18,7 +19,7 @@ void ScrollMenuContent::Build() {
   }
   built = true;
   std::vector<Template45Category> entries;
-  for (const ScrollMenuCategory& c : categories) entries.emplace_back(c.picture, "", std::nullopt);
+  for (const ScrollMenuCategory& c : categories) entries.emplace_back(c.picture, nullptr, std::nullopt);
   menu->AddMainCategory(entries, spaceBetweenItems, categorySize, nullptr);
   int id = 1;
   for (const ScrollMenuCategory& c : categories) {
@@ -33,7 +34,11 @@ void ScrollMenuContent::Build() {
       std::shared_ptr<kiln::Sprite> picture = i < c.pictures.size() ? c.pictures[i] : nullptr;
       if (!picture)
         if (auto* sr = item->GetComponent<kiln::SpriteRenderer>()) picture = sr->sprite;
-      pictures.emplace_back(picture, "", std::nullopt);
+      // A skeletal item without a picture shows its skeleton.
+      std::shared_ptr<kiln::SkeletonData> skeleton;
+      if (!picture)
+        if (auto* anim = item->GetComponent<kiln::SkeletonAnimation>()) skeleton = anim->skeletonDataAsset;
+      pictures.emplace_back(picture, skeleton, std::nullopt);
       items.push_back(item);
     }
     menu->AddSecondaryCategory(pictures, items, spaceBetweenItems, itemSize, spaceBetweenColumns, id++);

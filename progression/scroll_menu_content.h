@@ -2,7 +2,8 @@
 // designer adds a category or an item by adding data. It sits on the main list (beside its
 // ScrollView) and, at wake, fills the main list with one entry per category and builds each
 // category's item list from the list template (ScrollView.scrollViewPrefab). An item's entry
-// shows the item's own picture unless the data gives one; its lock comes from the item's PlayObj.
+// shows the item's own picture unless the data gives one (a skeletal item without a sprite shows
+// its skeleton); its lock comes from the item's PlayObj.
 //
 //   {"type": "ScrollMenuContent", "spaceBetweenItems": 10,
 //    "categories": [{"picture": "art/hat_red.png", "items": ["hat_red", "hat_blue"]}, ...]}

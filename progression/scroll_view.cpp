@@ -1,5 +1,6 @@
 #include "progression/scroll_view.h"
 
+#include "engine/anim/skeleton.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider2d.h"
 #include "engine/platform/debug.h"
@@ -12,6 +13,7 @@
 #include "progression/category_controller.h"
 #include "progression/scroll_view_arrow.h"
 #include "progression/scroll_view_item.h"
+#include "progression/skeleton_graphic.h"
 #include "progression/template45.h"
 #include "scene/button.h"
 
@@ -143,7 +145,7 @@ void ScrollView::AddMainCategory(std::vector<Template45Category> images, float s
                                  std::vector<kiln::GameObject*>* items) {
   if (items && showRemoveButton) {
     items->insert(items->begin(), nullptr);
-    images.insert(images.begin(), Template45Category(removeItemSprite, "", std::nullopt));
+    images.insert(images.begin(), Template45Category(removeItemSprite, nullptr, std::nullopt));
   }
   categories.clear();
   FillList(ContentOf(gameObject()), images, items, spaceBetweenItems, categorySize, "category ",
@@ -207,7 +209,7 @@ void ScrollView::AddSecondaryCategory(std::vector<Template45Category> sprites, s
                                       float spaceBetweenItems, float itemSize, float spaceBetweenColumns, int id) {
   if (showRemoveButton) {
     items.insert(items.begin(), nullptr);
-    sprites.insert(sprites.begin(), Template45Category(removeItemSprite, "", std::nullopt));
+    sprites.insert(sprites.begin(), Template45Category(removeItemSprite, nullptr, std::nullopt));
   }
   kiln::GameObject* list = CreateScrollView(spaceBetweenColumns);
   if (!list) return;
@@ -286,8 +288,20 @@ kiln::GameObject* ScrollView::AddNewImage(kiln::Transform* parent, const Templat
       h = static_cast<float>(tex->height());
     }
   } else {
-    // Skeletal pictures are drawn by the skeletal-animation module; the entry keeps a square.
+    // A skeletal picture: the item's skeleton posed by its own animation and drawn into the
+    // entry; its natural size is its drawn bounds. The clear image stays the entry's image
+    // (taps, the tile's thumbnail).
     pic->AddComponent<kiln::Image>()->color = kiln::Color{1, 1, 1, 0};
+    if (category.skeletonDataAsset) {
+      auto* anim = pic->AddComponent<kiln::SkeletonAnimation>();
+      anim->skeletonDataAsset = category.skeletonDataAsset;
+      anim->Initialize(true);
+      auto* g = pic->AddComponent<SkeletonGraphic>();
+      if (g->Fit()) {
+        w = g->boundsMax.x - g->boundsMin.x;
+        h = g->boundsMax.y - g->boundsMin.y;
+      }
+    }
   }
   box->set_size({TILE, TILE});
   auto* r = Rect(pic);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/skeleton_data.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite.h"
 #include "engine/routine/mono_behaviour.h"
@@ -22,11 +23,11 @@ class ScrollViewItem;
 // entry's thumbnail id.
 struct Template45Category {
   std::shared_ptr<kiln::Sprite> sprite;
-  std::string skeletonDataAsset;
+  std::shared_ptr<kiln::SkeletonData> skeletonDataAsset;  // used when `sprite` is none
   std::string itemID;
   bool hasItemID = false;
   Template45Category() = default;
-  Template45Category(std::shared_ptr<kiln::Sprite> s, std::string skeleton, std::optional<std::string> id)
+  Template45Category(std::shared_ptr<kiln::Sprite> s, std::shared_ptr<kiln::SkeletonData> skeleton, std::optional<std::string> id)
       : sprite(std::move(s)), skeletonDataAsset(std::move(skeleton)), itemID(id.value_or("")), hasItemID(id.has_value()) {}
 };
 

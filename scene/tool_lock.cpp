@@ -146,7 +146,7 @@ bool ToolLock::TryRemoveLock() {
       src->PlayOneShot(sounds->vellumBuy, 1);
     }
     purchaseMade = true;
-    RemoveLock(true);
+    OpenLock(true);
     return true;
   }
   if (coinLock)
@@ -170,6 +170,14 @@ void ToolLock::RemoveLock(bool animate) {
     if (animate && a) a->Play("watchAd_btn_completed");
     else adLock->SetActive(false);
     if (p) p->lockedWithAd = false;
+  }
+}
+
+void ToolLock::OpenLock(bool animate) {
+  RemoveLock(animate);
+  if (PlayObj* p = playObj.get()) {
+    p->lockedWithCoins = 0;
+    p->lockedWithAd = false;
   }
 }
 
@@ -209,7 +217,7 @@ void ToolLock::Update() {
       }
       break;
     case REMOVE_LOCK:
-      RemoveLock(true);
+      OpenLock(true);
       state = ENABLED;
       purchaseMade = true;
       break;

@@ -39,6 +39,9 @@ class ToolLock : public kiln::MonoBehaviour {
   bool IsEnaughCoins() const;
   bool TryRemoveLock();
   void RemoveLock(bool animate);
+  // RemoveLock for a lock that was paid or bought: the object is unlocked also when a badge is
+  // missing (RemoveLock clears a flag only with its badge), so the price is never taken twice.
+  void OpenLock(bool animate);
   void UpdatePosition();
 
   void Awake() override;

@@ -1,7 +1,6 @@
 #include "testertools/zip_utils.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -48,57 +47,32 @@ std::string RootOf(const std::string& folder) {
 }  // namespace
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenFile(const std::string& path) {
-  int code = 0;
-  zip_t* z = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!z) throw ZipIOError("Cannot open the archive '" + path + "': " + ZipErrorText(code));
-  return std::unique_ptr<ZipArchive>(new ZipArchive(z));
+  std::string error;
+  std::unique_ptr<kiln::ZipReader> reader = kiln::ZipReader::OpenFile(path, error);
+  if (!reader) throw ZipIOError("Cannot open the archive '" + path + "': " + error);
+  return std::unique_ptr<ZipArchive>(new ZipArchive(std::move(reader)));
 }
 
 std::unique_ptr<ZipArchive> ZipArchive::OpenBytes(const std::string& bytes) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (!source) {
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    throw ZipIOError("Cannot read the archive: " + text);
-  }
-  zip_t* z = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
-  if (!z) {
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    zip_source_free(source);
-    throw ZipIOError("Cannot read the archive: " + text);
-  }
-  zip_error_fini(&error);
-  return std::unique_ptr<ZipArchive>(new ZipArchive(z));
+  std::string error;
+  std::unique_ptr<kiln::ZipReader> reader = kiln::ZipReader::OpenBytes(bytes, error);
+  if (!reader) throw ZipIOError("Cannot read the archive: " + error);
+  return std::unique_ptr<ZipArchive>(new ZipArchive(std::move(reader)));
 }
-
-ZipArchive::~ZipArchive() {
-  if (archive_) zip_discard(archive_);
-}
-
-int64_t ZipArchive::EntryCount() const { return zip_get_num_entries(archive_, 0); }
 
 ZipArchiveEntry ZipUtils::Entry(const ZipArchive& archive, int64_t index) {
-  zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(archive.handle(), static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
-    throw ZipIOError("Cannot read entry " + std::to_string(index) + ": " + zip_strerror(archive.handle()));
+  kiln::ZipEntryInfo info;
+  std::string error;
+  if (!archive.reader().Entry(index, info, error))
+    throw ZipIOError("Cannot read entry " + std::to_string(index) + ": " + error);
   ZipArchiveEntry e;
   e.archive = &archive;
   e.index = index;
-  e.full_name = st.name;
-  e.size = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
-  e.compressed_size = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
-  if (st.valid & ZIP_STAT_MTIME) e.last_write_time = std::chrono::system_clock::from_time_t(st.mtime);
-  zip_uint8_t system = 0;
-  zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive.handle(), static_cast<zip_uint64_t>(index), 0, &system, &attributes) ==
-          0 &&
-      system == ZIP_OPSYS_UNIX) {
-    e.is_link = ((attributes >> 16) & S_IFMT) == S_IFLNK;
-  }
+  e.full_name = info.name;
+  e.size = info.size;
+  e.compressed_size = info.compressedSize;
+  e.last_write_time = info.modified;
+  e.is_link = info.isLink;
   return e;
 }
 
@@ -258,27 +232,22 @@ void ZipUtils::ExtractToFile(const ZipArchiveEntry* entry, const std::string& _d
     if (errno == EEXIST) throw ZipIOError("The file '" + _destination_file_name + "' already exists.");
     throw ZipIOError("Cannot open '" + _destination_file_name + "': " + std::strerror(errno));
   }
-  std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> in(
-      zip_fopen_index(entry->archive->handle(), static_cast<zip_uint64_t>(entry->index), 0), zip_fclose);
-  if (!in) throw ZipIOError("Cannot open the entry '" + entry->full_name + "': " + zip_strerror(entry->archive->handle()));
-  char buffer[4096];
-  uint64_t written = 0;
-  for (;;) {
-    zip_int64_t n = zip_fread(in.get(), buffer, sizeof buffer);
-    if (n < 0) throw ZipIOError("The entry '" + entry->full_name + "' is damaged: " + zip_file_strerror(in.get()));
-    if (n == 0) break;
-    written += static_cast<uint64_t>(n);
-    // The declared size bounds what is written, whatever the compressed stream holds.
-    if (written > entry->size) throw ZipIOError("The entry '" + entry->full_name + "' holds more than it declares");
-    for (zip_int64_t done = 0; done < n;) {
-      ssize_t w = ::write(out.fd, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0) {
-        if (errno == EINTR) continue;
-        throw ZipIOError("Cannot write '" + _destination_file_name + "': " + std::strerror(errno));
-      }
-      done += w;
-    }
-  }
+  // The declared size bounds what is written, whatever the compressed stream holds.
+  std::string error;
+  bool read = entry->archive->reader().Read(
+      entry->index, entry->size,
+      [&](const char* data, size_t n) {
+        for (size_t done = 0; done < n;) {
+          ssize_t w = ::write(out.fd, data + done, n - done);
+          if (w < 0) {
+            if (errno == EINTR) continue;
+            throw ZipIOError("Cannot write '" + _destination_file_name + "': " + std::strerror(errno));
+          }
+          done += static_cast<size_t>(w);
+        }
+      },
+      error);
+  if (!read) throw ZipIOError("The entry '" + entry->full_name + "' " + error);
   ::close(out.fd);
   out.fd = -1;
   if (entry->last_write_time != std::chrono::system_clock::time_point{})

@@ -11,26 +11,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/platform/zip_reader.h"
+
 struct zip;
 
 namespace Quorvik::Utils {
 
 enum class CompressionLevel { Optimal, Fastest, NoCompression };
 
-// An archive open for reading; closes itself.
+// An archive open for reading (the engine's checked reader); closes itself.
 class ZipArchive {
  public:
   // Opens the file (errors throw).
   static std::unique_ptr<ZipArchive> OpenFile(const std::string& path);
   // Opens an archive held in memory; `bytes` must outlive the archive.
   static std::unique_ptr<ZipArchive> OpenBytes(const std::string& bytes);
-  ~ZipArchive();
-  zip* handle() const { return archive_; }
-  int64_t EntryCount() const;
+
+  zip* handle() const { return reader_->handle(); }
+  const kiln::ZipReader& reader() const { return *reader_; }
+  int64_t EntryCount() const { return reader_->EntryCount(); }
 
  private:
-  explicit ZipArchive(zip* archive) : archive_(archive) {}
-  zip* archive_;
+  explicit ZipArchive(std::unique_ptr<kiln::ZipReader> reader) : reader_(std::move(reader)) {}
+  std::unique_ptr<kiln::ZipReader> reader_;
 };
 
 // One entry of an open archive.

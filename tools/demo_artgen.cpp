@@ -852,5 +852,36 @@ int main(int argc, char** argv) {
     tree.Circle(96, 56, 48, Hex(0x5cbf60));
     Save(tree, "coin_tree.png");
   }
+  // Lock badges of items locked at run time (the salon's tools): a round tag over the item,
+  // with a padlock above the price (coins), a play sign (ad) or a star (level).
+  {
+    auto badge = [](const std::string& name, int size, RGBA rim, RGBA face, const std::function<void(Picture&, float)>& sign) {
+      Picture p(size, size);
+      float c = size / 2.0f;
+      p.Circle(c, c, c - 1, rim);
+      p.Circle(c, c, c - size * 0.07f, face);
+      sign(p, float(size));
+      Save(p, name);
+    };
+    auto padlock = [](Picture& p, float s) {
+      p.RoundRect(s * 0.38f, s * 0.12f, s * 0.62f, s * 0.36f, s * 0.1f, Hex(0x5a5a6e));
+      p.RoundRect(s * 0.43f, s * 0.17f, s * 0.57f, s * 0.36f, s * 0.06f, Hex(0xfff4d6, 0.92f));
+      p.RoundRect(s * 0.33f, s * 0.28f, s * 0.67f, s * 0.48f, s * 0.04f, Hex(0x8a8aa0));
+    };
+    badge("lock_coins.png", 160, Hex(0xe0a020), Hex(0xfff4d6, 0.92f), padlock);
+    badge("lock_coins_consumable.png", 96, Hex(0x4cbf56), Hex(0xfff4d6, 0.92f), padlock);
+    badge("lock_ad.png", 128, Hex(0x3d7be0), Hex(0xe3eeff, 0.92f), [](Picture& p, float s) {
+      p.Triangle(s * 0.4f, s * 0.14f, s * 0.4f, s * 0.42f, s * 0.62f, s * 0.28f, Hex(0x3d7be0));
+    });
+    badge("lock_level.png", 128, Hex(0x8e5bd6), Hex(0xf1e8ff, 0.92f), [](Picture& p, float s) {
+      float cx = s * 0.5f, cy = s * 0.3f, r = s * 0.17f;
+      for (int i = 0; i < 5; ++i) {
+        float a = -1.5708f + i * 1.2566f;
+        p.Triangle(cx + r * std::cos(a), cy + r * std::sin(a), cx + 0.4f * r * std::cos(a + 0.6283f), cy + 0.4f * r * std::sin(a + 0.6283f),
+                   cx + 0.4f * r * std::cos(a - 0.6283f), cy + 0.4f * r * std::sin(a - 0.6283f), Hex(0xffc83d));
+      }
+      p.Circle(cx, cy, 0.42f * r, Hex(0xffc83d));
+    });
+  }
   return g_failures ? 1 : 0;
 }

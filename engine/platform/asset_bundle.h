@@ -1,5 +1,5 @@
 #pragma once
-// Asset bundles: zip packs of asset files read whole into memory (through libzip). A pack that
+// Asset bundles: zip packs of asset files read whole into memory (through ZipReader). A pack that
 // is not a zip, is damaged (bad directory, bad checksum of an entry) or unpacks to more than
 // MAX_BYTES is refused with one log line. Loading can run on a worker as a task.
 #include <cstdint>

@@ -18,23 +18,13 @@ using kiln::KidSafe3Event;
 using kiln::KidSafe3Kind;
 using Quorvik::KidSafeNetwork3Wrapper;
 
-class KidSafe3Test : public NetworkTest {
+class KidSafe3Test : public RecordingSdkTest<kiln::KidSafeNetwork3Sdk, kiln::RecordingKidSafeNetwork3Sdk> {
  protected:
-  void SetUp() override {
-    NetworkTest::SetUp();
-    sdk = std::make_shared<kiln::RecordingKidSafeNetwork3Sdk>();
-    kiln::KidSafeNetwork3Sdk::Set(sdk);
-  }
-  void TearDown() override {
-    kiln::KidSafeNetwork3Sdk::Set(nullptr);
-    NetworkTest::TearDown();
-  }
   std::shared_ptr<KidSafeNetwork3Wrapper> StartWrapper(const std::string& key = "on") {
     auto w = std::make_shared<KidSafeNetwork3Wrapper>();
     Start(w, key);
     return w;
   }
-  std::shared_ptr<kiln::RecordingKidSafeNetwork3Sdk> sdk;
 };
 
 TEST_F(KidSafe3Test, StartConfiguresBothKinds) {
@@ -183,38 +173,7 @@ TEST_F(KidSafe3Test, HowAShowEnds) {
 }
 
 TEST_F(KidSafe3Test, SimulatedSdkServesEveryOutcome) {
-  struct Case {
-    const char* name;
-    kiln::SimulatedAdBehaviour behaviour;
-    bool loads, completed;
-  };
-  using L = kiln::SimulatedAdBehaviour::Load;
-  const Case cases[] = {
-      {"fill", {}, true, true},
-      {"unrewarded", {.reward = false}, true, false},
-      {"no fill", {.load = L::NO_FILL}, false, false},
-      {"load fails", {.load = L::FAIL}, false, false},
-      {"show fails", {.show_fails = true}, true, false},
-      {"never ends", {.never_end = true}, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto sim = std::make_shared<kiln::SimulatedKidSafeNetwork3Sdk>();
-    sim->behaviour = c.behaviour;
-    kiln::KidSafeNetwork3Sdk::Set(sim);
-    auto w = StartWrapper();
-    auto video = Ad("video", "5;6");
-    ASSERT_TRUE(w->LoadAd(video, nullptr));
-    Frames(2);
-    EXPECT_EQ(video->state == AdData::STATE_LOADED, c.loads);
-    if (c.loads) {
-      ASSERT_TRUE(w->ShowAd(video));
-      Seconds(6);
-      EXPECT_EQ(w->state, AdService::STATE_ENABLED);
-      EXPECT_EQ(w->ad_completed, c.completed);
-    }
-    service->ads.clear();
-  }
+  PlaySimulatedOutcomes<kiln::KidSafeNetwork3Sdk, kiln::SimulatedKidSafeNetwork3Sdk>([this] { return StartWrapper(); }, "5;6");
 }
 
 }  // namespace

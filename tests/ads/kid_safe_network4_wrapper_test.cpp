@@ -14,23 +14,13 @@ namespace {
 using kiln::KidSafe4Event;
 using Quorvik::KidSafeNetwork4Wrapper;
 
-class KidSafe4Test : public NetworkTest {
+class KidSafe4Test : public RecordingSdkTest<kiln::KidSafeNetwork4Sdk, kiln::RecordingKidSafeNetwork4Sdk> {
  protected:
-  void SetUp() override {
-    NetworkTest::SetUp();
-    sdk = std::make_shared<kiln::RecordingKidSafeNetwork4Sdk>();
-    kiln::KidSafeNetwork4Sdk::Set(sdk);
-  }
-  void TearDown() override {
-    kiln::KidSafeNetwork4Sdk::Set(nullptr);
-    NetworkTest::TearDown();
-  }
   std::shared_ptr<KidSafeNetwork4Wrapper> StartWrapper(const std::string& dev = "dev", const std::string& token = "tok") {
     auto w = std::make_shared<KidSafeNetwork4Wrapper>();
     Start(w, dev, token);
     return w;
   }
-  std::shared_ptr<kiln::RecordingKidSafeNetwork4Sdk> sdk;
 };
 
 TEST_F(KidSafe4Test, StartsWithItsKeysAndHearsAllTwelveEvents) {
@@ -129,38 +119,7 @@ TEST_F(KidSafe4Test, ShowsTrackAndComplete) {
 }
 
 TEST_F(KidSafe4Test, SimulatedSdkServesEveryOutcome) {
-  struct Case {
-    const char* name;
-    kiln::SimulatedAdBehaviour behaviour;
-    bool loads, completed;
-  };
-  using L = kiln::SimulatedAdBehaviour::Load;
-  const Case cases[] = {
-      {"fill", {}, true, true},
-      {"unrewarded", {.reward = false}, true, false},
-      {"no fill", {.load = L::NO_FILL}, false, false},
-      {"load fails", {.load = L::FAIL}, false, false},
-      {"show fails", {.show_fails = true}, true, false},
-      {"never ends", {.never_end = true}, true, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto sim = std::make_shared<kiln::SimulatedKidSafeNetwork4Sdk>();
-    sim->behaviour = c.behaviour;
-    kiln::KidSafeNetwork4Sdk::Set(sim);
-    auto w = StartWrapper();
-    auto video = Ad("video");
-    ASSERT_TRUE(w->LoadAd(video, nullptr));
-    Frames(2);
-    EXPECT_EQ(video->state == AdData::STATE_LOADED, c.loads);
-    if (c.loads) {
-      ASSERT_TRUE(w->ShowAd(video));
-      Seconds(6);
-      EXPECT_EQ(w->state, AdService::STATE_ENABLED);
-      EXPECT_EQ(w->ad_completed, c.completed);
-    }
-    service->ads.clear();
-  }
+  PlaySimulatedOutcomes<kiln::KidSafeNetwork4Sdk, kiln::SimulatedKidSafeNetwork4Sdk>([this] { return StartWrapper(); }, "k");
 }
 
 }  // namespace

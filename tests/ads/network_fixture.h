@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "ads/ad_analytics_hook.h"
+#include "ads/ad_data.h"
 #include "ads/impression_data.h"
+#include "engine/sdk/simulated_ad_network.h"
 #include "tests/ads/hub_fixture.h"
 
 namespace QuorvikTest {
@@ -74,10 +78,66 @@ class NetworkTest : public KitTest {
   void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
   std::vector<std::string> Tracked() { return std::exchange(recorder->seen, {}); }
 
+  // Every outcome of the network's simulated SDK (`Simulated`, installed through `Sdk::Set`),
+  // played through a wrapper alone: `start()` starts the wrapper, whose video ad (`videoKey`)
+  // is loaded and, when it loads, shown to its end within the fail-safe.
+  template <class Sdk, class Simulated, class Start>
+  void PlaySimulatedOutcomes(Start start, const std::string& videoKey) {
+    struct Case {
+      const char* name;
+      kiln::SimulatedAdBehaviour behaviour;
+      bool loads, completed;
+    };
+    using L = kiln::SimulatedAdBehaviour::Load;
+    const Case cases[] = {
+        {"fill", {}, true, true},
+        {"unrewarded", {.reward = false}, true, false},
+        {"no fill", {.load = L::NO_FILL}, false, false},
+        {"load fails", {.load = L::FAIL}, false, false},
+        {"show fails", {.show_fails = true}, true, false},
+        {"never ends", {.never_end = true}, true, false},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      auto sim = std::make_shared<Simulated>();
+      sim->behaviour = c.behaviour;
+      Sdk::Set(sim);
+      auto w = start();
+      auto video = Ad("video", videoKey);
+      ASSERT_TRUE(w->LoadAd(video, nullptr));
+      Frames(2);
+      EXPECT_EQ(video->state == AdData::STATE_LOADED, c.loads);
+      if (c.loads) {
+        ASSERT_TRUE(w->ShowAd(video));
+        Seconds(6);
+        EXPECT_EQ(w->state, AdService::STATE_ENABLED);
+        EXPECT_EQ(w->ad_completed, c.completed);
+      }
+      service->ads.clear();
+    }
+  }
+
   std::shared_ptr<TrackRecorder> recorder;
   std::shared_ptr<AdLocation> place;
   std::shared_ptr<AdService> service;
   std::vector<std::shared_ptr<AdData>> ads;
+};
+
+// A network test with the network's recording SDK (`Recording`) installed through `Sdk::Set`
+// for the test, and taken away after it.
+template <class Sdk, class Recording>
+class RecordingSdkTest : public NetworkTest {
+ protected:
+  void SetUp() override {
+    NetworkTest::SetUp();
+    sdk = std::make_shared<Recording>();
+    Sdk::Set(sdk);
+  }
+  void TearDown() override {
+    Sdk::Set(nullptr);
+    NetworkTest::TearDown();
+  }
+  std::shared_ptr<Recording> sdk;
 };
 
 }  // namespace QuorvikTest

@@ -9,6 +9,8 @@
 
 #include "ads/ad_services.h"
 #include "core/saved_data.h"
+#include "core/app_config.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/random.h"
 #include "engine/render/text_mesh.h"
@@ -18,6 +20,7 @@
 #include "engine/render/render_texture.h"
 #include "progression/coin_system.h"
 #include "progression/level_up_system.h"
+#include "progression/popup_buy.h"
 #include "progression/template25.h"
 #include "progression/template32.h"
 #include "progression/template51.h"
@@ -159,6 +162,41 @@ TEST_F(DemoRoadTest, ALevelUpLeadsToTheRewardSceneWhichRevealsTheLevelsRewardsOn
   EXPECT_EQ(SavedData::GetInt("level"), 1);
   EXPECT_EQ(SavedData::GetInt("experience"), 0);
   EXPECT_EQ(revealed, 2) << "the two rewards of level 1, once (no coin reward without ads)";
+}
+
+// With ads on but none to show, the road taps the reward scene's coin reward: the warning
+// slides in, the road's next tap sends it away, and the scene still leads back to the map.
+TEST_F(DemoRoadTest, TheCoinRewardWithNoAdToShowOpensTheWarningWhichATapCloses) {
+  struct ConfigBack {
+    ~ConfigBack() {
+      Quorvik::AppConfig::has_data = false;
+      Quorvik::AppConfig::settings.rewarded_ads_enabled = false;
+    }
+  } back;
+  Quorvik::AppConfig::has_data = true;
+  Quorvik::AppConfig::settings.rewarded_ads_enabled = true;
+  Quorvik::AdServices::state = Quorvik::AdServices::STATE_ENABLED;  // no network: nothing to show
+  Open("map");
+  ASSERT_GE(SettleIn("map"), 0);
+  ASSERT_NE(Quorvik::LevelUpSystem::instance(), nullptr);
+  Quorvik::LevelUpSystem::instance()->AddExp(30, kiln::Vector3::zero());
+  Quorvik::Template25::Current()->PlayEndAnimationsAndSounds();
+  ASSERT_GE(FramesUntil([] { return ActiveName() == "Reward"; }), 0);
+  int coins = Coins();
+  int revealed = 0;
+  std::vector<std::string> states;
+  onFrame = [&] {
+    if (auto* cam = kiln::Camera::main())
+      if (auto* r = cam->GetComponent<Quorvik::Template51>()) revealed = r->revealed();
+    if (auto* w = kiln::FindObjectOfType<Quorvik::WarningPopup>())
+      if (auto* a = w->GetComponent<kiln::Animator>())
+        if (states.empty() || states.back() != a->currentStateName()) states.push_back(a->currentStateName());
+  };
+  EXPECT_EQ(PlayBlock("Reward"), "map");
+  EXPECT_EQ(revealed, 3) << "the two rewards of level 1 and the coin reward";
+  EXPECT_EQ(states, (std::vector<std::string>{"no_videos_available_hidden", "no_videos_available_warning",
+                                              "no_videos_available_close"}));
+  EXPECT_EQ(Coins(), coins) << "no ad, no coins";
 }
 
 TEST_F(DemoRoadTest, TheRewardVideoPaysAfterACompletedAd) {

@@ -104,7 +104,8 @@ TEST_F(LocksTest, CoinLocksAndClosedKinds) {
 
 class ToolLocksTest : public Test {
  protected:
-  Vellum::Tool* LockedTool(bool ad, int coins, int level) {
+  // `badges` false: the lock has no badge objects, as a run-time item whose badge art is missing.
+  Vellum::Tool* LockedTool(bool ad, int coins, int level, bool badges = true) {
     kiln::GameObject* go = kiln::GameObject::Create("tool");
     go->SetActive(false);
     go->AddComponent<kiln::SpriteRenderer>();
@@ -114,8 +115,8 @@ class ToolLocksTest : public Test {
     p->lockedWithLevel = level;
     p->imgID = 7;
     auto* l = go->AddComponent<ToolLock>();
-    if (ad) l->adLock.reset(kiln::GameObject::Create("ad_lock"));
-    if (coins > 0) l->coinLock.reset(kiln::GameObject::Create("coin_lock"));
+    if (ad && badges) l->adLock.reset(kiln::GameObject::Create("ad_lock"));
+    if (coins > 0 && badges) l->coinLock.reset(kiln::GameObject::Create("coin_lock"));
     auto* t = go->AddComponent<Vellum::Tool>();
     go->SetActive(true);
     Step();
@@ -132,6 +133,7 @@ TEST_F(ToolLocksTest, OpenPaths) {
     int wallet, playerLevel;
     bool lockedAfter;
     int walletAfter;
+    bool badges = true;
   };
   const Case cases[] = {
       {"coins enough", false, 30, 0, true, false, 50, 0, false, 20},
@@ -141,6 +143,9 @@ TEST_F(ToolLocksTest, OpenPaths) {
       {"desktop editor opens free", true, 0, 0, false, true, 0, 0, false, 0},
       {"level reached", false, 0, 2, true, false, 0, 2, false, 0},
       {"level not reached", false, 0, 2, true, false, 0, 1, true, 0},
+      // A paid or watched lock opens also without its badge, and is not paid again.
+      {"coins enough, no badge", false, 30, 0, true, false, 70, 0, false, 40, false},
+      {"ad completed, no badge", true, 0, 0, true, false, 0, 0, false, 0, false},
   };
   for (const Case& c : cases) {
     Ads(c.adsComplete);
@@ -151,10 +156,12 @@ TEST_F(ToolLocksTest, OpenPaths) {
     Coins();
     Level();
     Step();
-    Vellum::Tool* t = LockedTool(c.ad, c.coins, c.level);
+    Vellum::Tool* t = LockedTool(c.ad, c.coins, c.level, c.badges);
     ToolLock* l = t->toolLock.get();
     kiln::PointerEventData e;
     t->OnPointerUp(e);
+    Seconds(1.5f);
+    t->OnPointerUp(e);  // a second tap on an opened tool asks for nothing more
     Seconds(1.5f);
     EXPECT_EQ(l->IsLocked(), c.lockedAfter) << c.name;
     EXPECT_EQ(Vellum::CoinWallet::instance()->Coins(), c.walletAfter) << c.name;

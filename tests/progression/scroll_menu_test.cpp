@@ -5,10 +5,14 @@
 #include <cmath>
 
 #include "core/saved_data.h"
+#include "engine/anim/skeleton.h"
+#include "engine/data/json.h"
 #include "engine/physics/polygon_collider2d.h"
 #include "engine/physics/physics2d.h"
 #include "engine/physics/rigidbody2d.h"
 #include "engine/scene/player_loop.h"
+#include "engine/render/render_system.h"
+#include "engine/render/render_texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -20,6 +24,7 @@
 #include "progression/scroll_view_arrow.h"
 #include "progression/scroll_view_builder.h"
 #include "progression/scroll_view_item.h"
+#include "progression/skeleton_graphic.h"
 #include "progression/template45.h"
 #include "scene/game_manager.h"
 #include "tests/progression/progression_fixture.h"
@@ -366,8 +371,8 @@ TEST_F(ScrollMenuTest, TheMenuIsLaidOutFromItemData) {
   auto sprite = [](int w, int h) {
     return kiln::Sprite::Create(std::make_shared<kiln::Texture2D>(w, h), kiln::Rect(0, 0, w, h));
   };
-  std::vector<Quorvik::Template45Category> pics{{sprite(300, 100), "", "1"}, {sprite(100, 300), "", "2"},
-                                                {sprite(64, 64), "", "3"}, {sprite(64, 64), "", "4"}};
+  std::vector<Quorvik::Template45Category> pics{{sprite(300, 100), nullptr, "1"}, {sprite(100, 300), nullptr, "2"},
+                                                {sprite(64, 64), nullptr, "3"}, {sprite(64, 64), nullptr, "4"}};
   Vellum::PlayObj* coins = Obj("coins");
   coins->lockedWithCoins = 20;
   Vellum::PlayObj* level = Obj("level");
@@ -394,6 +399,64 @@ TEST_F(ScrollMenuTest, TheMenuIsLaidOutFromItemData) {
     EXPECT_EQ(names, badges[i]) << i;
     EXPECT_EQ(pic->GetComponent<ScrollViewItem>()->itemID, i - 1);
   }
+}
+
+// An entry without a sprite shows its skeletal picture: the skeleton (one red 4 x 2 unit region)
+// is posed by its own animation and drawn whole into the entry, fitted to 150 x 75.
+TEST_F(ScrollMenuTest, ASkeletalEntryDrawsItsWholeSkeletonFittedIntoTheEntry) {
+  kiln::FieldContext ctx;
+  auto data = kiln::SkeletonData::Parse(
+      kiln::Json::parse(R"({"bones": [{"name": "root"}], "slots": [{"name": "body", "attachment": "body"}],
+                            "animations": [{"name": "idle", "duration": 1}]})"),
+      ctx);
+  ASSERT_TRUE(data);
+  auto tex = std::make_shared<kiln::Texture2D>(40, 20);
+  tex->SetPixels(std::vector<kiln::Color>(40 * 20, kiln::Color{1, 0, 0, 1}));
+  auto region = std::make_shared<kiln::RegionAttachment>();
+  region->name = "body";
+  region->sprite = kiln::Sprite::Create(tex, kiln::Rect(0, 0, 40, 20), {0.5f, 0.5f}, 10);
+  region->width = 4;
+  region->height = 2;
+  auto skin = std::make_shared<kiln::Skin>("default");
+  skin->SetAttachment(0, "body", region);
+  data->skins.push_back(skin);
+
+  kiln::GameObject* root = kiln::GameObject::Create("canvas");
+  root->AddComponent<kiln::RectTransform>();
+  root->AddComponent<kiln::Canvas>();
+  kiln::GameObject* menu = kiln::GameObject::Create("menu");
+  menu->AddComponent<kiln::RectTransform>();
+  menu->transform()->SetParent(root->transform(), false);
+  auto* sv = menu->AddComponent<Quorvik::ScrollView>();
+  kiln::GameObject* pic = sv->AddNewImage(menu->transform(), {nullptr, data, std::nullopt}, 0, 1, Quorvik::ScrollView::LOCKED_NONE, 0);
+  pic->transform()->parent()->GetComponent<kiln::Image>()->color = kiln::Color{0, 0, 0, 0};  // a clear tile
+  ASSERT_NE(pic->GetComponent<kiln::SkeletonAnimation>(), nullptr);
+  ASSERT_NE(pic->GetComponent<Quorvik::SkeletonGraphic>(), nullptr);
+  EXPECT_EQ(pic->GetComponent<kiln::RectTransform>()->sizeDelta().x, 150);
+  EXPECT_EQ(pic->GetComponent<kiln::RectTransform>()->sizeDelta().y, 75) << "the skeleton's aspect";
+
+  auto screen = std::make_shared<kiln::RenderTexture>(200, 200);
+  std::shared_ptr<kiln::RenderTexture> before = kiln::RenderTexture::screen();
+  cam->gameObject()->SetActive(false);  // only the canvas
+  kiln::RenderSystem::RenderFrame(screen);
+  kiln::RenderTexture::SetScreen(before);
+  cam->gameObject()->SetActive(true);
+  kiln::Texture2D shot(200, 200);
+  kiln::RenderTexture::set_active(screen);
+  shot.ReadPixels(kiln::Rect(0, 0, 200, 200), 0, 0);
+  kiln::RenderTexture::set_active(nullptr);
+  int red = 0, minX = 200, maxX = -1, minY = 200, maxY = -1;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) {
+      kiln::Color c = shot.GetPixel(x, y);
+      if (c.r < 0.9f || c.g > 0.1f) continue;
+      ++red;
+      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    }
+  EXPECT_NEAR(red, 150 * 75, 150 * 4) << "the whole region is drawn";
+  EXPECT_NEAR(maxX - minX + 1, 150, 2);
+  EXPECT_NEAR(maxY - minY + 1, 75, 2);
+  EXPECT_NEAR((minX + maxX) / 2.0, 100, 2) << "centred in the entry";
 }
 
 TEST_F(ScrollMenuTest, ArrowsOfAFollowingMenuFollowItsList) {

@@ -41,7 +41,7 @@ void Template52::Start() {
       PlayObj* p = t->playObj.get();
       if (!p || !t->draggableLock) continue;
       if (std::find(unlockedDraggablesList.begin(), unlockedDraggablesList.end(), p->imgID) == unlockedDraggablesList.end()) continue;
-      t->draggableLock->RemoveLock(false);
+      t->draggableLock->OpenLock(false);
       t->transform()->SetParent(nullptr, true);
     }
   }

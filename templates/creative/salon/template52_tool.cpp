@@ -20,17 +20,9 @@ void Template52Tool::Start() {
   });
   PlayObj* p = playObj.get();
   if (p && (p->lockedWithAd || p->lockedWithCoins > 0)) {
-    // The tool moves under a holder object that shows the lock.
-    kiln::GameObject* holder = kiln::GameObject::Create(gameObject()->name + " lock");
-    holder->transform()->set_position(transform()->position());
-    holder->transform()->SetParent(transform()->parent(), true);
-    transform()->SetParent(holder->transform(), true);
+    // The tool moves under a holder object that shows its lock's badge.
     auto* lock = gameObject()->AddComponent<ToolLock>();
-    lock->playObj.reset(p);
-    // The holder shows the kind of lock; removing the lock hides it.
-    kiln::GameObject* badge = kiln::GameObject::Create(p->lockedWithAd ? "ad lock" : "coin lock");
-    badge->transform()->SetParent(holder->transform(), false);
-    (p->lockedWithAd ? lock->adLock : lock->coinLock).reset(badge);
+    lock->InitItemLock(p);
     draggableLock.reset(lock);
   }
 }

@@ -19,6 +19,7 @@
 #include "engine/render/camera.h"
 #include "scene/scene_status_list.h"
 #include "engine/anim/slicer.h"
+#include "scene/tool_lock.h"
 #include "templates/creative/salon/template52.h"
 #include "templates/creative/salon/template52_layer.h"
 #include "templates/creative/salon/template52_tools.h"
@@ -98,7 +99,12 @@ TEST_F(SlicingDemoTest, SwipesHalveTheFruitAndMissTheBee) {
 }
 
 TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
+  Quorvik::SavedData::SetInt("coins", 10);
   auto script = Play("salon");
+  // The scissors are locked behind 10 coins: their badge shows until the road's tap buys them.
+  kiln::GameObject* badge = nullptr;
+  bool badgeGone = false;
+  std::vector<int> unlocked;
   bool left = false, turned = false, dried = false;
   int shapedAfterReset = -1, pieces = 0, fell = 0;
   std::set<kiln::GameObject*> piecesSeen;
@@ -109,6 +115,11 @@ TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
       left = true;
       break;
     }
+    if (auto* sc = kiln::FindObjectOfType<Vellum::Template52Scissors>()) {
+      if (f == 0 && sc->draggableLock) badge = sc->draggableLock->coinLock.get();
+      if (badge && !badge->activeInHierarchy()) badgeGone = true;
+    }
+    if (auto* t = kiln::FindObjectOfType<Vellum::Template52>()) unlocked = t->unlockedDraggablesList;
     auto* dryer = kiln::FindObjectOfType<Vellum::Template52Dryer>();
     int shaped = 0;
     for (Vellum::Template52Layer* l : kiln::FindObjectsOfType<Vellum::Template52Layer>()) {
@@ -147,6 +158,10 @@ TEST_F(SlicingDemoTest, TheSalonToolsStyleAndCutTheOwlsFeathers) {
   EXPECT_EQ(shapedAfterReset, 4) << "five shaped, the leftmost shown as at first again";
   EXPECT_GE(int(piecesSeen.size()), 10) << "the scissors cut every feather in two";
   EXPECT_GE(fell, 5) << "the tips fell and were destroyed";
+  ASSERT_NE(badge, nullptr) << "the scissors' coin badge";
+  EXPECT_TRUE(badgeGone) << "bought, the badge went";
+  EXPECT_EQ(Quorvik::SavedData::GetInt("coins"), 0) << "the scissors cost 10 coins";
+  EXPECT_EQ(unlocked, (std::vector<int>{5214})) << "the purchase is listed for saving";
 }
 
 }  // namespace
