@@ -1,9 +1,12 @@
 // SavedData::Save at 100, 1,000 and 10,000 keys, in paired rounds (ours and the peer one after
 // the other, the order alternating; the median of the per-round ratios):
 // - the main thread's share of a save against a bare copy of the same pairs;
-// - the worker's write (text, temp file, validation, replace, backup, preferences flush)
-//   against a bare crash-safe write of the same bytes (temp file, fsync, rename, folder fsync),
-//   checked to write the same number of bytes.
+// - the worker's write against a bare crash-safe write of the same bytes. A save puts two files
+//   on disk: the store file (saved_data.json, through its temp and backup files) and the
+//   preferences file that mirrors every key (player_prefs.json, with its backup), each in its own
+//   folder. The peer writes the bytes of both files as ours left them, each through a temp file,
+//   flush, rename and folder flush, at its best (both flushes started before either is waited
+//   for), and every byte of both is checked to be the same as ours.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -55,23 +58,46 @@ void FillStore(int n) {
   SavedDataFiles::WaitForPendingSaves(60);
 }
 
-// The peer of the worker: the same bytes written so that a crash leaves the old or the new file.
-double DurableWrite(const std::string& folder, const std::string& bytes) {
-  auto start = Clock::now();
-  std::string temp = folder + "/bare.tmp", target = folder + "/bare.json";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+// One file of a save as it lies on disk after ours: the folder, the name, the bytes.
+struct WrittenFile {
+  std::string folder, name, bytes;
+};
+
+bool WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  ::fsync(fd);
-  ::close(fd);
-  ::rename(temp.c_str(), target.c_str());
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ::fsync(dir);
-  ::close(dir);
+  return true;
+}
+
+// The peer of the worker: the same files' bytes written so that a crash leaves each file old or
+// new, at its best for several files: every temp file written and its flush started before any
+// is waited for, then each flushed, renamed over its bare twin, and each folder flushed once.
+double DurableWrite(const std::vector<WrittenFile>& files) {
+  auto start = Clock::now();
+  std::vector<int> fds;
+  for (const WrittenFile& f : files) {
+    int fd = ::open((f.folder + "/bare_" + f.name + ".tmp").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd >= 0 && WriteAll(fd, f.bytes)) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    fds.push_back(fd);
+  }
+  for (int fd : fds) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  std::vector<std::string> folders;
+  for (const WrittenFile& f : files) {
+    ::rename((f.folder + "/bare_" + f.name + ".tmp").c_str(), (f.folder + "/bare_" + f.name).c_str());
+    if (std::find(folders.begin(), folders.end(), f.folder) == folders.end()) folders.push_back(f.folder);
+  }
+  for (const std::string& folder : folders) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(dir);
+    ::close(dir);
+  }
   return Since(start);
 }
 
@@ -115,12 +141,16 @@ Result Measure(int n) {
       std::tie(main, worker) = ours();
       bare_copy = copy();
     }
-    std::string written;
-    kiln::ReadFile(Folder() + "/data/" + SavedData::SAVED_DATA_FILE, written);
-    double durable = DurableWrite(Folder() + "/data", written);
-    std::string bare;
-    kiln::ReadFile(Folder() + "/data/bare.json", bare);
-    if (bare.size() != written.size()) return Result{.same_bytes = false};
+    // Everything the worker wrote: the store file and the preferences file it flushed.
+    std::vector<WrittenFile> written = {{Folder() + "/data", SavedData::SAVED_DATA_FILE, ""},
+                                        {Folder() + "/prefs", "player_prefs.json", ""}};
+    for (WrittenFile& f : written) kiln::ReadFile(f.folder + "/" + f.name, f.bytes);
+    double durable = DurableWrite(written);
+    for (const WrittenFile& f : written) {
+      std::string bare;
+      if (f.bytes.empty() || !kiln::ReadFile(f.folder + "/bare_" + f.name, bare) || bare != f.bytes)
+        return Result{.same_bytes = false};
+    }
     main_ratios.push_back(main / bare_copy);
     worker_ratios.push_back(worker / durable);
     mains.push_back(main);
