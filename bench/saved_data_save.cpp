@@ -110,12 +110,11 @@ struct Result {
   double main_ratio = 0, worker_ratio = 0;
   double main_ms = 0, copy_ms = 0, worker_ms = 0, durable_ms = 0;
   bool same_bytes = true;
-  double file_ms = 0, prefs_ms = 0;  // the worker's two parts
 };
 
 Result Measure(int n) {
   FillStore(n);
-  std::vector<double> main_ratios, worker_ratios, mains, copies, workers, durables, files, prefs;
+  std::vector<double> main_ratios, worker_ratios, mains, copies, workers, durables;
   for (int round = 0; round < ROUNDS; ++round) {
     SavedData::SetInt("coins", round);  // a change, as before a real save
     auto ours = [&] {
@@ -123,9 +122,7 @@ Result Measure(int n) {
       SavedData::Save();
       double main = Since(start);
       SavedDataFiles::WaitForPendingSaves(60);
-      files.push_back(SavedDataFiles::LastFileWriteSeconds());
-      prefs.push_back(SavedDataFiles::LastPreferencesFlushSeconds());
-      return std::pair(main, SavedDataFiles::LastFileWriteSeconds() + SavedDataFiles::LastPreferencesFlushSeconds());
+      return std::pair(main, SavedDataFiles::LastWriteSeconds());
     };
     auto copy = [&] {
       auto start = Clock::now();
@@ -159,7 +156,7 @@ Result Measure(int n) {
     durables.push_back(durable);
   }
   return Result{Median(main_ratios), Median(worker_ratios), Median(mains) * 1e3, Median(copies) * 1e3,
-                Median(workers) * 1e3, Median(durables) * 1e3, true, Median(files) * 1e3, Median(prefs) * 1e3};
+                Median(workers) * 1e3, Median(durables) * 1e3, true};
 }
 
 }  // namespace
@@ -176,9 +173,8 @@ int main(int argc, char** argv) {
   SavedData::ResetForTests();
   std::filesystem::remove_all(Folder());
   for (const auto& [n, r] : results) {
-    std::printf("saved data, %d keys: main thread %.3f ms (bare copy %.3f ms), worker %.3f ms: file %.3f ms, "
-                "preferences %.3f ms (bare durable write %.3f ms)%s\n",
-                n, r.main_ms, r.copy_ms, r.worker_ms, r.file_ms, r.prefs_ms, r.durable_ms, r.same_bytes ? "" : ", BYTES DIFFER");
+    std::printf("saved data, %d keys: main thread %.3f ms (bare copy %.3f ms), worker %.3f ms (bare durable write %.3f ms)%s\n",
+                n, r.main_ms, r.copy_ms, r.worker_ms, r.durable_ms, r.same_bytes ? "" : ", BYTES DIFFER");
   }
   for (const auto& [n, r] : results) {
     if (n != 10000) continue;  // judged at 10,000 keys
