@@ -94,16 +94,21 @@ bool KeepAsBackup(const std::string& main, const std::string& backup) {
   return kiln::ReadFile(main, old) && kiln::WriteFileAtomic(backup, old);
 }
 
-// temp's bytes, once on the disk, are checked and put in place: temp is renamed over main, so
-// that a complete main file exists at every moment, and the former main is kept as backup.
-// True when main holds the new text; the folder flush is the caller's.
-bool ReplaceMain(PendingSave& save, kiln::StartedWrite& temp_write, const std::string& temp) {
+void ReportFailure(const std::string& message) {
+  kiln::Debug::LogError(message);
+  SavedDataFiles::SendError(message);
+}
+
+// temp is written and flushed, checked, and put in place: renamed over main, so that a complete
+// main file exists at every moment, with the former main kept as backup. True when main holds
+// the new text; the folder flush is the caller's.
+bool WriteAndReplaceMain(PendingSave& save) {
   const std::string main = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE);
+  const std::string temp = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_TEMP);
   const std::string backup = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_BACKUP);
-  if (!temp_write.Finish()) {
-    std::string message = "SavedData::SaveToFile: could not write " + temp;
-    kiln::Debug::LogError(message);
-    SavedDataFiles::SendError(message);
+  kiln::StartedWrite temp_write;
+  if (!kiln::EnsureDirectory(save.folder) || !temp_write.Start(temp, {save.text}) || !temp_write.Finish()) {
+    ReportFailure("SavedData::SaveToFile: could not write " + temp);
     return false;
   }
   if (!(save.from_snapshot ? SavedDataFiles::IsWrittenFileValid(temp, save.text) : SavedDataFiles::IsJsonFileValid(temp)))
@@ -116,38 +121,25 @@ bool ReplaceMain(PendingSave& save, kiln::StartedWrite& temp_write, const std::s
   } else {
     written = kiln::WriteFileAtomic(main, save.text, false);  // first save: temp stays beside main
   }
-  if (!written) {
-    std::string message = "SavedData::SaveToFile: could not replace " + main;
-    kiln::Debug::LogError(message);
-    SavedDataFiles::SendError(message);
-  }
+  if (!written) ReportFailure("SavedData::SaveToFile: could not replace " + main);
   return written;
 }
 
-// One save: temp is written, flushed, checked and put in place; then the preferences (when this
-// save flushes them) are made into their text and set on their way to the disk while the data
-// folder is flushed, and put in place likewise. The preferences are taken only once the store
-// file is in place, as late as before, so that values set just after the save still go along.
+// One save: the store file is put in place; then the preferences (when this save flushes them)
+// are made into their text and set on their way to the disk while the data folder is flushed,
+// and put in place likewise. The preferences are taken only once the store file is in place,
+// so that values set just after the save, while the file was written, still go along.
 // Whatever moment a crash hits, main, temp or backup holds a complete store and the
 // preferences file holds its new or its former text.
 void WriteSave(PendingSave& save) {
   auto start = std::chrono::steady_clock::now();
-  const std::string temp = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_TEMP);
   if (save.from_snapshot) {
     save.text = save.pieces.empty() ? SavedDataFiles::GenerateJSON(save.snapshot) : SavedDataFiles::GenerateJSON(save.pieces);
     save.snapshot = {};
     save.pieces = {};
   }
   SavedDataFiles::AddPadding(save.text);
-  kiln::StartedWrite temp_write;
-  bool written = false;
-  if (kiln::EnsureDirectory(save.folder) && temp_write.Start(temp, {save.text})) {
-    written = ReplaceMain(save, temp_write, temp);
-  } else {
-    std::string message = "SavedData::SaveToFile: could not write " + temp;
-    kiln::Debug::LogError(message);
-    SavedDataFiles::SendError(message);
-  }
+  const bool written = WriteAndReplaceMain(save);
   auto sync_folder = [&] {
     if (written) SavedDataFiles::SyncFolder(save.folder);
   };
