@@ -1,5 +1,6 @@
 #include "engine/platform/player_prefs_text.h"
 
+#include <cmath>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
