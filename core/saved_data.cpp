@@ -209,15 +209,17 @@ bool SaveMap(const SavedDataPairs* given) {
   }
   StoreSaveParameters();
   SavedData::SetInt(SavedData::GENERATION_KEY, ++generation);
-  // The main thread only takes a flat copy of the pairs; the writer makes the text.
-  std::vector<SavedDataPairs::Pair> snapshot = given ? given->entries() : pairs->entries();
   if (given) {
+    // A map given once: a flat copy of its pairs, made into the text by the writer.
     SavedDataPairs with_generation;
-    for (auto& [key, value] : snapshot) with_generation.Set(key, std::move(value));
+    for (const auto& [key, value] : given->entries()) with_generation.Set(key, value);
     with_generation.Set(SavedData::GENERATION_KEY, std::to_string(generation));
-    snapshot = with_generation.entries();
+    SavedDataFiles::SaveSnapshotToFile(with_generation.entries(), "", true);
+  } else {
+    // The store's text pieces: those of unchanged pairs are shared, the few changed ones are
+    // made again here; the writer joins them.
+    SavedDataFiles::SaveSnapshotToFile(pairs->TextPieces(), "", true);
   }
-  SavedDataFiles::SaveSnapshotToFile(std::move(snapshot), "", true);
   SavedData::has_modifications = false;
   return true;
 }

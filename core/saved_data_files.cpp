@@ -24,6 +24,7 @@
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
 #include "engine/platform/player_prefs.h"
+#include "engine/platform/started_write.h"
 #include "engine/platform/tasks.h"
 #include "engine/platform/web_request.h"
 
@@ -32,7 +33,9 @@ namespace {
 
 struct PendingSave {
   std::string text;
-  std::vector<SavedDataPairs::Pair> snapshot;  // made into the text by the writer when set
+  // Made into the text by the writer when from_snapshot: the pairs, or the pieces of their text.
+  std::vector<SavedDataPairs::Pair> snapshot;
+  std::vector<SavedDataPairs::TextPiece> pieces;
   bool from_snapshot = false;
   std::string folder;
   bool flush_preferences = false;
@@ -50,9 +53,8 @@ WriteQueue& Queue() {
   return *queue;
 }
 
-std::atomic<double> last_file_write_seconds{0};
+std::atomic<double> last_write_seconds{0};
 std::atomic<long long> finished_writes{0};
-std::atomic<double> last_preferences_flush_seconds{0};
 
 std::mutex& ServerLock() {
   static std::mutex m;
@@ -78,24 +80,6 @@ void SavedDataFiles::SyncFolder(const std::string& folder) {
 
 namespace {
 
-// Writes the whole text and flushes it to the disk. The file may be torn by a crash; that is
-// what validation and the read order are for.
-bool WriteAndSync(const std::string& path, const std::string& text) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const char* p = text.data();
-  size_t left = text.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  bool ok = left == 0 && ::fsync(fd) == 0;
-  return ::close(fd) == 0 && ok;
-}
-
 // backup becomes the current main file, in one atomic step: a hard link (or, where the file
 // system has none, a copy) under a scratch name is renamed over the old backup.
 bool KeepAsBackup(const std::string& main, const std::string& backup) {
@@ -110,46 +94,58 @@ bool KeepAsBackup(const std::string& main, const std::string& backup) {
   return kiln::ReadFile(main, old) && kiln::WriteFileAtomic(backup, old);
 }
 
-// One save: temp is written and flushed, validated, and then renamed over main, so that a
-// complete main file exists at every moment; the former main is kept as backup. Two flushes
-// to the disk per save: temp's content before the rename, and the folder after it.
-void WriteSave(PendingSave& save) {
-  auto start = std::chrono::steady_clock::now();
+void ReportFailure(const std::string& message) {
+  kiln::Debug::LogError(message);
+  SavedDataFiles::SendError(message);
+}
+
+// temp is written and flushed, checked, and put in place: renamed over main, so that a complete
+// main file exists at every moment, with the former main kept as backup. True when main holds
+// the new text; the folder flush is the caller's.
+bool WriteAndReplaceMain(PendingSave& save) {
   const std::string main = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE);
   const std::string temp = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_TEMP);
   const std::string backup = kiln::JoinPath(save.folder, SavedDataFiles::SAVED_DATA_FILE_BACKUP);
+  kiln::StartedWrite temp_write;
+  if (!kiln::EnsureDirectory(save.folder) || !temp_write.Start(temp, {save.text}) || !temp_write.Finish()) {
+    ReportFailure("SavedData::SaveToFile: could not write " + temp);
+    return false;
+  }
+  if (!(save.from_snapshot ? SavedDataFiles::IsWrittenFileValid(temp, save.text) : SavedDataFiles::IsJsonFileValid(temp)))
+    return false;
+  bool written;
+  if (kiln::FileExists(main)) {
+    if (!KeepAsBackup(main, backup))
+      kiln::Debug::LogWarning("SavedData::SaveToFile: could not keep " + main + " as backup");
+    written = ::rename(temp.c_str(), main.c_str()) == 0;
+  } else {
+    written = kiln::WriteFileAtomic(main, save.text, false);  // first save: temp stays beside main
+  }
+  if (!written) ReportFailure("SavedData::SaveToFile: could not replace " + main);
+  return written;
+}
+
+// One save: the store file is put in place; then the preferences (when this save flushes them)
+// are made into their text and set on their way to the disk while the data folder is flushed,
+// and put in place likewise. The preferences are taken only once the store file is in place,
+// so that values set just after the save, while the file was written, still go along.
+// Whatever moment a crash hits, main, temp or backup holds a complete store and the
+// preferences file holds its new or its former text.
+void WriteSave(PendingSave& save) {
+  auto start = std::chrono::steady_clock::now();
   if (save.from_snapshot) {
-    save.text = SavedDataFiles::GenerateJSON(save.snapshot);
+    save.text = save.pieces.empty() ? SavedDataFiles::GenerateJSON(save.snapshot) : SavedDataFiles::GenerateJSON(save.pieces);
     save.snapshot = {};
+    save.pieces = {};
   }
   SavedDataFiles::AddPadding(save.text);
-  bool written = false;
-  if (!kiln::EnsureDirectory(save.folder) || !WriteAndSync(temp, save.text)) {
-    std::string message = "SavedData::SaveToFile: could not write " + temp;
-    kiln::Debug::LogError(message);
-    SavedDataFiles::SendError(message);
-  } else if (save.from_snapshot ? SavedDataFiles::IsWrittenFileValid(temp, save.text)
-                                 : SavedDataFiles::IsJsonFileValid(temp)) {
-    if (kiln::FileExists(main)) {
-      if (!KeepAsBackup(main, backup))
-        kiln::Debug::LogWarning("SavedData::SaveToFile: could not keep " + main + " as backup");
-      written = ::rename(temp.c_str(), main.c_str()) == 0;
-      if (written) SavedDataFiles::SyncFolder(save.folder);
-    } else {
-      written = kiln::WriteFileAtomic(main, save.text);  // first save: temp stays beside main
-    }
-    if (!written) {
-      std::string message = "SavedData::SaveToFile: could not replace " + main;
-      kiln::Debug::LogError(message);
-      SavedDataFiles::SendError(message);
-    }
-  }
-  last_file_write_seconds = SecondsSince(start);
-  if (save.flush_preferences) {
-    auto flush = std::chrono::steady_clock::now();
-    kiln::PlayerPrefs::Save();
-    last_preferences_flush_seconds = SecondsSince(flush);
-  }
+  const bool written = WriteAndReplaceMain(save);
+  auto sync_folder = [&] {
+    if (written) SavedDataFiles::SyncFolder(save.folder);
+  };
+  if (save.flush_preferences) kiln::PlayerPrefs::Save(sync_folder);
+  else sync_folder();
+  last_write_seconds = SecondsSince(start);
 }
 
 // Runs on a worker: writes the head of the queue, removes it, and goes on while more wait.
@@ -221,6 +217,17 @@ void SavedDataFiles::SaveSnapshotToFile(std::vector<SavedDataPairs::Pair> snapsh
                                         bool flush_preferences) {
   auto save = std::make_shared<PendingSave>();
   save->snapshot = std::move(snapshot);
+  save->from_snapshot = true;
+  save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
+  save->flush_preferences = flush_preferences;
+  Enqueue(std::move(save));
+}
+
+void SavedDataFiles::SaveSnapshotToFile(std::vector<SavedDataPairs::TextPiece> pieces, const std::string& sub_folder,
+                                        bool flush_preferences) {
+  if (pieces.empty()) return SaveSnapshotToFile(std::vector<SavedDataPairs::Pair>{}, sub_folder, flush_preferences);
+  auto save = std::make_shared<PendingSave>();
+  save->pieces = std::move(pieces);
   save->from_snapshot = true;
   save->folder = kiln::JoinPath(kiln::Application::persistentDataPath(), sub_folder);
   save->flush_preferences = flush_preferences;
@@ -414,7 +421,6 @@ bool SavedDataFiles::SaveToFileInEditor(std::string text, const std::string& pat
 }
 
 long long SavedDataFiles::FinishedWriteCount() { return finished_writes.load(); }
-double SavedDataFiles::LastFileWriteSeconds() { return last_file_write_seconds.load(); }
-double SavedDataFiles::LastPreferencesFlushSeconds() { return last_preferences_flush_seconds.load(); }
+double SavedDataFiles::LastWriteSeconds() { return last_write_seconds.load(); }
 
 }  // namespace Quorvik

@@ -37,16 +37,23 @@ class SavedDataFiles {
   // line) so that one bad value never makes the whole file unreadable.
   static std::string GenerateJSON(const SavedDataPairs& pairs);
   static std::string GenerateJSON(const std::vector<SavedDataPairs::Pair>& pairs);
+  // The same text from the pieces of SavedDataPairs::TextPieces.
+  static std::string GenerateJSON(const std::vector<SavedDataPairs::TextPiece>& pieces);
+  static constexpr const char* TEXT_START = "{\n\t\"pairs\":[";  // the text before the pairs
+  static constexpr const char* TEXT_END = "\n\t]\n}";           // and after them
   // Pads a text shorter than 100000 UTF-16 units with a newline and spaces to exactly 100000.
   static void AddPadding(std::string& text);
   static size_t Utf16Length(const std::string& utf8);
 
   // Queues one write of `text` under <data folder>/<sub_folder>/ and returns at once. With
-  // flush_preferences the preferences store is written to disk after the file, on the same
-  // worker, so the mirror never costs the main thread a disk write.
+  // flush_preferences the preferences store goes to disk with the file, on the same worker
+  // (both files' flushes overlapping), so the mirror never costs the main thread a disk write.
   static void SaveToFile(std::string text, const std::string& sub_folder, bool flush_preferences = false);
   // As SaveToFile, with the text made from the pairs on the writer, not on the caller's thread.
   static void SaveSnapshotToFile(std::vector<SavedDataPairs::Pair> snapshot, const std::string& sub_folder,
+                                 bool flush_preferences = false);
+  // As SaveToFile, with the text put together from the pieces on the writer.
+  static void SaveSnapshotToFile(std::vector<SavedDataPairs::TextPiece> pieces, const std::string& sub_folder,
                                  bool flush_preferences = false);
   // Waits until every queued write has finished or `seconds` have passed; true when done.
   static bool WaitForPendingSaves(double seconds);
@@ -102,9 +109,9 @@ class SavedDataFiles {
 
   // Writes of the store that have finished (written or failed) in this process.
   static long long FinishedWriteCount();
-  // Seconds the last finished write spent on the file and on the preferences flush (worker).
-  static double LastFileWriteSeconds();
-  static double LastPreferencesFlushSeconds();
+  // Seconds the worker spent on the last finished write: the text, the files, and the
+  // preferences flush when the save had one.
+  static double LastWriteSeconds();
 };
 
 }  // namespace Quorvik

@@ -1,9 +1,13 @@
 // The text of the store file: writing it, padding it and parsing it back.
 #include <nlohmann/json.hpp>
+#include <algorithm>
+#include <memory>
+#include <string_view>
 
 #include "core/json_error_place.h"
 #include "core/saved_data_files.h"
 #include "engine/platform/debug.h"
+#include "engine/platform/json_plain_run.h"
 
 namespace Quorvik {
 namespace {
@@ -39,11 +43,9 @@ bool AppendEscaped(std::string& out, const std::string& s) {
   bool clean = true;
   size_t run = 0;  // start of the bytes copied as they are
   for (size_t i = 0; i < s.size();) {
+    i += kiln::JsonPlainRun(s.data() + i, s.size() - i);
+    if (i == s.size()) break;
     unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') {
-      ++i;
-      continue;
-    }
     if (c >= 0x80) {
       size_t len = Utf8SequenceLength(s, i);
       if (len) {
@@ -170,26 +172,62 @@ SavedDataPairs SavedDataParserPairs::ToDictionary() const {
 
 std::string SavedDataFiles::GenerateJSON(const SavedDataPairs& pairs) { return GenerateJSON(pairs.entries()); }
 
-std::string SavedDataFiles::GenerateJSON(const std::vector<SavedDataPairs::Pair>& pairs) {
-  size_t size = 32;
-  for (const auto& [k, v] : pairs) size += k.size() + v.size() + 32;
-  std::string text;
-  text.reserve(size + size / 8);
-  text += "{\n\t\"pairs\":[";
-  bool first = true;
-  for (const auto& [k, v] : pairs) {
-    if (!first) text += ',';
-    first = false;
-    text += "\n\t\t{\n\t\t\t\"k\":\"";
-    bool clean = AppendEscaped(text, k);
-    text += "\",\n\t\t\t\"v\":\"";
-    clean = AppendEscaped(text, v) && clean;
-    text += "\"\n\t\t}";
-    if (!clean)
-      kiln::Debug::LogWarning("SavedData::GenerateJSON: the pair of key \"" + k +
-                              "\" holds bytes that are not UTF-8; they are written as U+FFFD");
+namespace {
+
+// One pair of the file text: a comma before every pair but the first, then the record.
+void AppendPair(std::string& text, const SavedDataPairs::Pair& pair, bool first) {
+  using namespace std::string_view_literals;
+  const auto& [k, v] = pair;
+  if (!first) text += ',';
+  text += "\n\t\t{\n\t\t\t\"k\":\""sv;
+  bool clean = AppendEscaped(text, k);
+  text += "\",\n\t\t\t\"v\":\""sv;
+  clean = AppendEscaped(text, v) && clean;
+  text += "\"\n\t\t}"sv;
+  if (!clean)
+    kiln::Debug::LogWarning("SavedData::GenerateJSON: the pair of key \"" + k +
+                            "\" holds bytes that are not UTF-8; they are written as U+FFFD");
+}
+
+size_t TextSizeOf(const SavedDataPairs::Pair* from, const SavedDataPairs::Pair* to) {
+  size_t size = 0;
+  for (const auto* p = from; p != to; ++p) size += p->first.size() + p->second.size() + 32;
+  return size + size / 8;
+}
+
+}  // namespace
+
+std::vector<SavedDataPairs::TextPiece> SavedDataPairs::TextPieces() const {
+  pieces_.resize((entries_.size() + PIECE_PAIRS - 1) / PIECE_PAIRS);
+  for (size_t piece = 0; piece < pieces_.size(); ++piece) {
+    if (pieces_[piece]) continue;
+    const Pair* from = entries_.data() + piece * PIECE_PAIRS;
+    const Pair* to = entries_.data() + std::min(entries_.size(), (piece + 1) * PIECE_PAIRS);
+    auto text = std::make_shared<std::string>();
+    text->reserve(TextSizeOf(from, to));
+    for (const Pair* p = from; p != to; ++p) AppendPair(*text, *p, p == entries_.data());
+    pieces_[piece] = std::move(text);
   }
-  text += "\n\t]\n}";
+  return pieces_;
+}
+
+std::string SavedDataFiles::GenerateJSON(const std::vector<SavedDataPairs::Pair>& pairs) {
+  std::string text;
+  text.reserve(32 + TextSizeOf(pairs.data(), pairs.data() + pairs.size()));
+  text += TEXT_START;
+  for (size_t i = 0; i < pairs.size(); ++i) AppendPair(text, pairs[i], i == 0);
+  text += TEXT_END;
+  return text;
+}
+
+std::string SavedDataFiles::GenerateJSON(const std::vector<SavedDataPairs::TextPiece>& pieces) {
+  size_t size = 32;
+  for (const auto& piece : pieces) size += piece->size();
+  std::string text;
+  text.reserve(size);
+  text += TEXT_START;
+  for (const auto& piece : pieces) text += *piece;
+  text += TEXT_END;
   return text;
 }
 

@@ -1,6 +1,9 @@
 #include "engine/platform/player_prefs.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -9,11 +12,13 @@
 #include "engine/platform/application.h"
 #include "engine/platform/debug.h"
 #include "engine/platform/files.h"
+#include "engine/platform/player_prefs_text.h"
+#include "engine/platform/started_write.h"
 
 namespace kiln {
 namespace {
 
-using Value = std::variant<int, float, std::string>;
+using Value = PrefValue;
 using json = nlohmann::json;
 
 struct PrefsState {
@@ -24,6 +29,7 @@ struct PrefsState {
   bool dirty = false;
   unsigned long long generation = 0;  // bumped on every change
   std::map<std::string, Value> values;
+  PlayerPrefsText text;  // the file text of `values`, told of every change
 };
 
 PrefsState& State() {
@@ -45,12 +51,6 @@ void EnsurePath(PrefsState& s) {
 
 const std::string& ResolvedPath(PrefsState& s) { return s.path; }
 
-json FloatToJson(float f) {
-  if (std::isnan(f)) return "NaN";
-  if (std::isinf(f)) return f > 0 ? "Infinity" : "-Infinity";
-  return static_cast<double>(f);
-}
-
 bool FloatFromJson(const json& j, float& out) {
   if (j.is_number()) {
     out = static_cast<float>(j.get<double>());
@@ -65,70 +65,6 @@ bool FloatFromJson(const json& j, float& out) {
     return true;
   }
   return false;
-}
-
-// Appends `text` as a JSON string, as the JSON library writes it (no \u escapes above 0x7f, bad
-// UTF-8 replaced). ASCII is escaped here in one pass, byte for byte as the library writes it; a
-// text with bytes past ASCII goes to the library, which checks the UTF-8 and replaces what is not.
-void AppendString(std::string& out, const std::string& text) {
-  static const char* hex = "0123456789abcdef";
-  const size_t mark = out.size();
-  out += '"';
-  size_t run = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x20 && c < 0x80 && c != '"' && c != '\\') continue;
-    if (c >= 0x80) {
-      out.resize(mark);
-      out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
-      return;
-    }
-    out.append(text, run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
-  }
-  out.append(text, run, std::string::npos);
-  out += '"';
-}
-
-// The store file: the JSON library's pretty form (one tab a level, keys in order), written
-// straight from the values in one walk, without building a document first. Each of the three
-// sections ("floats", "ints", "strings") holds the entries of one value type, each on its own
-// line two tabs in, or is {} when there are none.
-std::string Serialize(const std::map<std::string, Value>& values) {
-  std::string sections[3];  // floats, ints, strings: the file's (sorted) order
-  for (const auto& [key, v] : values) {
-    std::string& out = sections[std::holds_alternative<float>(v) ? 0 : std::holds_alternative<int>(v) ? 1 : 2];
-    out += out.empty() ? "{\n\t\t" : ",\n\t\t";
-    AppendString(out, key);
-    out += ": ";
-    if (auto* i = std::get_if<int>(&v)) out += std::to_string(*i);
-    else if (auto* f = std::get_if<float>(&v)) out += FloatToJson(*f).dump();
-    else AppendString(out, std::get<std::string>(v));
-  }
-  for (std::string& section : sections) section += section.empty() ? "{}" : "\n\t}";
-  std::string out;
-  out.reserve(64 + sections[0].size() + sections[1].size() + sections[2].size());
-  out += "{\n\t\"floats\": ";
-  out += sections[0];
-  out += ",\n\t\"format\": 1,\n\t\"ints\": ";
-  out += sections[1];
-  out += ",\n\t\"strings\": ";
-  out += sections[2];
-  out += "\n}\n";
-  return out;
 }
 
 // Parses a store file. False if it is not a store at all; entries of the wrong type are skipped.
@@ -174,6 +110,7 @@ void LoadLocked(PrefsState& s, std::vector<std::pair<LogType, std::string>>& mes
   s.loaded = true;
   s.dirty = false;
   s.values.clear();
+  s.text.Forget();
   std::string path = ResolvedPath(s);
   std::string text;
   if (!ReadFile(path, text)) {
@@ -219,6 +156,7 @@ auto WithValues(F&& f) {
 void Put(const std::string& key, Value v) {
   WithValues([&](PrefsState& s) {
     s.values[key] = std::move(v);
+    s.text.Changed(key);
     s.dirty = true;
     ++s.generation;
     return 0;
@@ -235,14 +173,22 @@ T Get(const std::string& key, const T& def) {
   });
 }
 
-bool SaveImpl(bool onlyIfChanged) {
+// Writes the store: serialized under the lock, written to a scratch file beside the store file
+// and set on its way to the disk; `meanwhile` (when given) runs while the bytes travel; then
+// the scratch file is waited for and renamed over the store file.
+bool SaveImpl(bool onlyIfChanged, const std::function<void()>* meanwhile) {
   PrefsState& s = State();
   std::lock_guard saveLock(s.saveMutex);
   std::string path, data;
   unsigned long long generation;
+  bool clean;
   {
     std::lock_guard lock(s.mutex);
-    if (onlyIfChanged && (!s.loaded || !s.dirty)) return true;
+    clean = onlyIfChanged && (!s.loaded || !s.dirty);
+  }
+  if (clean) {
+    if (meanwhile) (*meanwhile)();
+    return true;
   }
   EnsurePath(s);
   std::vector<std::pair<LogType, std::string>> messages;
@@ -250,11 +196,18 @@ bool SaveImpl(bool onlyIfChanged) {
     std::lock_guard lock(s.mutex);
     LoadLocked(s, messages);
     path = ResolvedPath(s);
-    data = Serialize(s.values);
+    s.text.Write(s.values, data);
     generation = s.generation;
   }
   Flush(messages);
-  if (!WriteFileAtomic(path, data, false)) {
+  // One save at a time (saveMutex), so one scratch name per process is enough.
+  const std::string dir = ParentPath(path);
+  const std::string scratch = path + ".tmp." + std::to_string(::getpid()) + ".save";
+  StartedWrite write;
+  bool started = (dir.empty() || EnsureDirectory(dir)) && write.Start(scratch, {data});
+  if (meanwhile) (*meanwhile)();
+  if (!write.Finish() || !started || ::rename(scratch.c_str(), path.c_str()) != 0) {
+    ::unlink(scratch.c_str());
     Debug::LogError("PlayerPrefs: cannot write " + path + "; values kept in memory");
     return false;
   }
@@ -263,7 +216,7 @@ bool SaveImpl(bool onlyIfChanged) {
   // are never written again and survive a damaged or replaced file. Where the file system
   // takes no links the bytes are copied. One folder flush covers both renames.
   bool backedUp = LinkFileAtomic(path, path + ".bak") || WriteFileAtomic(path + ".bak", data, false);
-  SyncFolder(ParentPath(path));
+  SyncFolder(dir);
   if (!backedUp) Debug::LogWarning("PlayerPrefs: cannot write the backup " + path + ".bak");
   std::lock_guard lock(s.mutex);
   if (s.path == path && s.generation == generation) s.dirty = false;
@@ -288,6 +241,7 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
   WithValues([&](PrefsState& s) {
     if (s.values.erase(key)) {
+      s.text.Changed(key);
       s.dirty = true;
       ++s.generation;
     }
@@ -298,6 +252,7 @@ void PlayerPrefs::DeleteKey(const std::string& key) {
 void PlayerPrefs::DeleteAll() {
   WithValues([&](PrefsState& s) {
     s.values.clear();
+    s.text.Forget();
     s.dirty = true;
     ++s.generation;
     return 0;
@@ -312,8 +267,9 @@ std::vector<std::string> PlayerPrefs::GetAllKeys() {
   });
 }
 
-bool PlayerPrefs::Save() { return SaveImpl(false); }
-bool PlayerPrefs::SaveIfChanged() { return SaveImpl(true); }
+bool PlayerPrefs::Save() { return SaveImpl(false, nullptr); }
+bool PlayerPrefs::Save(const std::function<void()>& meanwhile) { return SaveImpl(false, &meanwhile); }
+bool PlayerPrefs::SaveIfChanged() { return SaveImpl(true, nullptr); }
 
 void PlayerPrefs::SetStorePath(const std::string& path) {
   PrefsState& s = State();
@@ -322,6 +278,7 @@ void PlayerPrefs::SetStorePath(const std::string& path) {
   s.loaded = false;
   s.dirty = false;
   s.values.clear();
+  s.text.Forget();
   ++s.generation;
 }
 

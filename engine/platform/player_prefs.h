@@ -1,6 +1,7 @@
 #pragma once
 // Small typed key-value store that survives restarts, kept in one JSON file. Values keep their
 // type: reading a key as another type gives the default. Safe from any thread.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct PlayerPrefs {
   // Writes the store atomically (temp file, fsync, rename), then refreshes "<file>.bak", the
   // copy used when the file is found damaged. False (and a log line) if it could not write.
   static bool Save();
+  // Save with other work in the middle, so that the store's way to the disk overlaps it: the
+  // store is written to its scratch file and set going, `meanwhile` runs (a writer putting its
+  // own files on disk), then the save finishes as Save does. `meanwhile` must not save the
+  // preferences itself.
+  static bool Save(const std::function<void()>& meanwhile);
   // Saves only when something changed since the last load or save (pause and quit call it).
   static bool SaveIfChanged();
 

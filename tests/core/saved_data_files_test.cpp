@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "core/app_config.h"
@@ -51,6 +52,41 @@ TEST(SavedDataFormat, GoldenTextOfAnEmptyAndATwoPairStore) {
   ASSERT_EQ(padded.size(), 100000u);
   EXPECT_EQ(padded.substr(0, 18), "{\n\t\"pairs\":[\n\t]\n}\n");
   EXPECT_EQ(padded.find_first_not_of(' ', 18), std::string::npos);
+}
+
+// The text a save writes from the store's kept pieces is the text made afresh from its pairs,
+// after every kind of change, across piece borders; pieces of unchanged pairs are not made again.
+TEST(SavedDataFormat, TheTextFromKeptPiecesIsTheTextMadeAfresh) {
+  SavedDataPairs map;
+  auto key = [](int i) { return "key_" + std::to_string(i); };
+  struct Step { const char* name; std::function<void()> change; };
+  const Step steps[] = {
+      {"empty", [] {}},
+      {"many pairs", [&] { for (int i = 0; i < 300; ++i) map.Set(key(i), "v\"" + std::to_string(i)); }},
+      {"one value changed", [&] { map.Set(key(130), "new"); }},
+      {"one pair added", [&] { map.Set("late", "1"); }},
+      {"the first pair deleted", [&] { map.Erase(key(0)); }},
+      {"a pair in the middle deleted", [&] { map.Erase(key(200)); }},
+      {"the last pair deleted", [&] { map.Erase("late"); }},
+      {"a value that needs repair", [&] { map.Set(key(5), std::string("x\xFFy", 3)); }},
+      {"nothing changed", [] {}},
+      {"cleared", [&] { map.Clear(); }},
+      {"filled again", [&] { for (int i = 0; i < 70; ++i) map.Set(key(i), "again"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    EXPECT_EQ(SavedDataFiles::GenerateJSON(map.TextPieces()), SavedDataFiles::GenerateJSON(map.entries()));
+  }
+  auto before = map.TextPieces();
+  map.Set(key(1), "changed");
+  auto after = map.TextPieces();
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NE(before[0], after[0]);
+  EXPECT_EQ(before[1], after[1]);  // the same text, not made again
+  EXPECT_EQ(before[0]->find("changed"), std::string::npos);  // a snapshot taken before keeps its text
+  EXPECT_NE(after[0]->find("changed"), std::string::npos);
 }
 
 TEST(SavedDataFormat, PaddingCountsUtf16UnitsForOneToFourByteCharacters) {

@@ -1,5 +1,5 @@
 // The saved-data reader: a store file's text read into pairs; what was read is written again
-// and must read back the same.
+// and must read back the same, and the text a save joins from the store's pieces is that text.
 #include <cstdlib>
 #include <string>
 
@@ -18,5 +18,6 @@ KILN_FUZZ_TARGET(saved_data) {
   Quorvik::SavedDataParserPairs back;
   if (!Quorvik::SavedDataFiles::ParseStore(again, back, error)) std::abort();  // our own output must read
   if (back.ToDictionary().size() != map.size()) std::abort();
+  if (Quorvik::SavedDataFiles::GenerateJSON(map.TextPieces()) != again) std::abort();
   return 0;
 }

@@ -297,3 +297,78 @@ TEST_F(PlayerPrefsTest, TheFileIsTheLibrarysPrettyFormOfTheValues) {
 
 }  // namespace
 }  // namespace kiln
+
+namespace kiln {
+namespace {
+
+// Saves after every kind of change keep the file the library's pretty form of the values, also
+// when a store of many keys is made again only where it changed.
+TEST_F(PlayerPrefsTest, EverySaveWritesTheWholeStoreAsItIsNow) {
+  using json = nlohmann::json;
+  json expected = {{"format", 1}, {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+  auto key = [](int i) { return "key_" + std::to_string(1000 + i); };
+  auto setInt = [&](int i, int v) { PlayerPrefs::SetInt(key(i), v); expected["ints"][key(i)] = v; };
+  auto setString = [&](int i, const std::string& v) { PlayerPrefs::SetString(key(i), v); expected["strings"][key(i)] = v; };
+  auto drop = [&](int i) {
+    PlayerPrefs::DeleteKey(key(i));
+    for (const char* section : {"ints", "floats", "strings"}) expected[section].erase(key(i));
+  };
+  struct Step { const char* name; std::function<void()> change; };
+  const Step steps[] = {
+      {"many keys", [&] { for (int i = 0; i < 700; ++i) i % 3 ? setInt(i, i) : setString(i, "s\"" + std::to_string(i)); }},
+      {"one value changed", [&] { setInt(350, -1); }},
+      {"keys before, between and after the others", [&] {
+         PlayerPrefs::SetInt("a", 1);
+         expected["ints"]["a"] = 1;
+         PlayerPrefs::SetFloat("key_1350x", 0.5f);
+         expected["floats"]["key_1350x"] = 0.5;
+         setString(900, "last");
+       }},
+      {"a value that changes its type", [&] { drop(10); setString(10, "now text"); }},
+      {"a run of keys deleted", [&] { for (int i = 100; i < 400; ++i) drop(i); }},
+      {"deleted keys set again", [&] { for (int i = 150; i < 250; ++i) setInt(i, 2 * i); }},
+      {"nothing changed", [] {}},
+      {"everything deleted", [&] {
+         PlayerPrefs::DeleteAll();
+         expected = {{"format", 1}, {"ints", json::object()}, {"floats", json::object()}, {"strings", json::object()}};
+       }},
+      {"filled again", [&] { for (int i = 0; i < 300; ++i) setInt(i, i + 5); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_TRUE(PlayerPrefs::Save());
+    std::string text;
+    ASSERT_TRUE(ReadFile(file, text));
+    EXPECT_EQ(text, expected.dump(1, '\t') + "\n");
+  }
+  // And read back after a restart.
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt(key(299)), 304);
+  EXPECT_FALSE(PlayerPrefs::HasKey(key(300)));
+  PlayerPrefs::SetInt(key(0), 9);
+  expected["ints"][key(0)] = 9;
+  ASSERT_TRUE(PlayerPrefs::Save());
+  std::string text;
+  ASSERT_TRUE(ReadFile(file, text));
+  EXPECT_EQ(text, expected.dump(1, '\t') + "\n");
+}
+
+// The other work of a save runs while the store's bytes travel, and the store is on disk after.
+TEST_F(PlayerPrefsTest, ASaveWithOtherWorkRunsItOnceBeforeTheFileIsInPlace) {
+  PlayerPrefs::SetInt("coins", 5);
+  int ran = 0;
+  bool in_place_during = true;
+  ASSERT_TRUE(PlayerPrefs::Save([&] {
+    ++ran;
+    std::string text;
+    in_place_during = ReadFile(file, text) && text.find("coins") != std::string::npos;
+  }));
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(in_place_during);
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+}
+
+}  // namespace
+}  // namespace kiln
