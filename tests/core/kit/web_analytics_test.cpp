@@ -116,7 +116,9 @@ TEST_F(WebAnalyticsTest, SamplingIsDecidedOncePerInstall) {
   EXPECT_EQ(WebAnalytics::state, WebAnalytics::STATE_SKIPPED);
   EXPECT_EQ(Quorvik::SavedData::GetInt(WebAnalytics::GA_TRACK_ENABLED, -1), 0);
 
-  // Next run: the setting rose to 1.0, the device stays untracked.
+  // Next run: the setting rose to 1.0, the device stays untracked. The game saves when it
+  // goes to the background, before the next run.
+  Quorvik::SavedData::Save();
   Restart();
   WebAnalytics::ResetForTests();
   AppConfig::settings.ga_track_amount = 1.0;
