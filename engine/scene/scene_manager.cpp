@@ -282,6 +282,9 @@ void SceneManager::Process() {
     PendingLoad done = std::move(loads.pending.front());
     loads.pending.erase(loads.pending.begin());
     LoadSceneFromJson(done.data, NameOfPath(path), done.buildIndex, done.mode);
+    // The parsed data is freed on the worker too: freeing a large scene's tree takes a part of
+    // the activation frame worth saving.
+    Tasks::Run([data = std::make_shared<Json>(std::move(done.data))]() mutable { data.reset(); });
     SceneLoads::Finish(*done.op);
     return;
   }
