@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/parsed_files.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/render/runtime_assets.h"
@@ -418,20 +419,25 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& j, FieldContext& c
 }
 
 std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path, FieldContext& ctx) {
-  std::string text;
   std::string full = !path.empty() && path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
-  if (!ReadFile(full, text)) {
-    ctx.Warn("skeleton data not found: " + path);
-    return nullptr;
-  }
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    ctx.Warn("skeleton data is not JSON: " + path);
-    return nullptr;
+  // A file a held scene load parsed on its worker is not read again.
+  std::shared_ptr<const Json> held = ParsedFiles::Find(full);
+  Json own;
+  if (!held) {
+    std::string text;
+    if (!ReadFile(full, text)) {
+      ctx.Warn("skeleton data not found: " + path);
+      return nullptr;
+    }
+    own = Json::parse(text, nullptr, false);
+    if (own.is_discarded()) {
+      ctx.Warn("skeleton data is not JSON: " + path);
+      return nullptr;
+    }
   }
   std::string saved = ctx.where;
   ctx.where = path;
-  auto d = Parse(j, ctx);
+  auto d = Parse(held ? *held : own, ctx);
   ctx.where = saved;
   d->assetPath = path;
   return d;

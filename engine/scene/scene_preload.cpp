@@ -4,6 +4,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/data/parsed_files.h"
 #include "engine/data/record.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
@@ -37,27 +38,38 @@ struct Walk {
     if (depth > 64) return;  // hostile nesting: stop looking, activation reports the data
     if (j.is_string()) {
       const std::string& s = j.get_ref<const std::string&>();
-      auto it = loaders.find(ExtensionOf(s));
+      std::string extension = ExtensionOf(s);
+      if (extension == ".json") {
+        File(s, depth);
+        return;
+      }
+      auto it = loaders.find(extension);
       if (it != loaders.end() && seen.insert(s).second)
         if (auto h = it->second(s)) held.push_back(std::move(h));
       return;
     }
     if (j.is_object()) {
       for (auto it = j.begin(); it != j.end(); ++it) {
-        if (it.key() == "prefab" && it.value().is_string()) Prefab(it.value().get<std::string>(), depth);
+        if (it.key() == "prefab" && it.value().is_string()) File(it.value().get<std::string>(), depth);
         Visit(it.value(), depth + 1);
       }
     } else if (j.is_array()) {
       for (const Json& e : j) Visit(e, depth + 1);
     }
   }
-  void Prefab(const std::string& path, int depth) {
+  // A JSON file the data names (a prefab, skeleton data): parsed once, kept for its reader at
+  // activation, and searched for the assets it names in turn.
+  void File(const std::string& path, int depth) {
     if (!seen.insert(path).second) return;
+    std::string full = path.empty() || path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
     std::string text;
-    if (!ReadFile(JoinPath(Application::dataPath(), path), text)) return;  // activation logs it
+    if (!ReadFile(full, text)) return;  // its reader logs it
     Json j;
     std::string position;
-    if (ParseJsonText(text, j, position)) Visit(j, depth + 1);
+    if (!ParseJsonText(text, j, position)) return;  // and this too
+    auto doc = ParsedFiles::Hold(full, std::move(j));
+    held.push_back(std::const_pointer_cast<Json>(doc));  // only kept alive, never changed
+    Visit(*doc, depth + 1);
   }
 };
 }  // namespace
