@@ -15,6 +15,7 @@ namespace {
 struct Loaders {
   std::mutex mutex;
   std::map<std::string, ScenePreload::Loader> byExtension;
+  std::map<std::string, ScenePreload::Loader> byField;
 };
 Loaders& L() {
   static Loaders* l = new Loaders();
@@ -31,6 +32,7 @@ std::string ExtensionOf(const std::string& path) {
 
 struct Walk {
   std::map<std::string, ScenePreload::Loader> loaders;
+  std::map<std::string, ScenePreload::Loader> fields;
   std::set<std::string> seen;
   std::vector<std::shared_ptr<void>> held;
 
@@ -52,6 +54,8 @@ struct Walk {
       for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "prefab" && it.value().is_string()) File(it.value().get<std::string>(), depth);
         Visit(it.value(), depth + 1);
+        if (auto f = fields.find(it.key()); f != fields.end() && it.value().is_string())
+          if (auto h = f->second(it.value().get<std::string>())) held.push_back(std::move(h));
       }
     } else if (j.is_array()) {
       for (const Json& e : j) Visit(e, depth + 1);
@@ -80,13 +84,20 @@ bool ScenePreload::Register(const std::string& extension, Loader loader) {
   return true;
 }
 
+bool ScenePreload::RegisterField(const std::string& field, Loader loader) {
+  std::lock_guard lock(L().mutex);
+  L().byField[field] = std::move(loader);
+  return true;
+}
+
 std::vector<std::shared_ptr<void>> ScenePreload::LoadAll(const Json& data) {
   Walk w;
   {
     std::lock_guard lock(L().mutex);
     w.loaders = L().byExtension;
+    w.fields = L().byField;
   }
-  if (w.loaders.empty()) return {};
+  if (w.loaders.empty() && w.fields.empty()) return {};
   w.Visit(data, 0);
   return std::move(w.held);
 }

@@ -8,8 +8,10 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <set>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/anim/skeleton.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
@@ -52,6 +54,10 @@ struct Snapshot {
   std::vector<std::string> sounds;    // per audio source, and per sound path in the fields
   std::vector<std::string> log;
   std::vector<std::string> picturePaths;
+  // Skeleton animations and the distinct skeleton data they hold (their users change the data,
+  // so two animations never share one).
+  int skeletons = 0;
+  std::set<const kiln::SkeletonData*> skeletonData;
 };
 
 struct Numbering {
@@ -96,6 +102,10 @@ void Components(kiln::GameObject* go, Snapshot& s) {
     if (auto* r = dynamic_cast<kiln::SpriteRenderer*>(c.get()))
       s.pictures.push_back(go->name + ": " + (r->sprite ? Describe(r->sprite->texture().get()) : "no sprite"));
     if (auto* a = dynamic_cast<kiln::AudioSource*>(c.get())) s.sounds.push_back(go->name + ": " + Describe(a->clip().get()));
+    if (auto* k = dynamic_cast<kiln::SkeletonAnimation*>(c.get())) {
+      ++s.skeletons;
+      if (k->skeletonDataAsset) s.skeletonData.insert(k->skeletonDataAsset.get());
+    }
   }
   for (kiln::Transform* k : go->transform()->children())
     if (k->gameObject()) Components(k->gameObject(), s);
@@ -164,7 +174,8 @@ class HeldLoadTest : public DemoFixture {
 };
 
 TEST_F(HeldLoadTest, AHeldLoadBuildsTheSameSceneAsALoadAtOnce) {
-  // The largest demo scenes, and ones rich in pictures, sounds, prefabs and random starts.
+  // The largest demo scenes, and ones rich in pictures, sounds, prefabs, skeletons (two owls in
+  // the meadow) and random starts.
   for (const std::string target : {"map", "garden", "erasing", "colouring", "dressup", "salon", "juice_bar", "meadow"}) {
     SCOPED_TRACE(target);
     Snapshot once = AtOnce(target);
@@ -182,6 +193,8 @@ TEST_F(HeldLoadTest, AHeldLoadBuildsTheSameSceneAsALoadAtOnce) {
     EXPECT_EQ(held.pictures, once.pictures);
     EXPECT_EQ(held.sounds, once.sounds);
     EXPECT_EQ(held.log, once.log);
+    EXPECT_EQ(held.skeletons, once.skeletons);
+    EXPECT_EQ(held.skeletonData.size(), once.skeletonData.size());
   }
 }
 
