@@ -142,23 +142,27 @@ int main(int argc, char** argv) {
   auto args = kiln::bench::ParsePairedArgs(argc, argv, 15);
   Setup();
   Fresh();
-  // The largest play scene: the longest plain load of three tries each.
+  // The largest play scene: the longest median plain load of five tries each, the tries of all
+  // scenes taken in turn so that a slow moment of the machine does not fall on one scene alone.
+  int count = kiln::SceneManager::sceneCountInBuildSettings();
+  std::vector<std::string> names(count);
+  std::vector<std::vector<double>> tries(count);
+  for (int i = 1; i < count; ++i) names[i] = kiln::SceneManager::GetSceneNameByBuildIndex(i);
+  for (int k = 0; k < 5; ++k)
+    for (int i = 1; i < count; ++i) {
+      bool ok = false;
+      tries[i].push_back(PlainLoad(i, names[i], ok));
+    }
   int target = -1;
   std::string name;
   double slowest = -1;
-  for (int i = 1; i < kiln::SceneManager::sceneCountInBuildSettings(); ++i) {
-    std::string path = kiln::SceneManager::GetScenePathByBuildIndex(i);
-    std::string n = path.substr(path.find_last_of('/') + 1);
-    n = n.substr(0, n.find_last_of('.'));
-    std::vector<double> t;
-    bool ok = false;
-    for (int k = 0; k < 3; ++k) t.push_back(PlainLoad(i, n, ok));
-    double m = kiln::bench::Median(t);
-    std::printf("plain load of %-10s %8.1f us\n", n.c_str(), m / 1e3);
+  for (int i = 1; i < count; ++i) {
+    double m = kiln::bench::Median(tries[i]);
+    std::printf("plain load of %-14s %8.1f us\n", names[i].c_str(), m / 1e3);
     if (m > slowest) {
       slowest = m;
       target = i;
-      name = n;
+      name = names[i];
     }
   }
   std::printf("largest scene: %s\n", name.c_str());
