@@ -3,9 +3,17 @@
 // whose worker reads, parses and decodes, activation, fade out), measured frame by frame,
 // against the same scene loaded at once with no fade, in paired rounds. Reports the frames the
 // change costs and its longest single frame; the ratio compares that frame with the plain load.
-// Both sides must end on the target scene.
+// Both sides must end on the target scene, and the change must have been covered (it starts
+// from a scene whose template fades its changes).
+//
+// The frames run on the fixed clock, so that a change takes the same frames every round. On that
+// clock a frame that finds the worker still busy waits for it; a windowed game (real clock,
+// 60 frames a second) never does. So while the worker reads, the next frame starts one 60 Hz
+// frame after the last one started, as in the game: the worker has the time it has there, and
+// a worker slower than a frame still shows as a waiting frame.
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <thread>
 #include <unistd.h>
 
@@ -21,6 +29,7 @@
 #include "engine/scene/player_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "scene/game_manager.h"
+#include "scene/template.h"
 
 namespace {
 
@@ -49,11 +58,11 @@ void Fresh() {
   kiln::SceneManager::LoadBuildList();
 }
 
-// Gives a scene file read on a worker time to finish between frames (not measured).
-void WaitForRead() {
+// While the worker reads, the next frame starts one 60 Hz frame after `frameStart` (not measured).
+void PaceWhileReading(Clock::time_point frameStart) {
   auto op = Vellum::GameManager::s_currentSceneOperation;
   if (op && !op->isDone() && op->progress() > 0 && op->progress() < 0.9f)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_until(frameStart + std::chrono::microseconds(16667));
 }
 
 bool Settled(const std::string& name) {
@@ -64,9 +73,6 @@ bool Settled(const std::string& name) {
          (!o || (o->isIdle() && o->alpha() <= 0));
 }
 
-// The play scene to start from: any other than the target (build index 0 is the loading scene).
-int StartIndex(int target) { return target == 1 ? 2 : 1; }
-
 void StartOn(int index) {
   Fresh();
   kiln::SceneManager::LoadSceneNow(index);
@@ -74,20 +80,48 @@ void StartOn(int index) {
   for (int i = 0; i < 200 && !Settled(name); ++i) kiln::PlayerLoop::Frame();
 }
 
+// The play scene to start from: the first other than the target (build index 0 is the loading
+// scene) whose template covers its changes with the fade; 1 if none does.
+int StartIndex(int target) {
+  static std::map<int, int> chosen;
+  if (auto it = chosen.find(target); it != chosen.end()) return it->second;
+  int start = 1;
+  for (int i = 1; i < kiln::SceneManager::sceneCountInBuildSettings(); ++i) {
+    if (i == target) continue;
+    StartOn(i);
+    if (Vellum::Template::UseTransition()) {
+      start = i;
+      break;
+    }
+  }
+  return chosen[target] = start;
+}
+
 // The covered change: the longest frame in nanoseconds; frames counted into `frames`.
+// `arrived` is true when the change ended on the target scene and the overlay covered the
+// screen in the frame before the scene changed.
 double CoveredChange(int target, const std::string& name, int& frames, bool& arrived) {
   StartOn(StartIndex(target));
   Vellum::GameManager::LoadScene(name);
   double worst = 0;
   int n = 0;
+  bool changed = false, covered = false;
   for (; n < 600 && !Settled(name); ++n) {
+    auto* gm = Vellum::GameManager::instance();
+    auto* o = gm ? gm->fadeOverlay() : nullptr;
+    bool coveredBefore = o && o->alpha() >= 1;
     auto t0 = Clock::now();
     kiln::PlayerLoop::Frame();
     worst = std::max(worst, std::chrono::duration<double, std::nano>(Clock::now() - t0).count());
-    WaitForRead();
+    kiln::Scene* s = kiln::SceneManager::GetActiveScene();
+    if (s && s->name == name && !changed) {
+      changed = true;
+      covered = coveredBefore;
+    }
+    PaceWhileReading(t0);
   }
   frames = n;
-  arrived = Settled(name);
+  arrived = Settled(name) && covered;
   return worst;
 }
 
@@ -108,23 +142,27 @@ int main(int argc, char** argv) {
   auto args = kiln::bench::ParsePairedArgs(argc, argv, 15);
   Setup();
   Fresh();
-  // The largest play scene: the longest plain load of three tries each.
+  // The largest play scene: the longest median plain load of five tries each, the tries of all
+  // scenes taken in turn so that a slow moment of the machine does not fall on one scene alone.
+  int count = kiln::SceneManager::sceneCountInBuildSettings();
+  std::vector<std::string> names(count);
+  std::vector<std::vector<double>> tries(count);
+  for (int i = 1; i < count; ++i) names[i] = kiln::SceneManager::GetSceneNameByBuildIndex(i);
+  for (int k = 0; k < 5; ++k)
+    for (int i = 1; i < count; ++i) {
+      bool ok = false;
+      tries[i].push_back(PlainLoad(i, names[i], ok));
+    }
   int target = -1;
   std::string name;
   double slowest = -1;
-  for (int i = 1; i < kiln::SceneManager::sceneCountInBuildSettings(); ++i) {
-    std::string path = kiln::SceneManager::GetScenePathByBuildIndex(i);
-    std::string n = path.substr(path.find_last_of('/') + 1);
-    n = n.substr(0, n.find_last_of('.'));
-    std::vector<double> t;
-    bool ok = false;
-    for (int k = 0; k < 3; ++k) t.push_back(PlainLoad(i, n, ok));
-    double m = kiln::bench::Median(t);
-    std::printf("plain load of %-10s %8.1f us\n", n.c_str(), m / 1e3);
+  for (int i = 1; i < count; ++i) {
+    double m = kiln::bench::Median(tries[i]);
+    std::printf("plain load of %-14s %8.1f us\n", names[i].c_str(), m / 1e3);
     if (m > slowest) {
       slowest = m;
       target = i;
-      name = n;
+      name = names[i];
     }
   }
   std::printf("largest scene: %s\n", name.c_str());
@@ -148,7 +186,7 @@ int main(int argc, char** argv) {
       args.rounds, args.seed);
   std::printf("covered change of %s: %.1f frames on average\n", name.c_str(), runs ? double(framesSum) / runs : 0.0);
   bool ok = kiln::bench::ReportPaired("scene_change_longest_frame_vs_plain_load", r, "<=0.5", allArrived && target > 0,
-                                      "a side did not end on the target scene");
+                                      "a side did not end on the target scene, or the change was not covered");
   kiln::PlayerLoop::ResetAll();
   Quorvik::SavedDataFiles::WaitForPendingSaves(5);
   return ok ? 0 : 1;

@@ -2,10 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
 
+#include "engine/data/parsed_files.h"
 #include "engine/platform/application.h"
 #include "engine/platform/files.h"
 #include "engine/render/runtime_assets.h"
+#include "engine/scene/scene_preload.h"
 
 namespace kiln {
 
@@ -417,25 +421,86 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const Json& j, FieldContext& c
   return d;
 }
 
-std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path, FieldContext& ctx) {
-  std::string text;
-  std::string full = !path.empty() && path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
-  if (!ReadFile(full, text)) {
-    ctx.Warn("skeleton data not found: " + path);
-    return nullptr;
+namespace {
+
+std::string FullPath(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
+}
+
+// Skeleton data a held scene load parsed on its worker, one per reference in the scene; each is
+// taken by one reader (its users change it, so it is never shared).
+struct Prepared {
+  std::mutex mutex;
+  std::multimap<std::string, std::weak_ptr<SkeletonData>> byPath;
+};
+Prepared& P() {
+  static Prepared* p = new Prepared();
+  return *p;
+}
+
+std::shared_ptr<SkeletonData> TakePrepared(const std::string& full) {
+  std::lock_guard lock(P().mutex);
+  auto range = P().byPath.equal_range(full);
+  for (auto it = range.first; it != range.second;) {
+    auto d = it->second.lock();
+    it = P().byPath.erase(it);
+    if (d) return d;
   }
-  Json j = Json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    ctx.Warn("skeleton data is not JSON: " + path);
-    return nullptr;
+  return nullptr;
+}
+
+std::shared_ptr<SkeletonData> ReadSkeletonFile(const std::string& path, FieldContext& ctx);
+
+// Only data read without a problem is prepared: a file with problems is read at activation,
+// where its log lines belong.
+std::shared_ptr<void> Prepare(const std::string& path) {
+  FieldContext ctx;
+  ctx.log = false;
+  auto d = ReadSkeletonFile(path, ctx);
+  if (!d || ctx.warnings()) return nullptr;
+  std::lock_guard lock(P().mutex);
+  auto& byPath = P().byPath;
+  for (auto it = byPath.begin(); it != byPath.end();) it = it->second.expired() ? byPath.erase(it) : std::next(it);
+  byPath.emplace(FullPath(path), d);
+  return d;
+}
+[[maybe_unused]] const bool kPrepared = ScenePreload::RegisterField("skeletonDataAsset", Prepare);
+
+}  // namespace
+
+std::shared_ptr<SkeletonData> SkeletonData::Load(const std::string& path, FieldContext& ctx) {
+  if (auto d = TakePrepared(FullPath(path))) return d;
+  return ReadSkeletonFile(path, ctx);
+}
+
+namespace {
+
+std::shared_ptr<SkeletonData> ReadSkeletonFile(const std::string& path, FieldContext& ctx) {
+  std::string full = FullPath(path);
+  // A file a held scene load parsed on its worker is not read again.
+  std::shared_ptr<const Json> held = ParsedFiles::Find(full);
+  Json own;
+  if (!held) {
+    std::string text;
+    if (!ReadFile(full, text)) {
+      ctx.Warn("skeleton data not found: " + path);
+      return nullptr;
+    }
+    own = Json::parse(text, nullptr, false);
+    if (own.is_discarded()) {
+      ctx.Warn("skeleton data is not JSON: " + path);
+      return nullptr;
+    }
   }
   std::string saved = ctx.where;
   ctx.where = path;
-  auto d = Parse(j, ctx);
+  auto d = SkeletonData::Parse(held ? *held : own, ctx);
   ctx.where = saved;
   d->assetPath = path;
   return d;
 }
+
+}  // namespace
 
 std::shared_ptr<SkeletonData> SkeletonData::FromAssetJson(const Json& j, FieldContext& ctx) {
   if (j.is_string()) return Load(j.get<std::string>(), ctx);

@@ -7,6 +7,7 @@
 
 #include "engine/core/object_context.h"
 #include "engine/core/world.h"
+#include "engine/data/parsed_files.h"
 #include "engine/data/record.h"
 #include "engine/data/registry.h"
 #include "engine/platform/application.h"
@@ -287,6 +288,11 @@ std::vector<GameObject*> SceneFile::Instantiate(const Json& data, const std::str
 
 bool SceneFile::Read(const std::string& path, Json& out) {
   std::string full = path.empty() || path[0] == '/' ? path : JoinPath(Application::dataPath(), path);
+  // A file a held scene load parsed on its worker is not read again.
+  if (auto held = ParsedFiles::Find(full)) {
+    out = *held;
+    return true;
+  }
   std::string text;
   if (!ReadFile(full, text)) {
     Debug::LogError("Scene file \"" + path + "\" not found");

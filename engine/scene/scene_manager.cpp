@@ -28,7 +28,9 @@ struct PendingLoad {
   int buildIndex = -1;
   LoadSceneMode mode = LoadSceneMode::Single;
   std::shared_ptr<AsyncOperation> op;  // null for a plain LoadScene
-  std::shared_ptr<Task<ReadScene>> read;
+  // The worker's result is shared, not returned by value: a task hands its value back as a copy,
+  // and a deep copy of a large scene's data would cost the frame what the worker saved.
+  std::shared_ptr<Task<std::shared_ptr<ReadScene>>> read;
   bool readFailed = false;
   Json data;
   std::vector<std::shared_ptr<void>> assets;  // held decoded until activation
@@ -230,13 +232,13 @@ void SceneManager::Process() {
       std::string full = JoinPath(Application::dataPath(), path);
       // Read, parse and decode the named images and sounds on the worker: activation then
       // only builds the objects.
-      p.read = Tasks::Run([full]() -> ReadScene {
-        ReadScene r;
+      p.read = Tasks::Run([full]() -> std::shared_ptr<ReadScene> {
+        auto r = std::make_shared<ReadScene>();
         std::string text;
         if (!ReadFile(full, text)) return r;
-        r.found = true;
-        r.valid = ParseJsonText(text, r.data, r.position);
-        if (r.valid) r.assets = ScenePreload::LoadAll(r.data);
+        r->found = true;
+        r->valid = ParseJsonText(text, r->data, r->position);
+        if (r->valid) r->assets = ScenePreload::LoadAll(r->data);
         return r;
       });
       SceneLoads::SetProgress(*p.op, 0.1f);
@@ -251,8 +253,9 @@ void SceneManager::Process() {
     if (p.read) {
       auto task = std::move(p.read);
       p.read.reset();
-      ReadScene r;
-      if (!task->IsFaulted()) r = task->Result();
+      std::shared_ptr<ReadScene> result = task->IsFaulted() ? nullptr : task->Result();
+      if (!result) result = std::make_shared<ReadScene>();
+      ReadScene& r = *result;
       if (!r.found) {
         Debug::LogError("Scene file \"" + path + "\" not found; the current scene stays");
         p.readFailed = true;
@@ -279,6 +282,9 @@ void SceneManager::Process() {
     PendingLoad done = std::move(loads.pending.front());
     loads.pending.erase(loads.pending.begin());
     LoadSceneFromJson(done.data, NameOfPath(path), done.buildIndex, done.mode);
+    // The parsed data is freed on the worker too: freeing a large scene's tree takes a part of
+    // the activation frame worth saving.
+    Tasks::Run([data = std::make_shared<Json>(std::move(done.data))]() mutable { data.reset(); });
     SceneLoads::Finish(*done.op);
     return;
   }

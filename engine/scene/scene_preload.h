@@ -19,9 +19,13 @@ struct ScenePreload {
   using Loader = std::function<std::shared_ptr<void>(const std::string& path)>;
   // `extension` with its dot, lower case (".png"). Returns true so it can initialise a static.
   static bool Register(const std::string& extension, Loader loader);
-  // Every string of the scene data, and of the prefab files it names (each file once), whose
-  // extension has a loader, loaded once each. Safe on any thread; missing files are logged by
-  // the loaders as they would be at activation.
+  // `field` names a field of scene data whose path values `loader` prepares, once per value
+  // met (for assets that each reader takes for itself). Returns true, as Register.
+  static bool RegisterField(const std::string& field, Loader loader);
+  // Every string of the scene data, and of the JSON files it names (prefabs, skeleton data; each
+  // file once), whose extension has a loader, loaded once each. The JSON files are held parsed
+  // (ParsedFiles) for their readers at activation. Safe on any thread; missing files are logged
+  // by the loaders as they would be at activation.
   static std::vector<std::shared_ptr<void>> LoadAll(const Json& data);
 };
 
