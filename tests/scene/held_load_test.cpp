@@ -15,7 +15,11 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/data/record.h"
+#include "engine/platform/application.h"
+#include "engine/platform/files.h"
 #include "engine/render/texture_assets.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/scene_file.h"
 #include "tests/scene/demo_fixture.h"
 
@@ -44,6 +48,28 @@ std::string Describe(const kiln::AudioClip* c) {
 bool EndsWith(const std::string& s, const char* tail) {
   std::string t = tail;
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// The picture paths a scene file names, directly or through the JSON files it names (prefabs,
+// skeleton data). Pictures that code loads at its start (lock badges from a resource) are not
+// among them: no worker can know of them before the scene runs.
+void NamedPictures(const std::string& path, std::set<std::string>& seen, std::set<std::string>& pictures) {
+  if (!seen.insert(path).second) return;
+  std::string text;
+  if (!kiln::ReadFile(kiln::JoinPath(kiln::Application::dataPath(), path), text)) return;
+  kiln::Json j;
+  std::string position;
+  if (!kiln::ParseJsonText(text, j, position)) return;
+  std::function<void(const kiln::Json&)> visit = [&](const kiln::Json& v) {
+    if (v.is_string()) {
+      const std::string& s = v.get_ref<const std::string&>();
+      if (EndsWith(s, ".png") || EndsWith(s, ".jpg")) pictures.insert(s);
+      else if (EndsWith(s, ".json")) NamedPictures(s, seen, pictures);
+    } else if (v.is_object() || v.is_array()) {
+      for (const kiln::Json& e : v) visit(e);
+    }
+  };
+  visit(j);
 }
 
 // What a loaded scene is made of. Instance ids and the numbers of pictures and meshes made at
@@ -164,8 +190,12 @@ class HeldLoadTest : public DemoFixture {
     Frame();
     Snapshot s = Take(warnings);
     decodedBefore = true;
+    std::set<std::string> seen, named;
+    NamedPictures(kiln::SceneManager::GetScenePathByBuildIndex(kiln::SceneManager::GetBuildIndexByName(target)), seen,
+                  named);
+    EXPECT_FALSE(named.empty());
     for (const std::string& p : s.picturePaths)
-      if (kiln::TextureAssets::Load(p)->GetInstanceID() >= heldId) {
+      if (named.count(p) && kiln::TextureAssets::Load(p)->GetInstanceID() >= heldId) {
         ADD_FAILURE() << p << " was decoded after the load was held";
         decodedBefore = false;
       }
