@@ -18,17 +18,17 @@ using kiln::Vector3;
 }  // namespace
 
 ParticlesController::ParticlesController()
-    : particleOneShots{false, true, true, true, true, false, false, false, false, false},
-      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
-      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
-      particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
-      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f},
+    : particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
       particleStartSpeed{},
       particleEndSpeed{0, 0.1f, 0.5f, 0.1f, 0, 0, 0, 0, 0, 0},
+      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
+      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4},
       particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f, 0.1f, 0.05f, 0.1f, 0.1f, 0.1f},
       particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f},
-      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
-      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4} {}
+      particleOneShots{false, true, true, true, true, false, false, false, false, false},
+      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
+      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
+      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f} {}
 
 float ParticlesController::EaseOut(float t) { return std::sin(t * Mathf::PI / 2); }
 float ParticlesController::EaseIn(float t) { return 1 - std::cos(t * Mathf::PI / 2); }
@@ -232,37 +232,29 @@ void ParticlesController::RebuildMesh() {
   }
   int i = TypeIndex();
   const float startSize = particleStartSizes[i], endSize = particleEndSizes[i];
-  // The four corners of particle k's quad, in the mesh's space.
-  auto corners = [&](int k, Vector3* c) {
-    const CustomParticle& p = particles_[k];
-    float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
-    float qx = q * fx, qy = q * fy;
-    c[0] = {p.position.x - qx, p.position.y - qy, 0};
-    c[1] = {p.position.x + qx, p.position.y - qy, 0};
-    c[2] = {p.position.x - qx, p.position.y + qy, 0};
-    c[3] = {p.position.x + qx, p.position.y + qy, 0};
-    if (!toLocalIdentity_)
-      for (int j = 0; j < 4; ++j) c[j] = toLocal_.MultiplyPoint(c[j]);
-  };
-  // The bounds are those of all vertices in order, taken as the quads are written. Corners 1
-  // and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, which change no
-  // minimum or maximum, so there corners 0 and 3 alone give the same box to the bit.
-  Vector3 c[4];
-  corners(0, c);
-  kiln::VertexBounds box(c[0]);
   Vector3* v = verts.data();
   Color* col = colors.data();
   for (int k = 0; k < n; ++k, v += 4, col += 4) {
-    if (k > 0) corners(k, c);
-    box.Add(c[0]);
-    if (!toLocalIdentity_) {
-      box.Add(c[1]);
-      box.Add(c[2]);
-    }
-    box.Add(c[3]);
-    v[0] = c[0], v[1] = c[1], v[2] = c[2], v[3] = c[3];
-    const Color& pc = particles_[k].color;
-    col[0] = col[1] = col[2] = col[3] = pc;
+    const CustomParticle& p = particles_[k];
+    float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
+    float qx = q * fx, qy = q * fy;
+    float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
+    v[0] = {x0, y0, 0}, v[1] = {x1, y0, 0}, v[2] = {x0, y1, 0}, v[3] = {x1, y1, 0};
+    if (!toLocalIdentity_)
+      for (int c = 0; c < 4; ++c) v[c] = toLocal_.MultiplyPoint(v[c]);
+    col[0] = col[1] = col[2] = col[3] = p.color;
+  }
+  if (!toLocalIdentity_) {
+    mesh_->RecalculateBounds();
+    return;
+  }
+  // Corners 1 and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, and all
+  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would.
+  kiln::VertexBounds box(verts[0]);
+  for (int k = 0; k < n; ++k) {
+    const Vector3* corner = &verts[4 * k];
+    box.AddFlat(corner[0].x, corner[0].y);
+    box.AddFlat(corner[3].x, corner[3].y);
   }
   mesh_->SetBounds(box.bounds());
 }

@@ -81,18 +81,19 @@ class ParticlesController : public kiln::Behaviour {
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
 
  public:
-  // Per-type tables, one value per type 0 to 9.
+  // Per-type tables, one value per type 0 to 9: those read every frame first, together, then
+  // those read at a spawn.
+  std::array<float, 10> particleSpawnTimes{};
+  std::array<float, 10> particleStartSpeed{};
+  std::array<float, 10> particleEndSpeed{};
+  std::array<float, 10> particleGravity{};
+  std::array<float, 10> particleLifeTime{};
+  std::array<float, 10> particleStartSizes{};
+  std::array<float, 10> particleEndSizes{};
   std::array<bool, 10> particleOneShots{};
   std::array<int, 10> particleCounts{};
   std::array<int, 10> particleRandomCounts{};
-  std::array<float, 10> particleSpawnTimes{};
   std::array<float, 10> particleSpeed{};
-  std::array<float, 10> particleStartSpeed{};
-  std::array<float, 10> particleEndSpeed{};
-  std::array<float, 10> particleStartSizes{};
-  std::array<float, 10> particleEndSizes{};
-  std::array<float, 10> particleGravity{};
-  std::array<float, 10> particleLifeTime{};
 
   ParticlesController();
 

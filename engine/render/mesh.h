@@ -21,6 +21,11 @@ class VertexBounds {
     min_ = {std::min(min_.x, v.x), std::min(min_.y, v.y), std::min(min_.z, v.z)};
     max_ = {std::max(max_.x, v.x), std::max(max_.y, v.y), std::max(max_.z, v.z)};
   }
+  // Add({x, y, 0}) for a box whose z bounds are zero already, which it leaves as they are.
+  void AddFlat(float x, float y) {
+    min_.x = std::min(min_.x, x), min_.y = std::min(min_.y, y);
+    max_.x = std::max(max_.x, x), max_.y = std::max(max_.y, y);
+  }
   Bounds bounds() const {
     Bounds b;
     b.SetMinMax(min_, max_);
