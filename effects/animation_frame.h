@@ -4,6 +4,7 @@
 // current cycle has run, the cycles and delay still to come, the bounce state and the mode.
 #pragma once
 
+#include <algorithm>
 #include <array>
 
 #include "engine/core/math.h"
@@ -39,7 +40,15 @@ class AnimationData {
   void set_mask(float v) { m_mask = v; Flag(Property::MASK); }
 
   // Clears every flag; alpha 1, everything else 0.
-  virtual void Reset();
+  virtual void Reset() {
+    m_propertiesAffected.fill(false);
+    m_alpha = 1;
+    m_rotation = 0;
+    m_frame = 0;
+    m_position = {};
+    m_scale = {};
+    m_mask = 0;
+  }
   bool PropertyIsAffected(Property p) const { return m_propertiesAffected[static_cast<int>(p)]; }
 
  private:
@@ -88,5 +97,31 @@ class AnimationFrame : public AnimationData {
 };
 
 const char* ModeName(AnimationFrame::Mode mode);
+
+inline void AnimationFrame::Update(float deltaTime) {
+  // A frame that no Init has set up (speed modifier 0) does not advance.
+  float step = speedModifier != 0 ? speed / speedModifier * deltaTime : 0.0f;
+  bool down = false;
+  if (m_animationMode == Mode::TIMELINE) {
+    m_completed += m_bouncing ? -step : step;
+  } else {
+    if (m_completed == follow_to) return;
+    if (m_completed < follow_to) {
+      m_completed = std::min(m_completed + step, follow_to);
+    } else {
+      // Moving down toward the target: it is reached step by step, not clipped to the limit
+      // (which equals the target) at once.
+      m_completed = std::max(m_completed - step, follow_to);
+      down = true;
+    }
+    if (m_completed < 0) m_completed = 0;
+  }
+  if (m_completed >= limit && !down) {
+    m_completed = limit;
+    if (bounce && !m_bouncing) m_bouncing = true;
+  } else if (m_completed <= 0) {
+    m_completed = 0;
+  }
+}
 
 }  // namespace Quorvik::ScriptedAnimations

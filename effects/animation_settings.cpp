@@ -6,9 +6,7 @@ AnimationSettings::AnimationSettings(std::string keyword, std::string preset, fl
                                      float timeout, bool random_timeout, bool start_timeout, bool invert,
                                      bool invertTime, bool bounce, bool repeatInfinity, kiln::Vector2 scale,
                                      kiln::Vector2 anchor, kiln::Vector2 direction)
-    : m_keyword(std::move(keyword)),
-      m_preset(std::move(preset)),
-      m_speed(speed),
+    : m_speed(speed),
       m_amount(amount),
       m_repeat(repeat),
       m_timeout(timeout),
@@ -20,7 +18,9 @@ AnimationSettings::AnimationSettings(std::string keyword, std::string preset, fl
       m_repeatInfinity(repeatInfinity),
       m_scale(scale),
       m_anchor(anchor),
-      m_direction(direction) {}
+      m_direction(direction),
+      m_keyword(std::move(keyword)),
+      m_preset(std::move(preset)) {}
 
 AnimationSettings AnimationSettings::Copy() const {
   return AnimationSettings(m_keyword, m_preset, m_speed, m_amount, m_repeat, m_timeout, m_random_timeout,

@@ -13,9 +13,8 @@ namespace Quorvik::ScriptedAnimations {
 
 class AnimationSettings {
  public:
+  // The numbers, flags and vectors first, read every frame, together; the names after them.
   EventKey slot = EventKey::NONE;
-  std::string m_keyword;
-  std::string m_preset;
   float m_speed = 5;
   float m_amount = 50;
   float m_repeat = 1;
@@ -30,6 +29,8 @@ class AnimationSettings {
   kiln::Vector2 m_anchor;
   kiln::Vector2 m_direction;
   bool modified = false;
+  std::string m_keyword;
+  std::string m_preset;
 
   AnimationSettings() = default;
   AnimationSettings(std::string keyword, std::string preset, float speed, float amount, float repeat, float timeout,

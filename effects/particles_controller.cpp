@@ -18,22 +18,25 @@ using kiln::Vector3;
 }  // namespace
 
 ParticlesController::ParticlesController()
-    : particleOneShots{false, true, true, true, true, false, false, false, false, false},
-      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
-      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
-      particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
-      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f},
+    : particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
       particleStartSpeed{},
       particleEndSpeed{0, 0.1f, 0.5f, 0.1f, 0, 0, 0, 0, 0, 0},
+      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
+      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4},
       particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f, 0.1f, 0.05f, 0.1f, 0.1f, 0.1f},
       particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f},
-      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
-      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4} {
-  particles_.reserve(64);
-}
+      particleOneShots{false, true, true, true, true, false, false, false, false, false},
+      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
+      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
+      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f} {}
 
 float ParticlesController::EaseOut(float t) { return std::sin(t * Mathf::PI / 2); }
 float ParticlesController::EaseIn(float t) { return 1 - std::cos(t * Mathf::PI / 2); }
+void ParticlesController::Eases(float t, float& easeIn, float& easeOut) {
+  float a = t * Mathf::PI / 2;
+  easeIn = 1 - std::cos(a);
+  easeOut = std::sin(a);
+}
 
 std::shared_ptr<kiln::Sprite> ParticlesController::DefaultParticle() {
   static std::shared_ptr<kiln::Sprite> sprite = [] {
@@ -59,11 +62,6 @@ void ParticlesController::Start() {
   if (!imageRes) imageRes = DefaultParticle();
   mesh_ = std::make_shared<kiln::Mesh>();
   mesh_->name = "particles";
-  // Room for 50 quads, allocated once.
-  mesh_->vertices.reserve(kVertexCount);
-  mesh_->colors.reserve(kVertexCount);
-  mesh_->uv.reserve(kVertexCount);
-  mesh_->triangles.reserve(kIndexCount);
   mf.reset(GetComponent<kiln::MeshFilter>());
   mr.reset(GetComponent<kiln::MeshRenderer>());
   if (!mf) {
@@ -145,7 +143,8 @@ void ParticlesController::CreateParticle() {
   float factor = 1;
   if (type == CustomParticleTypes::Smoke || type == CustomParticleTypes::RainShower || type == CustomParticleTypes::Snow)
     factor = EffectsRandom::Range(0.75f, 1.25f);
-  particles_.emplace_back(pos, velocity, factor * size, color);
+  CustomParticle& p = particles_.emplace_back(pos, velocity, factor * size, color);
+  Eases(p.lifeTime, p.easeIn, p.easeOut);
 }
 
 void ParticlesController::Update() {
@@ -163,23 +162,31 @@ void ParticlesController::Update() {
 
 void ParticlesController::UpdateParticles(float dt) {
   int i = TypeIndex();
+  // Loop invariants, hoisted without changing how any value is rounded.
+  const float fall = 2 * dt * speed, gravity = particleGravity[i], startSpeed = particleStartSpeed[i],
+              endSpeed = particleEndSpeed[i], ageing = dt * speed / particleLifeTime[i];
+  const float step = speed * dt, pushX = speed * direction.x, pushY = speed * direction.y;
+  const bool fades = type != CustomParticleTypes::Snow;
   for (int k = static_cast<int>(particles_.size()) - 1; k >= 0; --k) {
     CustomParticle& p = particles_[k];
-    float e = EaseIn(p.lifeTime);
-    p.velocity.y -= 2 * dt * speed * particleGravity[i];
-    float s = Mathf::LerpUnclamped(particleStartSpeed[i], particleEndSpeed[i], e);
-    p.position.x += speed * dt * (p.velocity.x + speed * direction.x * s) * 0.02f;
-    p.position.y += speed * dt * (p.velocity.y + speed * direction.y * s) * 0.02f;
-    p.lifeTime += dt * speed / particleLifeTime[i];
-    if (type != CustomParticleTypes::Snow) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
-    if (p.lifeTime >= 1) particles_.erase(particles_.begin() + k);
+    float e = p.easeIn;
+    p.velocity.y -= fall * gravity;
+    float s = Mathf::LerpUnclamped(startSpeed, endSpeed, e);
+    p.position.x += step * (p.velocity.x + pushX * s) * 0.02f;
+    p.position.y += step * (p.velocity.y + pushY * s) * 0.02f;
+    p.lifeTime += ageing;
+    if (fades) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
+    if (p.lifeTime >= 1)
+      particles_.erase(particles_.begin() + k);
+    else
+      Eases(p.lifeTime, p.easeIn, p.easeOut);
   }
 }
 
 void ParticlesController::RebuildMesh() {
   if (!mesh_) return;
   // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
-  // quads (its vectors keep their room for 50), so a quad that is not drawn has no vertices
+  // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
   // at all and the bounds are those of the live particles.
   int n = std::min(static_cast<int>(particles_.size()), kMaxQuads);
   float fx = 1, fy = 1;
@@ -204,10 +211,12 @@ void ParticlesController::RebuildMesh() {
   std::vector<Vector2>& uvs = mesh_->uv;
   std::vector<int>& tris = mesh_->triangles;
   int had = static_cast<int>(verts.size()) / 4;
-  verts.resize(4 * n);
-  colors.resize(4 * n);
-  uvs.resize(4 * n);
-  tris.resize(6 * n);
+  if (had != n) {
+    verts.resize(4 * n);
+    colors.resize(4 * n);
+    uvs.resize(4 * n);
+    tris.resize(6 * n);
+  }
   for (int k = had; k < n; ++k) {
     uvs[4 * k] = {0, 0};
     uvs[4 * k + 1] = {1, 0};
@@ -217,22 +226,37 @@ void ParticlesController::RebuildMesh() {
     t[0] = 4 * k, t[1] = 4 * k + 3, t[2] = 4 * k + 1;
     t[3] = 4 * k, t[4] = 4 * k + 2, t[5] = 4 * k + 3;
   }
+  if (n == 0) {
+    mesh_->RecalculateBounds();
+    return;
+  }
   int i = TypeIndex();
-  for (int k = 0; k < n; ++k) {
+  const float startSize = particleStartSizes[i], endSize = particleEndSizes[i];
+  Vector3* v = verts.data();
+  Color* col = colors.data();
+  for (int k = 0; k < n; ++k, v += 4, col += 4) {
     const CustomParticle& p = particles_[k];
-    float q = Mathf::LerpUnclamped(particleStartSizes[i], particleEndSizes[i], EaseOut(p.lifeTime)) * p.size * 0.15f;
+    float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
     float qx = q * fx, qy = q * fy;
-    Vector3* v = &verts[4 * k];
-    v[0] = {p.position.x - qx, p.position.y - qy, 0};
-    v[1] = {p.position.x + qx, p.position.y - qy, 0};
-    v[2] = {p.position.x - qx, p.position.y + qy, 0};
-    v[3] = {p.position.x + qx, p.position.y + qy, 0};
+    float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
+    v[0] = {x0, y0, 0}, v[1] = {x1, y0, 0}, v[2] = {x0, y1, 0}, v[3] = {x1, y1, 0};
     if (!toLocalIdentity_)
       for (int c = 0; c < 4; ++c) v[c] = toLocal_.MultiplyPoint(v[c]);
-    Color* col = &colors[4 * k];
     col[0] = col[1] = col[2] = col[3] = p.color;
   }
-  mesh_->RecalculateBounds();
+  if (!toLocalIdentity_) {
+    mesh_->RecalculateBounds();
+    return;
+  }
+  // Corners 1 and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, and all
+  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would.
+  kiln::VertexBounds box(verts[0]);
+  for (int k = 0; k < n; ++k) {
+    const Vector3* corner = &verts[4 * k];
+    box.AddFlat(corner[0].x, corner[0].y);
+    box.AddFlat(corner[3].x, corner[3].y);
+  }
+  mesh_->SetBounds(box.bounds());
 }
 
 }  // namespace Quorvik::Particles

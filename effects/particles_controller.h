@@ -2,7 +2,8 @@
 // main thread and draws up to 50 of them as one dynamic quad mesh. Ten preset types differ
 // only by the values of eleven per-type tables and a few per-type rules; the eleventh type
 // plays a ready-made "correct" or "wrong" animation through an animator instead. The mesh holds
-// one quad per drawn particle (at most 50), its buffers allocated once.
+// one quad per drawn particle (at most 50); its buffers grow to the most quads drawn so far and
+// are reused from then on.
 #pragma once
 
 #include <array>
@@ -42,6 +43,9 @@ class CustomParticle {
   kiln::Color color = kiln::Color::white();
   float lifeTime = 0;
   float size = 1;
+  // EaseIn and EaseOut of lifeTime, kept by the controller whenever lifeTime changes.
+  float easeIn = 0;
+  float easeOut = 0;
   CustomParticle() = default;
   CustomParticle(kiln::Vector2 p, kiln::Vector2 v, float s, kiln::Color c) : position(p), velocity(v), color(c), size(s) {}
 };
@@ -67,18 +71,29 @@ class ParticlesController : public kiln::Behaviour {
   kiln::Vector2 direction;
   bool isPlaying = false;
 
-  // Per-type tables, one value per type 0 to 9.
+ private:
+  // The state a frame reads, beside the fields above.
+  std::vector<CustomParticle> particles_;
+  float spawnTimer_ = 0;
+  bool toLocalIdentity_ = true;
+  bool started_ = false;
+  uint64_t toLocalVersion_ = 0;
+  std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
+
+ public:
+  // Per-type tables, one value per type 0 to 9: those read every frame first, together, then
+  // those read at a spawn.
+  std::array<float, 10> particleSpawnTimes{};
+  std::array<float, 10> particleStartSpeed{};
+  std::array<float, 10> particleEndSpeed{};
+  std::array<float, 10> particleGravity{};
+  std::array<float, 10> particleLifeTime{};
+  std::array<float, 10> particleStartSizes{};
+  std::array<float, 10> particleEndSizes{};
   std::array<bool, 10> particleOneShots{};
   std::array<int, 10> particleCounts{};
   std::array<int, 10> particleRandomCounts{};
-  std::array<float, 10> particleSpawnTimes{};
   std::array<float, 10> particleSpeed{};
-  std::array<float, 10> particleStartSpeed{};
-  std::array<float, 10> particleEndSpeed{};
-  std::array<float, 10> particleStartSizes{};
-  std::array<float, 10> particleEndSizes{};
-  std::array<float, 10> particleGravity{};
-  std::array<float, 10> particleLifeTime{};
 
   ParticlesController();
 
@@ -86,6 +101,8 @@ class ParticlesController : public kiln::Behaviour {
   void Stop();
   static float EaseOut(float t);
   static float EaseIn(float t);
+  // Both eases of t at once (one sine and cosine of the same angle).
+  static void Eases(float t, float& easeIn, float& easeOut);
 
   const std::vector<CustomParticle>& particles() const { return particles_; }
   const std::shared_ptr<kiln::Mesh>& mesh() const { return mesh_; }
@@ -126,13 +143,7 @@ class ParticlesController : public kiln::Behaviour {
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;
-  std::vector<CustomParticle> particles_;
-  float spawnTimer_ = 0;
-  std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  uint64_t toLocalVersion_ = 0;
-  bool toLocalIdentity_ = true;
   kiln::Matrix4x4 toLocal_;
-  bool started_ = false;
 };
 
 }  // namespace Quorvik::Particles

@@ -10,8 +10,7 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-ScriptedAnimation::ScriptedAnimation()
-    : m_settings(std::make_shared<AnimationSettings>()), m_progress(std::make_unique<AnimationFrame>(m_mode)) {}
+ScriptedAnimation::ScriptedAnimation() : m_settings(std::make_shared<AnimationSettings>()) {}
 
 std::shared_ptr<ScriptedAnimation> ScriptedAnimation::Copy() const {
   auto copy = std::make_shared<ScriptedAnimation>();
@@ -24,14 +23,14 @@ void ScriptedAnimation::set_settings(std::shared_ptr<AnimationSettings> s) {
 }
 
 void ScriptedAnimation::NewProgress() {
-  m_progress = std::make_unique<AnimationFrame>(m_mode);
-  m_progress->speed = m_settings->speed();
-  m_progress->speedModifier = m_speedModifier;
-  m_progress->timeout = m_settings->timeout();
-  m_progress->repeat = m_settings->repeat();
-  m_progress->inverted = m_settings->invert();
-  m_progress->bounce = m_settings->bounce();
-  m_progress->SetDebug(m_debugActive);
+  m_progress = AnimationFrame(m_mode);
+  m_progress.speed = m_settings->speed();
+  m_progress.speedModifier = m_speedModifier;
+  m_progress.timeout = m_settings->timeout();
+  m_progress.repeat = m_settings->repeat();
+  m_progress.inverted = m_settings->invert();
+  m_progress.bounce = m_settings->bounce();
+  m_progress.SetDebug(m_debugActive);
 }
 
 void ScriptedAnimation::Init(kiln::Transform* mainTransform, kiln::Renderer* mainRenderer) {
@@ -47,7 +46,7 @@ void ScriptedAnimation::Init(kiln::Transform* mainTransform, kiln::Renderer* mai
 void ScriptedAnimation::StartPlayback(bool stayActive) {
   Stop();
   stay_active = stayActive;
-  AnimationFrame& p = *m_progress;
+  AnimationFrame& p = m_progress;
   float r = m_settings->repeat();
   if (r >= 1 || r <= 0) {
     p.limit = 1;
@@ -73,16 +72,15 @@ void ScriptedAnimation::Stop() {
 }
 
 void ScriptedAnimation::Preheat() {
-  if (!m_progress) m_progress = std::make_unique<AnimationFrame>(m_mode);
-  m_progress->inverted = m_settings->invert();
-  m_progress->bounce = m_settings->bounce();
+  m_progress.inverted = m_settings->invert();
+  m_progress.bounce = m_settings->bounce();
   SetStartValues();
   Animate(0, true);
 }
 
 float ScriptedAnimation::ApplyTimeoutFilter(float deltaTime) {
   if (m_settings->timeout() <= 0) return deltaTime;
-  AnimationFrame& p = *m_progress;
+  AnimationFrame& p = m_progress;
   if (deltaTime < p.timeout) {
     p.timeout -= deltaTime;
     return 0;
@@ -94,13 +92,13 @@ float ScriptedAnimation::ApplyTimeoutFilter(float deltaTime) {
 
 void ScriptedAnimation::Animate(float deltaTime, bool force) {
   float t = ApplyTimeoutFilter(deltaTime);
-  m_progress->Update(t);
+  m_progress.Update(t);
   PlayCurrentFrame(t);
   CheckProgress();
 }
 
 void ScriptedAnimation::CheckProgress() {
-  AnimationFrame& p = *m_progress;
+  AnimationFrame& p = m_progress;
   bool running = (p.m_completed < p.limit && !p.m_bouncing) || (p.m_bouncing && p.m_completed > 0);
   if (running) {
     if (m_debugActive) p.Print();
@@ -133,38 +131,38 @@ void ScriptedAnimation::CheckProgress() {
 }
 
 void ScriptedAnimation::ResetProgress() {
-  m_progress->ResetProgress();
+  m_progress.ResetProgress();
   SetCycleEndValues();
 }
 
 void ScriptedAnimation::SetTimeout() {
   if (m_state != PlaybackState::PLAYING) return;
   float timeout = m_settings->timeout();
-  if (timeout > 0) m_progress->timeout = m_settings->random_timeout() ? EffectsRandom::Range(0.0f, timeout) : timeout;
+  if (timeout > 0) m_progress.timeout = m_settings->random_timeout() ? EffectsRandom::Range(0.0f, timeout) : timeout;
   SetCycleValues();
 }
 
 int ScriptedAnimation::completedPercentage() const {
   float r = m_settings->repeat();
-  float c = m_progress->cycleCompleted();
-  if (r != 0) c = (c + r - m_progress->repeat - 1) / r;
+  float c = m_progress.cycleCompleted();
+  if (r != 0) c = (c + r - m_progress.repeat - 1) / r;
   return kiln::Mathf::RoundToInt(c * 100);
 }
 
 void ScriptedAnimation::CopyOver(std::shared_ptr<AnimationSettings> settings, bool debug) {
-  m_progress = std::make_unique<AnimationFrame>(m_mode);
+  m_progress = AnimationFrame(m_mode);
   m_debugActive = debug;
   set_settings(std::move(settings));
 }
 
 void ScriptedAnimation::SetMode(AnimationFrame::Mode mode) {
   m_mode = mode;
-  m_progress->SetMode(mode);
+  m_progress.SetMode(mode);
 }
 
 void ScriptedAnimation::SetFollowValue(float value) {
   if (m_mode == AnimationFrame::Mode::FOLLOW) {
-    m_progress->AnimateTo(value);
+    m_progress.AnimateTo(value);
     return;
   }
   kiln::Debug::LogWarning(std::string("ScriptedAnimation.SetFollowValue: unable to set follow value for animation in <") +
@@ -172,8 +170,8 @@ void ScriptedAnimation::SetFollowValue(float value) {
 }
 
 void ScriptedAnimation::ForceFinish() {
-  m_progress->m_completed = 1;
-  m_progress->repeat = 0;
+  m_progress.m_completed = 1;
+  m_progress.repeat = 0;
 }
 
 std::shared_ptr<ScriptedAnimation> ScriptedAnimation::FromAssetJson(const kiln::Json& j, kiln::FieldContext& ctx) {

@@ -83,8 +83,8 @@ class ScriptedAnimation {
   const std::shared_ptr<AnimationSettings>& settings() const { return m_settings; }
   // Shares the record (code that builds a second animation from an existing record).
   void set_settings(std::shared_ptr<AnimationSettings> s);
-  AnimationFrame& progress() { return *m_progress; }
-  const AnimationFrame& progress() const { return *m_progress; }
+  AnimationFrame& progress() { return m_progress; }
+  const AnimationFrame& progress() const { return m_progress; }
   PlaybackState state() const { return m_state; }
   void set_state(PlaybackState s) { m_state = s; }
   bool isPlaying() const { return m_state == PlaybackState::PLAYING; }
@@ -121,15 +121,16 @@ class ScriptedAnimation {
   void SetTimeout();
   void NewProgress();
 
+  // What a frame reads first, together; the transform and renderer after it.
   bool stay_active = false;
-  std::shared_ptr<AnimationSettings> m_settings;
-  kiln::Ref<kiln::Transform> m_mainTransform;
-  kiln::Ref<kiln::Renderer> m_mainRenderer;
-  std::unique_ptr<AnimationFrame> m_progress;
-  float m_speedModifier = 1;
   PlaybackState m_state = PlaybackState::STOPPED;
+  std::shared_ptr<AnimationSettings> m_settings;
+  AnimationFrame m_progress;  // held in place: a fresh progress overwrites it
+  float m_speedModifier = 1;
   bool m_debugActive = false;
   AnimationFrame::Mode m_mode = AnimationFrame::Mode::TIMELINE;
+  kiln::Ref<kiln::Transform> m_mainTransform;
+  kiln::Ref<kiln::Renderer> m_mainRenderer;
 };
 
 // The common part of every kind: its class name and a Copy that makes a new, stopped instance

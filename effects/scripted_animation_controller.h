@@ -15,6 +15,7 @@
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
+#include "engine/core/live_ref.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite_renderer.h"
 #include "scene/animation_slots.h"
@@ -103,7 +104,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   bool awake_ = false;
   AnimationData m_data;
   float m_startAlpha = 1;
-  kiln::Ref<kiln::SpriteRenderer> m_spriteRenderer;
+  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;  // read every frame
   bool m_hasSpriteRenderer = false;
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;

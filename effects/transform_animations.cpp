@@ -19,6 +19,7 @@ Vector3 V3(Vector2 v) { return {v.x, v.y, 0}; }
 // One full turn around the point D that starts and ends at (0, 0) and passes 2D halfway.
 Vector2 Circle(Vector2 d, float t) {
   float l = d.magnitude();
+  if (l == 0) return {};  // no circle: the point stays at (0, 0)
   float a = std::atan2(d.y, d.x) + (2 * t - 1) * kPi;
   return d + Vector2(std::cos(a), std::sin(a)) * l;
 }
@@ -38,17 +39,17 @@ float SwingAngle(float amount, float t) { return -1.8f * amount * std::cos(kPi *
 }  // namespace
 
 void Animation__pulsate::PlayCurrentFrame(float) {
-  float t = m_progress->real();
-  m_progress->set_scale(V3(m_settings->scale() * (0.2f * m_settings->amount() * t)));
-  m_progress->set_position(V3(m_settings->direction() * t));
+  float t = m_progress.real();
+  m_progress.set_scale(V3(m_settings->scale() * (0.2f * m_settings->amount() * t)));
+  m_progress.set_position(V3(m_settings->direction() * t));
 }
 
 void Animation_bounce::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   float w = std::floor((m_settings->amount() - 0.5f) / 10) + 0.5f;
   float k = std::fabs(MathHelper::CosDecreasing(t, w, 1, 0, 0));
-  m_progress->set_scale(V3(m_settings->scale() * k));
-  m_progress->set_position(V3(m_settings->direction() * k));
+  m_progress.set_scale(V3(m_settings->scale() * k));
+  m_progress.set_position(V3(m_settings->direction() * k));
 }
 
 void Animation_jump::PlayCurrentFrame(float) {
@@ -63,43 +64,43 @@ void Animation_jump::PlayCurrentFrame(float) {
     Vector3 ws = m_mainTransform ? m_mainTransform->lossyScale() : Vector3::one();
     g = {ws.x != 0 ? size.x / ws.x : 0, ws.y != 0 ? size.y / ws.y : 0};
   }
-  double t = m_progress->real();
+  double t = m_progress.real();
   float a = m_settings->amount() / 100;
   Vector2 an(std::fabs(n.x), std::fabs(n.y));
   Vector2 ng(n.x * g.x, n.y * g.y);
   float tf = static_cast<float>(t);
   if (t <= 0.4) {
-    m_progress->set_scale(V3(an * (-a * tf)));
-    m_progress->set_position(V3(ng * (-a * 0.5f * tf)));
+    m_progress.set_scale(V3(an * (-a * tf)));
+    m_progress.set_position(V3(ng * (-a * 0.5f * tf)));
   } else if (t <= 0.6) {
-    m_progress->set_scale(V3(an * (a * (2 * (tf - 0.4f) - 0.4f))));
-    m_progress->set_position(V3(ng * (-a * (0.6f - tf))));
+    m_progress.set_scale(V3(an * (a * (2 * (tf - 0.4f) - 0.4f))));
+    m_progress.set_position(V3(ng * (-a * (0.6f - tf))));
   } else if (t <= 1) {
-    m_progress->set_position(V3(d * std::sin((tf - 0.6f) / 0.4f * kPi / 2)));
+    m_progress.set_position(V3(d * std::sin((tf - 0.6f) / 0.4f * kPi / 2)));
   }
 }
 
 void Animation_rotate::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   float s = m_settings->invert() ? 1.0f : -1.0f;
-  m_progress->set_rotation(s * m_settings->amount() / 100 * 360 * t);
-  m_progress->set_position(V3(Circle(m_settings->direction(), t)));
+  m_progress.set_rotation(s * m_settings->amount() / 100 * 360 * t);
+  m_progress.set_position(V3(Circle(m_settings->direction(), t)));
 }
 
 void Animation_scale::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   float k = std::pow(t, (m_settings->amount() + 25) / 25);
   Vector2 s = m_settings->scale() * k;
-  m_progress->set_scale(V3(s));
-  m_progress->set_position(V3(m_settings->direction() * k));
+  m_progress.set_scale(V3(s));
+  m_progress.set_position(V3(m_settings->direction() * k));
   bool gone = static_cast<double>(s.x) <= -0.99 && static_cast<double>(s.y) <= -0.99;
-  m_progress->set_alpha(gone ? 0.0f : 1.0f);
+  m_progress.set_alpha(gone ? 0.0f : 1.0f);
 }
 
 void Animation_swing::PlayCurrentFrame(float) {
-  float t = m_progress->real();
-  m_progress->set_rotation(SwingAngle(m_settings->amount(), t));
-  m_progress->set_position(V3(Circle(m_settings->direction(), t)));
+  float t = m_progress.real();
+  m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
+  m_progress.set_position(V3(Circle(m_settings->direction(), t)));
 }
 
 Vector3 Animation_swing_around::PosFromPolar(float length, float angle) {
@@ -125,19 +126,19 @@ void Animation_swing_around_axis::SetStartPos() {
 }
 
 void Animation_swing_around::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   if (m_settings->direction() != Vector2()) {
-    m_progress->set_rotation(SwingAngle(m_settings->amount(), t));
-    m_progress->set_position(V3(Circle(m_settings->direction(), t)));
+    m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
+    m_progress.set_position(V3(Circle(m_settings->direction(), t)));
     return;
   }
   SetStartPos();
   float r = SwingAngle(m_settings->amount(), t);
-  m_progress->set_rotation(r);
+  m_progress.set_rotation(r);
   Vector2 anchor = m_settings->anchor(), start = m_startPos;
   float angle = r * kPi / 180 + std::atan2(start.y - anchor.y, start.x - anchor.x);
   float dist = Vector2::Distance(anchor, start);
-  m_progress->set_position(V3(anchor - start) + PosFromPolar(dist, angle));
+  m_progress.set_position(V3(anchor - start) + PosFromPolar(dist, angle));
 }
 
 void Animation_swing_around_axis::PlayCurrentFrame(float) {
@@ -145,46 +146,46 @@ void Animation_swing_around_axis::PlayCurrentFrame(float) {
     m_reportedNotImplemented = true;
     kiln::Debug::LogError("Animation is not implemented!");
   }
-  float t = m_progress->real();
+  float t = m_progress.real();
   if (m_settings->direction() != Vector2()) {
-    m_progress->set_rotation(SwingAngle(m_settings->amount(), t));
-    m_progress->set_position(V3(Circle(m_settings->direction(), t)));
+    m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
+    m_progress.set_position(V3(Circle(m_settings->direction(), t)));
     return;
   }
   SetStartPos();
   float r = SwingAngle(m_settings->amount(), t);
-  m_progress->set_rotation(r);
+  m_progress.set_rotation(r);
   Vector2 anchor = m_settings->anchor(), start = m_startPos;
   float angle = r * kPi / 180 + std::atan2(start.y - anchor.y, start.x - anchor.x);
   float dist = Vector2::Distance(anchor, start);
-  m_progress->set_position({std::sin(dist) + anchor.x - start.x, std::cos(angle) + anchor.y - start.y, 0});
+  m_progress.set_position({std::sin(dist) + anchor.x - start.x, std::cos(angle) + anchor.y - start.y, 0});
 }
 
 void Animation_wave::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   float waves = std::fabs(m_settings->amount() / 10) + 1;
-  m_progress->set_position(V3(m_settings->direction() * std::sin(waves * kPi * t)));
+  m_progress.set_position(V3(m_settings->direction() * std::sin(waves * kPi * t)));
 }
 
 void Animation_slideCycle::SetInitValues() { m_settings->set_invert(true); }
 
 void Animation_slideCycle::SetStartValues() {
-  m_progress->m_completed = 1 - m_lastCompleted;
+  m_progress.m_completed = 1 - m_lastCompleted;
   m_settings->set_invert(!m_settings->invert());
 }
 
 void Animation_slideCycle::PlayCurrentFrame(float) {
-  float b = m_progress->real();
+  float b = m_progress.real();
   b = m_settings->invert() ? 1 - (b - 1) * (b - 1) : b * b;
-  m_progress->set_position(V3(m_settings->direction() * b));
-  m_lastCompleted = m_progress->m_completed;
+  m_progress.set_position(V3(m_settings->direction() * b));
+  m_lastCompleted = m_progress.m_completed;
 }
 
 void Animation_slide_curved::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   Vector2 d = m_settings->direction();
   float h = std::sin(kPi * t) * (50 - m_settings->amount()) / 6;
-  m_progress->set_position(V3(SidePath(matrix, d * t, d, h)));
+  m_progress.set_position(V3(SidePath(matrix, d * t, d, h)));
 }
 
 void Animation_slide_float::SetStartValues() {
@@ -193,34 +194,34 @@ void Animation_slide_float::SetStartValues() {
 }
 
 void Animation_slide_float::PlayCurrentFrame(float) {
-  float t = m_progress->real(), c = m_progress->m_completed;
+  float t = m_progress.real(), c = m_progress.m_completed;
   bool inv = m_settings->invert();
   Vector2 d = m_settings->direction(), b = m_bouncePosition;
   if (t == 0) {
-    m_progress->set_position({});
+    m_progress.set_position({});
   } else if (c <= 0.5f) {
-    m_progress->set_position(V3(b + d * (2 * (t - (inv ? 0.5f : 0.0f)))));
+    m_progress.set_position(V3(b + d * (2 * (t - (inv ? 0.5f : 0.0f)))));
   } else {
     float k = MathHelper::CosDecreasing(2 * (c - 0.5f), std::floor((m_settings->amount() - 0.5f) / 10) + 0.5f, 1, 0, 0);
-    m_progress->set_position(V3(b * k + d * (inv ? 0.0f : 1.0f)));
+    m_progress.set_position(V3(b * k + d * (inv ? 0.0f : 1.0f)));
   }
 }
 
 void Animation_slide_scene::PlayCurrentFrame(float) {
   // Each cycle starts at its middle.
-  m_progress->speed = m_settings->speed();
-  if (m_progress->m_completed < 0.5f) m_progress->m_completed = 0.5f;
-  float s = 2 * (m_progress->real() - 0.5f);
+  m_progress.speed = m_settings->speed();
+  if (m_progress.m_completed < 0.5f) m_progress.m_completed = 0.5f;
+  float s = 2 * (m_progress.real() - 0.5f);
   float h = std::sin(s * kPi * m_settings->amount() / 10);
   Vector2 d = m_settings->direction();
-  m_progress->set_position(V3(SidePath(matrix, d * s, d, h)));
+  m_progress.set_position(V3(SidePath(matrix, d * s, d, h)));
 }
 
 void Animation_slide_wavy::PlayCurrentFrame(float) {
-  float t = m_progress->real();
+  float t = m_progress.real();
   Vector2 d = m_settings->direction();
   float h = std::sin(m_settings->amount() * kPi * t / 5);
-  m_progress->set_position(V3(SidePath(matrix, d * t, d, h)));
+  m_progress.set_position(V3(SidePath(matrix, d * t, d, h)));
 }
 
 void Animation_random_fly::ComputeBounds() {
@@ -249,7 +250,7 @@ void Animation_random_fly::SetStartValues() {
 
 void Animation_random_fly::SetCycleValues() {
   m_lastDirection = m_newDirection;
-  m_oldAngle = m_progress->m_rotation;
+  m_oldAngle = m_progress.m_rotation;
   float a = m_settings->amount();
   m_newAngle = EffectsRandom::Range(-3.6f * a, 3.6f * a);
   m_deltaAngle = m_newAngle - m_oldAngle;
@@ -262,13 +263,13 @@ void Animation_random_fly::SetCycleValues() {
   m_maxDistance = (m_bounds * 2).magnitude();
   // Longer hops advance more slowly; with no room to roam the speed stays as set.
   m_speedRatio = m_maxDistance > 0 ? 1 - Vector2::Distance(m_newDirection, m_lastDirection) / m_maxDistance : 1;
-  m_progress->speed = m_settings->speed() * m_speedRatio;
+  m_progress.speed = m_settings->speed() * m_speedRatio;
 }
 
 void Animation_random_fly::PlayCurrentFrame(float) {
-  float t = m_progress->real();
-  m_progress->set_position(V3(m_lastDirection + (m_newDirection - m_lastDirection) * t));
-  m_progress->set_rotation(m_oldAngle + m_deltaAngle * t);
+  float t = m_progress.real();
+  m_progress.set_position(V3(m_lastDirection + (m_newDirection - m_lastDirection) * t));
+  m_progress.set_rotation(m_oldAngle + m_deltaAngle * t);
 }
 
 }  // namespace Quorvik::ScriptedAnimations

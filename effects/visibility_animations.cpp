@@ -35,13 +35,13 @@ int Wrap(int frame, int total) {
 }  // namespace
 
 void Animation_blink::PlayCurrentFrame(float) {
-  m_progress->set_alpha(1 - kiln::Mathf::Round(m_progress->real()));
+  m_progress.set_alpha(1 - kiln::Mathf::Round(m_progress.real()));
 }
 
-void Animation_fade::SetStartValues() { m_progress->set_alpha(m_settings->invert() ? 0.0f : 1.0f); }
+void Animation_fade::SetStartValues() { m_progress.set_alpha(m_settings->invert() ? 0.0f : 1.0f); }
 
 void Animation_fade::PlayCurrentFrame(float) {
-  m_progress->set_alpha(m_settings->amount() / 100 * (1 - m_progress->real()));
+  m_progress.set_alpha(m_settings->amount() / 100 * (1 - m_progress.real()));
 }
 
 void Animation_fill::SetInitValues() {
@@ -51,12 +51,12 @@ void Animation_fill::SetInitValues() {
   if (!r->GetComponent<MaskedObject>()) r->gameObject()->AddComponent<MaskedObject>();
 }
 
-void Animation_fill::PlayCurrentFrame(float) { m_progress->set_mask(m_progress->real()); }
+void Animation_fill::PlayCurrentFrame(float) { m_progress.set_mask(m_progress.real()); }
 
 void Animation_hide::PlayCurrentFrame(float) {
-  if (m_progress->timeout != 0) return;  // a delay is pending
+  if (m_progress.timeout != 0) return;  // a delay is pending
   float alpha = m_settings->invert() ? 1.0f : 0.0f;
-  m_progress->set_alpha(alpha);
+  m_progress.set_alpha(alpha);
   SetActive(alpha == 1);
   ForceFinish();
 }
@@ -81,16 +81,16 @@ void Animation_hide::SetActive(bool active) {
 
 void Animation_hide::Preheat() {
   CheckProgress();
-  m_progress->set_alpha(m_settings->invert() ? 0.0f : 1.0f);
+  m_progress.set_alpha(m_settings->invert() ? 0.0f : 1.0f);
   Activate();
 }
 
 void Animation_smoke::PlayCurrentFrame(float) {
-  float t = m_progress->real();
-  m_progress->set_scale({m_settings->scale().x * t, m_settings->scale().y * t, 0});
-  m_progress->set_position({m_settings->direction().x * t, m_settings->direction().y * t, 0});
+  float t = m_progress.real();
+  m_progress.set_scale({m_settings->scale().x * t, m_settings->scale().y * t, 0});
+  m_progress.set_position({m_settings->direction().x * t, m_settings->direction().y * t, 0});
   float pi = kiln::Mathf::PI;
-  m_progress->set_alpha(t == 0 ? 0.0f : std::sin(t * t * pi) * m_settings->amount() / 100);
+  m_progress.set_alpha(t == 0 ? 0.0f : std::sin(t * t * pi) * m_settings->amount() / 100);
 }
 
 void Animation_slide_masked::SetInitValues() {
@@ -106,7 +106,7 @@ void Animation_slide_masked::SetStartValues() {
   MaskedObject* m = sr->GetComponent<MaskedObject>();
   if (!m) m = sr->gameObject()->AddComponent<MaskedObject>();
   m_maskedObject.reset(m);
-  m_progress->set_mask(0);
+  m_progress.set_mask(0);
 }
 
 void Animation_slide_masked::SetEndValues() {
@@ -120,7 +120,7 @@ void Animation_slide_masked::SetEndValues() {
   m_maskedObject.reset();
 }
 
-void Animation_slide_masked::PlayCurrentFrame(float) { m_progress->set_mask(m_progress->real()); }
+void Animation_slide_masked::PlayCurrentFrame(float) { m_progress.set_mask(m_progress.real()); }
 
 void ChangeFrameBase::Init(kiln::Transform* mainTransform, kiln::Renderer* mainRenderer) {
   if (!m_settings) m_settings = std::make_shared<AnimationSettings>();
@@ -152,11 +152,11 @@ void ChangeFrameBase::SetInitValues() {
   if (sk && sk->skeleton() && sk->skeleton()->data()) {
     skeletonAnimation.reset(sk);
     m_totalFrames = static_cast<int>(sk->skeleton()->data()->animations.size());
-    m_progress->set_frame(START_FRAME);
+    m_progress.set_frame(START_FRAME);
   } else if ((m_externalClip = FindClip(go))) {
     m_totalFrames = m_externalClip->totalFrames();
     m_externalClip->gotoAndStop(START_FRAME);
-    m_progress->set_frame(START_FRAME);
+    m_progress.set_frame(START_FRAME);
   }
 }
 
@@ -169,8 +169,8 @@ void ChangeFrameBase::PlayCurrentFrame(float) {
     sk->set_AnimationName(sk->skeleton()->data()->animations[currentFrame - 1].name);
     return;
   }
-  if (m_progress->m_completed >= 1 && m_totalFrames >= 1)
-    m_progress->set_frame(Wrap(m_progress->m_frame + step, m_totalFrames));
+  if (m_progress.m_completed >= 1 && m_totalFrames >= 1)
+    m_progress.set_frame(Wrap(m_progress.m_frame + step, m_totalFrames));
 }
 
 std::shared_ptr<ScriptedAnimation> Animation_change_frame::Copy() const {
@@ -190,12 +190,12 @@ void Animation_random_frame::SetInitValues() {
     m_totalFrames = m_externalClip->totalFrames();
     m_externalClip->gotoAndStop(START_FRAME);
   }
-  m_progress->set_frame(START_FRAME);
+  m_progress.set_frame(START_FRAME);
 }
 
 void Animation_random_frame::PlayCurrentFrame(float) {
-  if (m_progress->m_completed >= 1 && m_totalFrames >= 1)
-    m_progress->set_frame(EffectsRandom::Range(1, m_totalFrames + 1));
+  if (m_progress.m_completed >= 1 && m_totalFrames >= 1)
+    m_progress.set_frame(EffectsRandom::Range(1, m_totalFrames + 1));
 }
 
 void Animation_interact_eyes::SetInitValues() {
@@ -219,9 +219,9 @@ void Animation_interact_eyes::TrySetTargetPosition() {
 
 void Animation_interact_eyes::PlayCurrentFrame(float) {
   TrySetTargetPosition();
-  Vector3 p = m_progress->m_position;
+  Vector3 p = m_progress.m_position;
   float k = kiln::Mathf::Clamp(m_settings->speed() / 100, 0.0f, 1.0f);
-  m_progress->set_position(p + (m_targetPosition - p) * k);
+  m_progress.set_position(p + (m_targetPosition - p) * k);
 }
 
 }  // namespace Quorvik::ScriptedAnimations

@@ -13,29 +13,36 @@
 namespace Vellum {
 
 bool PlayObj::hasAnimator() {
-  if (m_hasAnimator && m_animationController) return true;
+  if (m_hasAnimator && animatorLive_.get()) return true;
   kiln::GameObject* go = gameObject();
   if (!m_hasAnimator && go && m_animatorMissVersion == go->componentsVersion()) return false;
-  kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<AnimationSlots>());
+  AnimationSlots* slots = GetComponent<AnimationSlots>();
+  kiln::Component* c = dynamic_cast<kiln::Component*>(slots);
   m_animationController.reset(c);
+  animatorLive_.reset(c);
+  animatorSlots_ = c ? slots : nullptr;
   m_hasAnimator = c != nullptr;
   m_animatorMissVersion = c || !go ? 0 : go->componentsVersion();
   return m_hasAnimator;
 }
 
 bool PlayObj::hasParticleController() {
-  if (m_hasParticleController && m_particleController) return true;
+  if (m_hasParticleController && particlesLive_.get()) return true;
   kiln::GameObject* go = gameObject();
   if (!m_hasParticleController && go && m_particleMissVersion == go->componentsVersion()) return false;
-  kiln::Component* c = dynamic_cast<kiln::Component*>(GetComponent<ParticleSlots>());
+  ParticleSlots* slots = GetComponent<ParticleSlots>();
+  kiln::Component* c = dynamic_cast<kiln::Component*>(slots);
   m_particleController.reset(c);
+  particlesLive_.reset(c);
+  particleSlots_ = c ? slots : nullptr;
   m_hasParticleController = c != nullptr;
   m_particleMissVersion = c || !go ? 0 : go->componentsVersion();
   return m_hasParticleController;
 }
 
-AnimationSlots* PlayObj::scriptedAnimator() const { return dynamic_cast<AnimationSlots*>(m_animationController.get()); }
-ParticleSlots* PlayObj::particleController() const { return dynamic_cast<ParticleSlots*>(m_particleController.get()); }
+// The interfaces were cast once, at the lookup; a destroyed component reads as none.
+AnimationSlots* PlayObj::scriptedAnimator() const { return animatorLive_.get() ? animatorSlots_ : nullptr; }
+ParticleSlots* PlayObj::particleController() const { return particlesLive_.get() ? particleSlots_ : nullptr; }
 CustomAnimationHook* PlayObj::customAnimationHook() const { return dynamic_cast<CustomAnimationHook*>(customAnimation.get()); }
 
 void PlayObj::InitSpringCurve() {
@@ -126,19 +133,27 @@ void PlayObj::Update() {
 void PlayObj::LateUpdate() { UpdatePressSpring(); }
 
 void PlayObj::ApplyTransformValues() {
-  kiln::Transform* t = transform();
-  if (!t) return;
+  kiln::Transform* t = transformLive_.get();
+  if (!t) {
+    // Not taken yet, or replaced by a transform of another kind.
+    t = transform();
+    if (!t) return;
+    transformLive_.reset(t);
+  }
   if (hasAnimator()) {
-    AnimationDelta d = scriptedAnimator()->Animate();
-    if (!disablePositionOverrideByAnimation) t->set_position(m_position + d.position);
-    t->set_localScale({m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
-                       m_scale.z + d.scale.z * m_scale.z});
-    t->set_eulerAngles({m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation});
+    AnimationDelta d = animatorSlots_->Animate();
+    kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
+                        m_scale.z + d.scale.z * m_scale.z};
+    kiln::Quaternion rotation = kiln::Quaternion::Euler({m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation});
+    if (disablePositionOverrideByAnimation) {
+      t->set_localScale(scale);
+      t->set_rotation(rotation);
+    } else {
+      t->SetPositionRotationAndLocalScale(m_position + d.position, rotation, scale);
+    }
     if (isGUIElement) t->set_localPosition(m_position + d.position);
   } else {
-    t->set_position(m_position);
-    t->set_localScale(m_scale);
-    t->set_eulerAngles(m_eulerAngles);
+    t->SetPositionRotationAndLocalScale(m_position, kiln::Quaternion::Euler(m_eulerAngles), m_scale);
     if (isGUIElement) t->set_localPosition({m_position.x, m_position.y, 1});
   }
 }

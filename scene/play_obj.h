@@ -15,6 +15,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
+#include "engine/core/live_ref.h"
 #include "engine/core/ref.h"
 #include "engine/input/event_handlers.h"
 #include "engine/render/mesh_renderer.h"
@@ -96,6 +97,14 @@ class PlayObj : public kiln::MonoBehaviour,
   // The object's components version when a lookup above last found nothing (0: not looked up).
   uint64_t m_animatorMissVersion = 0;
   uint64_t m_particleMissVersion = 0;
+  // Read every frame, beside the logical transform: the transform, and the component behind
+  // m_animationController with its interface cast once.
+ private:
+  kiln::LiveRef<kiln::Transform> transformLive_;
+  kiln::LiveRef<kiln::Component> animatorLive_;
+  AnimationSlots* animatorSlots_ = nullptr;
+
+ public:
   kiln::Ref<kiln::SkeletonAnimation> skeletonAnimation;
   kiln::Ref<ToolLock> toolLock;
   kiln::Ref<kiln::Component> m_lock;  // a ClickLock: the first on the object or its children
@@ -323,6 +332,8 @@ class PlayObj : public kiln::MonoBehaviour,
   void UpdatePressSpring();
  private:
   int unlockHandler_ = 0;
+  kiln::LiveRef<kiln::Component> particlesLive_;  // m_particleController, its interface cast once
+  ParticleSlots* particleSlots_ = nullptr;
 };
 
 }  // namespace Vellum

@@ -61,6 +61,13 @@ void Transform::set_rotation(Quaternion q) {
   set_localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
+void Transform::SetPositionRotationAndLocalScale(Vector3 p, Quaternion q, Vector3 s) {
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
+  localScale_ = s;
+  MarkDirty();
+}
+
 Vector3 Transform::lossyScale() const {
   return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
 }

@@ -42,6 +42,8 @@ class Transform : public Component {
   void Translate(Vector3 d) { set_position(position() + d); }
   void Rotate(Vector3 euler) { set_localRotation(localRotation_ * Quaternion::Euler(euler)); }
   void SetPositionAndRotation(Vector3 p, Quaternion q) { set_position(p); set_rotation(q); }
+  // set_position(p), set_rotation(q) and set_localScale(s) in one change.
+  void SetPositionRotationAndLocalScale(Vector3 p, Quaternion q, Vector3 s);
 
   const Matrix4x4& localToWorldMatrix() const;
   Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }

@@ -10,12 +10,9 @@ void Mesh::RecalculateBounds() {
     bounds_ = Bounds();
     return;
   }
-  Vector3 mn = vertices[0], mx = vertices[0];
-  for (const Vector3& v : vertices) {
-    mn = {std::min(mn.x, v.x), std::min(mn.y, v.y), std::min(mn.z, v.z)};
-    mx = {std::max(mx.x, v.x), std::max(mx.y, v.y), std::max(mx.z, v.z)};
-  }
-  bounds_.SetMinMax(mn, mx);
+  VertexBounds box(vertices[0]);
+  for (const Vector3& v : vertices) box.Add(v);
+  bounds_ = box.bounds();
 }
 
 void Mesh::Clear() {

@@ -100,6 +100,33 @@ TEST_F(Controller, ReplayWhilePlayingLowersTheRepeatTwice) {
   }
 }
 
+// The scene object and the controller keep the components they drive every frame; once one is
+// destroyed they leave it alone, and a controller added later is found and applied.
+TEST_F(Controller, DestroyedSpriteOrControllerIsLeftAlone) {
+  auto pulse = [&] { return Kind(Settings("_pulsate", 1, 50, 0, false, false, {0.5f, 0.5f}, {1, 0})); };
+  Built o = Make("o", {{EventKey::IDLE, pulse()}}, {2, 1, 0});
+  Frames(20);
+  ASSERT_TRUE(o.playObj->hasAnimator());
+  EXPECT_NE(o.go->transform()->position().x, 2);
+  kiln::World::Destroy(o.sprite);
+  Frames(2);  // the alpha has nowhere to go; the motion goes on
+  EXPECT_NE(o.go->transform()->position().x, 2);
+  kiln::World::Destroy(o.controller);
+  EXPECT_EQ(o.playObj->scriptedAnimator(), nullptr);
+  Frames(2);
+  EXPECT_FALSE(o.playObj->hasAnimator());
+  EXPECT_EQ(o.go->transform()->position(), (kiln::Vector3{2, 1, 0}));  // the logical place alone
+  EXPECT_EQ(o.go->transform()->localScale(), kiln::Vector3::one());
+  auto* again = o.go->AddComponent<ScriptedAnimationController>();
+  again->SetAnimation(EventKey::CLICK, pulse());
+  Frames(1);
+  again->PlayAnimationSlot(EventKey::CLICK);
+  Frames(10);
+  EXPECT_TRUE(o.playObj->hasAnimator());
+  EXPECT_EQ(o.playObj->scriptedAnimator(), static_cast<Vellum::AnimationSlots*>(again));
+  EXPECT_NE(o.go->transform()->position().x, 2);
+}
+
 TEST_F(Controller, NoneSlotIsNeverAdvanced) {
   Built o = Make("o", {{EventKey::NONE, Kind(Settings("_pulsate", 5, 0, 1, false, false, {}, {1, 0}))}});
   o.controller->GetAnimationSlot(EventKey::NONE)->animation()->StartPlayback(true);

@@ -2,6 +2,9 @@
 // mesh, slots played, looped and stopped by scene-object events, and the engine wrapper.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "effects/particle_preset_controller.h"
 #include "effects/particle_wrapper.h"
 #include "effects_fixture.h"
@@ -111,6 +114,57 @@ TEST_F(ParticlesTest, OnlyTheFirstFiftyAreDrawnAllAge) {
   Frames(400);
   EXPECT_TRUE(q->particles().empty());
   EXPECT_TRUE(q->mesh()->vertices.empty());
+}
+
+// The mesh is built from the particles as they are after the frame: every quad from the
+// particle's age and size, the bounds those the mesh itself computes from its vertices, to the
+// bit, for an effect at the origin and one whose object is moved, turned and scaled.
+TEST_F(ParticlesTest, MeshAndBoundsFollowTheParticlesExactly) {
+  struct Case {
+    CustomParticleTypes type;
+    bool movedObject;
+  };
+  const Case cases[] = {{CustomParticleTypes::Sparkle, false}, {CustomParticleTypes::Sparkle, true},
+                        {CustomParticleTypes::Snow, false},    {CustomParticleTypes::Fireworks, true}};
+  for (const Case& c : cases) {
+    kiln::World::Reset();
+    ParticlesController* p = MakeEffect(c.type, 20, 10);
+    if (c.movedObject) {
+      kiln::Transform* t = p->transform();
+      t->set_position({1.5f, -2, 0});
+      t->set_eulerAngles({0, 0, 30});
+      t->set_localScale({2, 0.5f, 1});
+    }
+    p->Play();
+    p->isPlaying = true;  // bursts, too, go on as a looped slot plays them
+    for (int step = 0; step < 6; ++step) {
+      Frames(17);
+      const auto& parts = p->particles();
+      const kiln::Mesh& mesh = *p->mesh();
+      size_t n = std::min<size_t>(parts.size(), 50);
+      ASSERT_EQ(mesh.vertices.size(), 4 * n) << int(c.type);
+      kiln::Matrix4x4 toLocal = p->transform()->worldToLocalMatrix();
+      for (size_t k = 0; k < parts.size(); ++k) {
+        const auto& part = parts[k];
+        EXPECT_EQ(part.easeIn, ParticlesController::EaseIn(part.lifeTime));
+        EXPECT_EQ(part.easeOut, ParticlesController::EaseOut(part.lifeTime));
+        if (k >= n) continue;
+        int i = static_cast<int>(c.type);
+        float q = kiln::Mathf::LerpUnclamped(p->particleStartSizes[i], p->particleEndSizes[i],
+                                             ParticlesController::EaseOut(part.lifeTime)) *
+                  part.size * 0.15f;
+        kiln::Vector3 corner{part.position.x + q, part.position.y + q, 0};  // the default sprite is square
+        if (c.movedObject) corner = toLocal.MultiplyPoint(corner);
+        EXPECT_EQ(mesh.vertices[4 * k + 3], corner) << int(c.type) << " quad " << k;
+        EXPECT_EQ(mesh.colors[4 * k], part.color);
+      }
+      kiln::Mesh copy;
+      copy.vertices = mesh.vertices;
+      copy.RecalculateBounds();
+      kiln::Bounds a = mesh.bounds(), b = copy.bounds();
+      EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << int(c.type) << " step " << step;
+    }
+  }
 }
 
 TEST_F(ParticlesTest, SlotsPlayLoopAndStop) {
