@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/erase_from_back.h"
+#include "engine/core/update_list.h"
 #include "engine/platform/debug.h"
 
 namespace kiln {
@@ -27,7 +28,7 @@ struct State {
   std::unordered_map<int64_t, Object*> byId;
 
   // Started behaviours by the per-frame callbacks their class overrides.
-  std::vector<std::shared_ptr<Behaviour>> fixedList, updateList, lateList;
+  UpdateList fixedList{0}, updateList{1}, lateList{2};
   std::vector<std::shared_ptr<Behaviour>> pendingStart;
   std::vector<std::shared_ptr<Object>> destroyQueue;
   std::vector<DelayedDestroy> delayed;
@@ -65,9 +66,23 @@ std::shared_ptr<Behaviour> Shared(Behaviour* b) {
 
 class WorldImpl {
  public:
+  // Brings the behaviour's slots in the update lists in line with its running state.
+  static void RefreshUpdates(Behaviour* b) {
+    State& s = S();
+    s.fixedList.Refresh(b);
+    s.updateList.Refresh(b);
+    s.lateList.Refresh(b);
+  }
+
+  static void MarkComponentDestroyed(Component* c) {
+    c->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshUpdates(b);
+  }
+
   static void StartRunning(Behaviour* b) {
     if (b->running_ || !b->enabled_ || b->destroyed_) return;
     b->running_ = true;
+    RefreshUpdates(b);
     Call(b, "OnEnable", [&] { b->OnEnable(); });
     if (!b->started_ && !b->startQueued_ && b->running_ && !b->destroyed_) {
       b->startQueued_ = true;
@@ -78,6 +93,7 @@ class WorldImpl {
   static void StopRunning(Behaviour* b, bool callDisable) {
     if (!b->running_) return;
     b->running_ = false;
+    RefreshUpdates(b);
     if (callDisable) Call(b, "OnDisable", [&] { b->OnDisable(); });
   }
 
@@ -146,7 +162,7 @@ class WorldImpl {
 
   static void MarkDestroyed(GameObject* go) {
     go->destroyed_ = true;
-    for (auto& c : go->components_) c->destroyed_ = true;
+    for (auto& c : go->components_) MarkComponentDestroyed(c.get());
     for (Transform* k : go->transform_->children_)
       if (k->gameObject_) MarkDestroyed(k->gameObject_);
   }
@@ -194,7 +210,7 @@ class WorldImpl {
   static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
-    c->destroyed_ = true;
+    MarkComponentDestroyed(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       StopRunning(b, true);
       StopRoutines(b);
@@ -209,31 +225,19 @@ class WorldImpl {
     S().needsCompaction = true;
   }
 
+  // Calls one per-frame callback on every running member of a list; an exception is logged
+  // and the loop goes on.
   template <class F>
-    static void ForEachRunning(std::vector<std::shared_ptr<Behaviour>>& list, F&& f, const char* what) {
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i].get();
-      if (!b->running_ || b->destroyed_) continue;  // Destroy stops updates at once
+  static void ForEachRunning(UpdateList& list, F&& f, const char* what) {
+    list.ForEachLive(f, [what](Behaviour* b) {
       try {
-        f(b);
+        throw;
       } catch (const std::exception& e) {
         Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw: " + e.what());
       } catch (...) {
         Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw");
       }
-    }
-  }
-
-  // Keeps an update list in execution order: after every behaviour of the same or a lower order.
-  static void AddToUpdates(std::vector<std::shared_ptr<Behaviour>>& list, const std::shared_ptr<Behaviour>& b) {
-    if (list.empty() || list.back()->startedOrder_ <= b->startedOrder_) {
-      list.push_back(b);
-      return;
-    }
-    auto at = std::upper_bound(list.begin(), list.end(), b->startedOrder_,
-                               [](int order, const auto& x) { return order < x->startedOrder_; });
-    list.insert(at, b);
+    });
   }
 
   static void SetScene(GameObject* go, Scene* s) {
@@ -405,6 +409,8 @@ void World::Destroy(Object* o, double delaySeconds) {
   } else if (dynamic_cast<Transform*>(o)) {
     Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its game object instead");
     return;
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    WorldImpl::MarkComponentDestroyed(c);
   } else {
     o->destroyed_ = true;
   }
@@ -457,9 +463,9 @@ void World::RunStarts() {
       b->started_ = true;
       Call(b.get(), "Start", [&] { b->Start(); });
       unsigned f = b->updateCallbacks();
-      if (f & Component::kFixedUpdate) WorldImpl::AddToUpdates(S().fixedList, b);
-      if (f & Component::kUpdate) WorldImpl::AddToUpdates(S().updateList, b);
-      if (f & Component::kLateUpdate) WorldImpl::AddToUpdates(S().lateList, b);
+      if (f & Component::kFixedUpdate) S().fixedList.Add(b.get());
+      if (f & Component::kUpdate) S().updateList.Add(b.get());
+      if (f & Component::kLateUpdate) S().lateList.Add(b.get());
     }
   }
 }
@@ -504,9 +510,11 @@ void World::ProcessDestroyQueue(double scaledNow) {
     }
   }
   if (!s.needsCompaction) return;
+  // A loop over an update list reads plain pointers: compact and free once it has ended.
+  if (s.fixedList.looping() || s.updateList.looping() || s.lateList.looping()) return;
   s.needsCompaction = false;
-  for (auto* list : {&s.fixedList, &s.updateList, &s.lateList})
-    list->erase(std::remove_if(list->begin(), list->end(), [](const auto& b) { return b->destroyed_; }), list->end());
+  // The lists hold plain pointers: destroyed members leave before anything is freed.
+  for (UpdateList* list : {&s.fixedList, &s.updateList, &s.lateList}) list->Compact();
   s.pendingStart.erase(std::remove_if(s.pendingStart.begin(), s.pendingStart.end(), [](const auto& b) { return b->destroyed_; }), s.pendingStart.end());
   s.graveyard.clear();
   std::vector<std::shared_ptr<GameObject>> dead;
@@ -584,10 +592,10 @@ void World::Reset() {
   s.delayed.clear();
   s.needsCompaction = true;
   ProcessDestroyQueue(0);
+  s.fixedList.Clear();
+  s.updateList.Clear();
+  s.lateList.Clear();
   s.objects.clear();
-  s.fixedList.clear();
-  s.updateList.clear();
-  s.lateList.clear();
   s.pendingStart.clear();
   s.scenes.clear();
   s.dontDestroy.reset();
