@@ -39,6 +39,7 @@ class UpdateList {
   // member; the handler sits outside the loop so that the loop itself is plain calls.
   template <class F, class E>
   void ForEachLive(F&& call, E&& failed) {
+    if (slots_.empty()) return;
     ++looping_;
     Behaviour* const* at = slots_.data();
     size_t n = slots_.size();

@@ -41,7 +41,8 @@ struct State {
   double scaledNow = 0;
 };
 
-State& S() {
+// Inlined everywhere: the frame stages ask for it several times each.
+[[gnu::always_inline]] inline State& S() {
   static State* s = new State();  // never destroyed: objects may outlive static teardown order
   return *s;
 }
@@ -239,6 +240,9 @@ class WorldImpl {
       }
     });
   }
+
+  static void RunStarts(State& s);
+  [[gnu::noinline]] static void DestroyQueued(State& s, double scaledNow);
 
   static void SetScene(GameObject* go, Scene* s) {
     go->scene_ = s;
@@ -448,11 +452,13 @@ void World::MoveToScene(GameObject* go, Scene* s) {
   WorldImpl::SetScene(go, s);
 }
 
-void World::RunStarts() {
+void World::RunStarts() { WorldImpl::RunStarts(S()); }
+
+void WorldImpl::RunStarts(State& s) {
   // Starts queued while starting run in the same pass (objects created in Start).
-  for (int round = 0; round < 64 && !S().pendingStart.empty(); ++round) {
+  for (int round = 0; round < 64 && !s.pendingStart.empty(); ++round) {
     std::vector<std::shared_ptr<Behaviour>> pending;
-    pending.swap(S().pendingStart);
+    pending.swap(s.pendingStart);
     // Lower class execution order first; queue (scene) order among equals.
     for (auto& b : pending) b->startedOrder_ = b->executionOrder();
     std::stable_sort(pending.begin(), pending.end(),
@@ -463,21 +469,23 @@ void World::RunStarts() {
       b->started_ = true;
       Call(b.get(), "Start", [&] { b->Start(); });
       unsigned f = b->updateCallbacks();
-      if (f & Component::kFixedUpdate) S().fixedList.Add(b.get());
-      if (f & Component::kUpdate) S().updateList.Add(b.get());
-      if (f & Component::kLateUpdate) S().lateList.Add(b.get());
+      if (f & Component::kFixedUpdate) s.fixedList.Add(b.get());
+      if (f & Component::kUpdate) s.updateList.Add(b.get());
+      if (f & Component::kLateUpdate) s.lateList.Add(b.get());
     }
   }
 }
 
 void World::RunFixedUpdate() {
-  RunStarts();
-  WorldImpl::ForEachRunning(S().fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+  State& s = S();
+  if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
+  WorldImpl::ForEachRunning(s.fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
 }
 
 void World::RunUpdate() {
-  RunStarts();
-  WorldImpl::ForEachRunning(S().updateList, [](Behaviour* b) { b->Update(); }, "Update");
+  State& s = S();
+  if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
+  WorldImpl::ForEachRunning(s.updateList, [](Behaviour* b) { b->Update(); }, "Update");
 }
 
 void World::RunLateUpdate() {
@@ -489,6 +497,12 @@ void World::SetScaledTime(double now) { S().scaledNow = now; }
 void World::ProcessDestroyQueue(double scaledNow) {
   State& s = S();
   s.scaledNow = scaledNow;
+  // Most frames destroy nothing.
+  if (s.delayed.empty() && s.destroyQueue.empty() && !s.needsCompaction) return;
+  WorldImpl::DestroyQueued(s, scaledNow);
+}
+
+void WorldImpl::DestroyQueued(State& s, double scaledNow) {
   if (!s.delayed.empty()) {
     std::vector<DelayedDestroy> due;
     auto it = std::stable_partition(s.delayed.begin(), s.delayed.end(), [&](const DelayedDestroy& d) { return d.due > scaledNow; });
