@@ -40,7 +40,7 @@ class UpdateList {
   template <class F, class E>
   void ForEachLive(F&& call, E&& failed) {
     if (slots_.empty()) return;
-    ++looping_;
+    Looping looping(*this);
     Behaviour* const* at = slots_.data();
     size_t n = slots_.size();
     size_t i = 0;
@@ -54,13 +54,21 @@ class UpdateList {
         failed(b);
       }
     }
-    if (--looping_ == 0 && (clearAfterLoop_ || !joining_.empty())) EndLoop();
   }
 
   bool looping() const { return looping_ > 0; }
   size_t size() const { return members_.size(); }
 
  private:
+  // Counts a running loop; the last one to end applies what waited for it.
+  struct Looping {
+    UpdateList& list;
+    explicit Looping(UpdateList& l) : list(l) { ++list.looping_; }
+    ~Looping() {
+      if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
+    }
+  };
+
   static bool Live(const Behaviour* b) { return b->running_ && !b->destroyed(); }
   void EndLoop();
 
