@@ -72,12 +72,13 @@ class UpdateList {
   static bool Live(const Behaviour* b) { return b->running_ && !b->destroyed(); }
   void EndLoop();
 
-  int which_;
+  // What a loop reads first.
+  std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
   int looping_ = 0;
   bool clearAfterLoop_ = false;
-  std::vector<Behaviour*> members_;  // every member, in execution order
-  std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
+  int which_;
   std::vector<Behaviour*> joining_;  // added while a loop ran
+  std::vector<Behaviour*> members_;  // every member, in execution order
 };
 
 }  // namespace kiln

@@ -18,6 +18,15 @@ struct DelayedDestroy {
 };
 
 struct State {
+  // What every frame reads comes first, so that a frame touches few cache lines.
+  std::vector<std::shared_ptr<Behaviour>> pendingStart;
+  std::vector<std::shared_ptr<Object>> destroyQueue;
+  std::vector<DelayedDestroy> delayed;
+  double scaledNow = 0;
+  bool needsCompaction = false;
+  // Started behaviours by the per-frame callbacks their class overrides.
+  UpdateList fixedList{0}, updateList{1}, lateList{2};
+
   std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
   std::unique_ptr<Scene> dontDestroy;
   std::unique_ptr<Scene> prefabs;
@@ -27,18 +36,11 @@ struct State {
   std::vector<std::shared_ptr<GameObject>> objects;  // ownership of every object
   std::unordered_map<int64_t, Object*> byId;
 
-  // Started behaviours by the per-frame callbacks their class overrides.
-  UpdateList fixedList{0}, updateList{1}, lateList{2};
-  std::vector<std::shared_ptr<Behaviour>> pendingStart;
-  std::vector<std::shared_ptr<Object>> destroyQueue;
-  std::vector<DelayedDestroy> delayed;
   std::vector<std::shared_ptr<Component>> graveyard;  // removed components, freed at compaction
-  bool needsCompaction = false;
 
   int creatingDepth = 0;
   std::vector<Scene*> creationScenes;
   std::vector<GameObject*> batch;
-  double scaledNow = 0;
 };
 
 // Inlined everywhere: the frame stages ask for it several times each.

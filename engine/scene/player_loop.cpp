@@ -30,14 +30,14 @@ using HookList = std::vector<Hook>;
 constexpr int kStages = 4;
 
 struct LoopState {
-  std::vector<Hook> hooks;  // every hook, by order then by adding
   // The hooks of each stage (null when it has none), made again when hooks are added or
   // removed; a running stage keeps the list it began with.
   std::shared_ptr<const HookList> byStage[kStages];
-  int nextId = 1;
+  double fixedAccumulator = 0;
   bool initialised = false;
   bool quitRaised = false;
-  double fixedAccumulator = 0;
+  int nextId = 1;
+  std::vector<Hook> hooks;  // every hook, by order then by adding
   std::vector<int> appListeners;
 };
 
