@@ -22,7 +22,6 @@ struct State {
   std::vector<std::shared_ptr<Behaviour>> pendingStart;
   std::vector<std::shared_ptr<Object>> destroyQueue;
   std::vector<DelayedDestroy> delayed;
-  double scaledNow = 0;
   bool needsCompaction = false;
   // Started behaviours by the per-frame callbacks their class overrides.
   UpdateList fixedList{0}, updateList{1}, lateList{2};
@@ -207,7 +206,7 @@ class WorldImpl {
       o->scene_ = nullptr;
     }
     t->parent_ = nullptr;
-    S().needsCompaction = true;
+    NeedCompaction(S());
   }
 
   static void DestroyComponentNow(Component* c) {
@@ -225,7 +224,7 @@ class WorldImpl {
       if (it != v.end()) v.erase(it);
     }
     S().graveyard.push_back(keep);
-    S().needsCompaction = true;
+    NeedCompaction(S());
   }
 
   // Calls one per-frame callback on every running member of a list; an exception is logged
@@ -244,7 +243,11 @@ class WorldImpl {
   }
 
   static void RunStarts(State& s);
-  [[gnu::noinline]] static void DestroyQueued(State& s, double scaledNow);
+  static void DestroyQueued(State& s, double scaledNow);
+  static void NeedCompaction(State& s) {
+    s.needsCompaction = true;
+    World::destroyWork_ = true;
+  }
 
   static void SetScene(GameObject* go, Scene* s) {
     go->scene_ = s;
@@ -407,7 +410,8 @@ Object* World::FindByInstanceId(int64_t id) {
 void World::Destroy(Object* o, double delaySeconds) {
   if (!o || o->destroyed()) return;
   if (delaySeconds > 0) {
-    S().delayed.push_back({S().scaledNow + delaySeconds, o->weak_from_this()});
+    S().delayed.push_back({scaledNow_ + delaySeconds, o->weak_from_this()});
+    destroyWork_ = true;
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -421,6 +425,7 @@ void World::Destroy(Object* o, double delaySeconds) {
     o->destroyed_ = true;
   }
   S().destroyQueue.push_back(o->shared_from_this());
+  destroyWork_ = true;
 }
 
 void World::DestroyImmediate(Object* o) {
@@ -494,14 +499,10 @@ void World::RunLateUpdate() {
   WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
 }
 
-void World::SetScaledTime(double now) { S().scaledNow = now; }
-
-void World::ProcessDestroyQueue(double scaledNow) {
+void World::DestroyQueued(double scaledNow) {
   State& s = S();
-  s.scaledNow = scaledNow;
-  // Most frames destroy nothing.
-  if (s.delayed.empty() && s.destroyQueue.empty() && !s.needsCompaction) return;
   WorldImpl::DestroyQueued(s, scaledNow);
+  destroyWork_ = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
 }
 
 void WorldImpl::DestroyQueued(State& s, double scaledNow) {
@@ -606,7 +607,7 @@ void World::Reset() {
   }
   s.destroyQueue.clear();
   s.delayed.clear();
-  s.needsCompaction = true;
+  WorldImpl::NeedCompaction(s);
   ProcessDestroyQueue(0);
   s.fixedList.Clear();
   s.updateList.Clear();
@@ -620,7 +621,7 @@ void World::Reset() {
   s.batch.clear();
   s.creationScenes.clear();
   s.creatingDepth = 0;
-  s.scaledNow = 0;
+  scaledNow_ = 0;
 }
 
 }  // namespace kiln

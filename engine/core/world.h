@@ -49,8 +49,12 @@ class World {
   static void RunUpdate();
   static void RunLateUpdate();
   // Destroys what Destroy queued (and what is due by scaled time `now`), then compacts.
-  static void ProcessDestroyQueue(double scaledNow);
-  static void SetScaledTime(double now);
+  // Inline: most frames have nothing to destroy.
+  static void ProcessDestroyQueue(double scaledNow) {
+    scaledNow_ = scaledNow;
+    if (destroyWork_) DestroyQueued(scaledNow);
+  }
+  static void SetScaledTime(double now) { scaledNow_ = now; }
   static void BroadcastApplicationPause(bool paused);
   static void BroadcastApplicationFocus(bool focused);
   static void BroadcastApplicationQuit();
@@ -70,6 +74,13 @@ class World {
   static void RegisterObject(Object* o);
   static void UnregisterObject(Object* o);
   static void OnRootChanged(Transform* t, Scene* oldScene, Transform* oldParent);
+
+ private:
+  friend class WorldImpl;
+  static void DestroyQueued(double scaledNow);
+  static inline double scaledNow_ = 0;  // scaled time of the frame; delayed destruction counts from it
+  // A destruction is queued or due later, or destroyed objects wait to be freed.
+  static inline bool destroyWork_ = false;
 };
 
 // The engine's common free functions.
