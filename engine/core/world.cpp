@@ -89,6 +89,7 @@ class WorldImpl {
     if (!b->started_ && !b->startQueued_ && b->running_ && !b->destroyed_) {
       b->startQueued_ = true;
       S().pendingStart.push_back(Shared(b));
+      World::stageWork_ |= World::kStartsWork;
     }
   }
 
@@ -244,6 +245,13 @@ class WorldImpl {
 
   static void RunStarts(State& s);
   static void DestroyQueued(State& s, double scaledNow);
+  // Notes which stages have work, after starts ran or the lists changed.
+  static void NoteStageWork(State& s) {
+    World::stageWork_ = (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
+                        (s.fixedList.size() ? unsigned(World::kFixedWork) : 0u) |
+                        (s.updateList.size() ? unsigned(World::kUpdateWork) : 0u) |
+                        (s.lateList.size() ? unsigned(World::kLateWork) : 0u);
+  }
   static void NeedCompaction(State& s) {
     s.needsCompaction = true;
     World::destroyWork_ = true;
@@ -459,7 +467,11 @@ void World::MoveToScene(GameObject* go, Scene* s) {
   WorldImpl::SetScene(go, s);
 }
 
-void World::RunStarts() { WorldImpl::RunStarts(S()); }
+void World::RunStarts() {
+  State& s = S();
+  WorldImpl::RunStarts(s);
+  WorldImpl::NoteStageWork(s);
+}
 
 void WorldImpl::RunStarts(State& s) {
   // Starts queued while starting run in the same pass (objects created in Start).
@@ -483,26 +495,31 @@ void WorldImpl::RunStarts(State& s) {
   }
 }
 
-void World::RunFixedUpdate() {
+void World::RunFixedStage() {
   State& s = S();
   if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
   WorldImpl::ForEachRunning(s.fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+  WorldImpl::NoteStageWork(s);
 }
 
-void World::RunUpdate() {
+void World::RunUpdateStage() {
   State& s = S();
   if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
   WorldImpl::ForEachRunning(s.updateList, [](Behaviour* b) { b->Update(); }, "Update");
+  WorldImpl::NoteStageWork(s);
 }
 
-void World::RunLateUpdate() {
-  WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
+void World::RunLateStage() {
+  State& s = S();
+  WorldImpl::ForEachRunning(s.lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
+  WorldImpl::NoteStageWork(s);
 }
 
 void World::DestroyQueued(double scaledNow) {
   State& s = S();
   WorldImpl::DestroyQueued(s, scaledNow);
   destroyWork_ = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  WorldImpl::NoteStageWork(s);
 }
 
 void WorldImpl::DestroyQueued(State& s, double scaledNow) {
@@ -622,6 +639,7 @@ void World::Reset() {
   s.creationScenes.clear();
   s.creatingDepth = 0;
   scaledNow_ = 0;
+  WorldImpl::NoteStageWork(s);
 }
 
 }  // namespace kiln

@@ -43,11 +43,18 @@ class World {
   static void MoveToScene(GameObject* root, Scene* s);
   static Object* FindByInstanceId(int64_t id);
 
-  // Frame stages, called by the player loop.
+  // Frame stages, called by the player loop. Inline: a stage with nothing to start and no
+  // behaviour taking its callback calls nothing.
   static void RunStarts();
-  static void RunFixedUpdate();
-  static void RunUpdate();
-  static void RunLateUpdate();
+  static void RunFixedUpdate() {
+    if (stageWork_ & (kStartsWork | kFixedWork)) RunFixedStage();
+  }
+  static void RunUpdate() {
+    if (stageWork_ & (kStartsWork | kUpdateWork)) RunUpdateStage();
+  }
+  static void RunLateUpdate() {
+    if (stageWork_ & kLateWork) RunLateStage();
+  }
   // Destroys what Destroy queued (and what is due by scaled time `now`), then compacts.
   // Inline: most frames have nothing to destroy.
   static void ProcessDestroyQueue(double scaledNow) {
@@ -78,6 +85,12 @@ class World {
  private:
   friend class WorldImpl;
   static void DestroyQueued(double scaledNow);
+  static void RunFixedStage();
+  static void RunUpdateStage();
+  static void RunLateStage();
+  // What the stages have to do: starts are queued, or an update list has members.
+  enum : unsigned { kStartsWork = 1, kFixedWork = 2, kUpdateWork = 4, kLateWork = 8 };
+  static inline unsigned stageWork_ = 0;
   static inline double scaledNow_ = 0;  // scaled time of the frame; delayed destruction counts from it
   // A destruction is queued or due later, or destroyed objects wait to be freed.
   static inline bool destroyWork_ = false;

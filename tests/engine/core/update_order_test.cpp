@@ -17,8 +17,24 @@ class FrontRecorder : public Recorder {
   KILN_COMPONENT(FrontRecorder, Recorder)
 };
 
+// Behaviours that take one per-frame callback only.
+class FixedOnly : public MonoBehaviour {
+  KILN_COMPONENT(FixedOnly, MonoBehaviour)
+ public:
+  void Start() override { Log().push_back("Start fixed"); }
+  void FixedUpdate() override { Log().push_back("FixedUpdate"); }
+};
+class LateOnly : public MonoBehaviour {
+  KILN_COMPONENT(LateOnly, MonoBehaviour)
+ public:
+  void Start() override { Log().push_back("Start late"); }
+  void LateUpdate() override { Log().push_back("LateUpdate"); }
+};
+
 }  // namespace kiln::test
 
+KILN_COMPONENT_IMPL(kiln::test::FixedOnly)
+KILN_COMPONENT_IMPL(kiln::test::LateOnly)
 KILN_COMPONENT_IMPL(kiln::test::FrontRecorder)
 KILN_EXECUTION_ORDER(kiln::test::FrontRecorder, -10)
 
@@ -144,6 +160,38 @@ TEST_F(UpdateOrderTest, PlacesSurviveDisablingDestructionAndLaterStarts) {
   TakeLog();
   PlayerLoop::Frame();
   EXPECT_EQ(TakeLog(), (Strings{"Update T", "Update C", "LateUpdate T", "LateUpdate C"}));
+}
+
+TEST_F(UpdateOrderTest, TheFirstMemberOfAnEmptyListRunsInItsFirstFrame) {
+  // Frames of 1/120 s take a fixed step every other frame; a hook marks each step.
+  Time::UseFixedStep(1.0 / 120.0);
+  int hook = PlayerLoop::AddHook(PlayerLoop::Stage::FixedStep, "test.step", [] { Log().push_back("step"); });
+  for (int round = 0; round < 3; ++round) {
+    PlayerLoop::Frames(round);  // another phase of the steps each round
+    TakeLog();
+    GameObject* late = GameObject::Create("late");
+    late->AddComponent<LateOnly>();
+    GameObject* fixed = GameObject::Create("fixed");
+    fixed->AddComponent<FixedOnly>();
+    for (int f = 0; f < 3; ++f) {
+      PlayerLoop::Frame();
+      Strings log = TakeLog();
+      // Both start in the first frame before anything else; every step of every frame has
+      // its FixedUpdate, and every frame its LateUpdate.
+      Strings expected;
+      if (f == 0) expected = {"Start late", "Start fixed"};
+      for (const std::string& l : log)
+        if (l == "step") expected.insert(expected.end(), {"FixedUpdate", "step"});
+      expected.push_back("LateUpdate");
+      EXPECT_EQ(log, expected) << "round " << round << " frame " << f;
+    }
+    // Gone again: the lists are empty for the next round.
+    Destroy(late);
+    Destroy(fixed);
+    PlayerLoop::Frame();
+  }
+  PlayerLoop::RemoveHook(hook);
+  Time::UseFixedStep(1.0 / 60.0);
 }
 
 TEST_F(UpdateOrderTest, AThrowingUpdateIsLoggedOnceAndTheOthersRunInOrder) {
