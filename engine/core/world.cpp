@@ -618,9 +618,11 @@ void World::Reset() {
   std::vector<Scene*> all = Scenes();
   if (s.prefabs) all.push_back(s.prefabs.get());
   for (Scene* sc : all) {
-    std::vector<Transform*> roots = sc->roots_;
+    // Taken whole, so that each destruction finds nothing to remove from the list.
+    std::vector<Transform*> roots;
+    roots.swap(sc->roots_);
     for (Transform* r : roots)
-      if (r->gameObject_) WorldImpl::DestroyObjectNow(r->gameObject_);
+      if (r->gameObject_ && !r->gameObject_->removed_) WorldImpl::DestroyObjectNow(r->gameObject_);
   }
   s.destroyQueue.clear();
   s.delayed.clear();
