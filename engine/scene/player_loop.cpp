@@ -26,7 +26,7 @@ struct Hook {
   int order;
 };
 
-using HookList = std::vector<Hook>;
+using HookList = std::vector<std::shared_ptr<const Hook>>;
 constexpr int kStages = 4;
 
 struct LoopState {
@@ -37,7 +37,7 @@ struct LoopState {
   bool initialised = false;
   bool quitRaised = false;
   int nextId = 1;
-  std::vector<Hook> hooks;  // every hook, by order then by adding
+  HookList hooks;  // every hook, by order then by adding
   std::vector<int> appListeners;
 };
 
@@ -49,18 +49,18 @@ struct LoopState {
 void SplitByStage(LoopState& l) {
   for (int st = 0; st < kStages; ++st) {
     auto list = std::make_shared<HookList>();
-    for (const Hook& h : l.hooks)
-      if (static_cast<int>(h.stage) == st) list->push_back(h);
+    for (const auto& h : l.hooks)
+      if (static_cast<int>(h->stage) == st) list->push_back(h);
     l.byStage[st] = list->empty() ? nullptr : std::move(list);
   }
 }
 
 [[gnu::noinline]] void RunHookList(std::shared_ptr<const HookList> hooks) {
-  for (const Hook& h : *hooks) {
+  for (const auto& h : *hooks) {
     try {
-      h.fn();
+      h->fn();
     } catch (const std::exception& e) {
-      Debug::LogError("PlayerLoop: hook \"" + h.name + "\" threw: " + e.what());
+      Debug::LogError("PlayerLoop: hook \"" + h->name + "\" threw: " + e.what());
     }
   }
 }
@@ -76,8 +76,8 @@ inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
 int PlayerLoop::AddHook(Stage stage, const std::string& name, std::function<void()> fn, int order) {
   int id = L().nextId++;
   auto& v = L().hooks;
-  Hook h{id, stage, name, std::move(fn), order};
-  auto it = std::upper_bound(v.begin(), v.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  auto h = std::make_shared<const Hook>(Hook{id, stage, name, std::move(fn), order});
+  auto it = std::upper_bound(v.begin(), v.end(), order, [](int o, const auto& x) { return o < x->order; });
   v.insert(it, std::move(h));
   SplitByStage(L());
   return id;
@@ -85,7 +85,7 @@ int PlayerLoop::AddHook(Stage stage, const std::string& name, std::function<void
 
 void PlayerLoop::RemoveHook(int id) {
   auto& v = L().hooks;
-  auto end = std::remove_if(v.begin(), v.end(), [&](const Hook& h) { return h.id == id; });
+  auto end = std::remove_if(v.begin(), v.end(), [&](const auto& h) { return h->id == id; });
   if (end == v.end()) return;
   v.erase(end, v.end());
   SplitByStage(L());
