@@ -495,24 +495,23 @@ void WorldImpl::RunStarts(State& s) {
   }
 }
 
+// Only starts change which stages have work here: a member that joins a list after its loop
+// joins a list that had members, starts queued meanwhile set their bit, and the lists lose
+// members only when the destroy pass compacts them.
 void World::RunFixedStage() {
   State& s = S();
-  if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
+  if (!s.pendingStart.empty()) World::RunStarts();
   WorldImpl::ForEachRunning(s.fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
-  WorldImpl::NoteStageWork(s);
 }
 
 void World::RunUpdateStage() {
   State& s = S();
-  if (!s.pendingStart.empty()) WorldImpl::RunStarts(s);
+  if (!s.pendingStart.empty()) World::RunStarts();
   WorldImpl::ForEachRunning(s.updateList, [](Behaviour* b) { b->Update(); }, "Update");
-  WorldImpl::NoteStageWork(s);
 }
 
 void World::RunLateStage() {
-  State& s = S();
-  WorldImpl::ForEachRunning(s.lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
-  WorldImpl::NoteStageWork(s);
+  WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
 }
 
 void World::DestroyQueued(double scaledNow) {
