@@ -2,6 +2,9 @@
 // queues, hooks, fixed steps, updates, routines, destruction), against a bare loop of virtual
 // Update calls over the same components, in paired rounds. Both sides must leave every
 // component with the same angle. --sizes=100,1000,10000 sets N.
+// The engine's loop runs in its shared library and the bare loop in this program, beside the
+// components it calls: on the machine this was tuned on, the bare loop alone is 5-25% slower
+// when built into a shared library, so the engine's side carries that much on top of its own.
 #include <cmath>
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 // lifecycle callbacks that the world calls.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -100,12 +101,14 @@ class Behaviour : public Component {
   friend class World;
   friend class WorldImpl;
   friend class GameObject;
+  friend class UpdateList;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool running_ = false;  // OnEnable called and OnDisable not yet
   int startedOrder_ = 0;  // executionOrder() when it started (the place in the update lists)
+  int32_t updateSlot_[3] = {-1, -1, -1};  // its index in the fixed, update and late lists
 };
 
 // The per-frame callbacks a behaviour class overrides somewhere below Behaviour, found from the

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/erase_from_back.h"
+#include "engine/core/update_list.h"
 #include "engine/platform/debug.h"
 
 namespace kiln {
@@ -17,6 +18,14 @@ struct DelayedDestroy {
 };
 
 struct State {
+  // What every frame reads comes first, so that a frame touches few cache lines.
+  std::vector<std::shared_ptr<Behaviour>> pendingStart;
+  std::vector<std::shared_ptr<Object>> destroyQueue;
+  std::vector<DelayedDestroy> delayed;
+  bool needsCompaction = false;
+  // Started behaviours by the per-frame callbacks their class overrides.
+  UpdateList fixedList{0}, updateList{1}, lateList{2};
+
   std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
   std::unique_ptr<Scene> dontDestroy;
   std::unique_ptr<Scene> prefabs;
@@ -26,21 +35,15 @@ struct State {
   std::vector<std::shared_ptr<GameObject>> objects;  // ownership of every object
   std::unordered_map<int64_t, Object*> byId;
 
-  // Started behaviours by the per-frame callbacks their class overrides.
-  std::vector<std::shared_ptr<Behaviour>> fixedList, updateList, lateList;
-  std::vector<std::shared_ptr<Behaviour>> pendingStart;
-  std::vector<std::shared_ptr<Object>> destroyQueue;
-  std::vector<DelayedDestroy> delayed;
   std::vector<std::shared_ptr<Component>> graveyard;  // removed components, freed at compaction
-  bool needsCompaction = false;
 
   int creatingDepth = 0;
   std::vector<Scene*> creationScenes;
   std::vector<GameObject*> batch;
-  double scaledNow = 0;
 };
 
-State& S() {
+// Inlined everywhere: the frame stages ask for it several times each.
+[[gnu::always_inline]] inline State& S() {
   static State* s = new State();  // never destroyed: objects may outlive static teardown order
   return *s;
 }
@@ -65,19 +68,35 @@ std::shared_ptr<Behaviour> Shared(Behaviour* b) {
 
 class WorldImpl {
  public:
+  // Brings the behaviour's slots in the update lists in line with its running state.
+  static void RefreshUpdates(Behaviour* b) {
+    State& s = S();
+    s.fixedList.Refresh(b);
+    s.updateList.Refresh(b);
+    s.lateList.Refresh(b);
+  }
+
+  static void MarkComponentDestroyed(Component* c) {
+    c->destroyed_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshUpdates(b);
+  }
+
   static void StartRunning(Behaviour* b) {
     if (b->running_ || !b->enabled_ || b->destroyed_) return;
     b->running_ = true;
+    RefreshUpdates(b);
     Call(b, "OnEnable", [&] { b->OnEnable(); });
     if (!b->started_ && !b->startQueued_ && b->running_ && !b->destroyed_) {
       b->startQueued_ = true;
       S().pendingStart.push_back(Shared(b));
+      World::stageWork_ |= World::kStartsWork;
     }
   }
 
   static void StopRunning(Behaviour* b, bool callDisable) {
     if (!b->running_) return;
     b->running_ = false;
+    RefreshUpdates(b);
     if (callDisable) Call(b, "OnDisable", [&] { b->OnDisable(); });
   }
 
@@ -146,7 +165,7 @@ class WorldImpl {
 
   static void MarkDestroyed(GameObject* go) {
     go->destroyed_ = true;
-    for (auto& c : go->components_) c->destroyed_ = true;
+    for (auto& c : go->components_) MarkComponentDestroyed(c.get());
     for (Transform* k : go->transform_->children_)
       if (k->gameObject_) MarkDestroyed(k->gameObject_);
   }
@@ -188,13 +207,13 @@ class WorldImpl {
       o->scene_ = nullptr;
     }
     t->parent_ = nullptr;
-    S().needsCompaction = true;
+    NeedCompaction(S());
   }
 
   static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
-    c->destroyed_ = true;
+    MarkComponentDestroyed(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       StopRunning(b, true);
       StopRoutines(b);
@@ -206,34 +225,36 @@ class WorldImpl {
       if (it != v.end()) v.erase(it);
     }
     S().graveyard.push_back(keep);
-    S().needsCompaction = true;
+    NeedCompaction(S());
   }
 
+  // Calls one per-frame callback on every running member of a list; an exception is logged
+  // and the loop goes on.
   template <class F>
-    static void ForEachRunning(std::vector<std::shared_ptr<Behaviour>>& list, F&& f, const char* what) {
-    size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = list[i].get();
-      if (!b->running_ || b->destroyed_) continue;  // Destroy stops updates at once
+  static void ForEachRunning(UpdateList& list, F&& f, const char* what) {
+    list.ForEachLive(f, [what](Behaviour* b) {
       try {
-        f(b);
+        throw;
       } catch (const std::exception& e) {
         Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw: " + e.what());
       } catch (...) {
         Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw");
       }
-    }
+    });
   }
 
-  // Keeps an update list in execution order: after every behaviour of the same or a lower order.
-  static void AddToUpdates(std::vector<std::shared_ptr<Behaviour>>& list, const std::shared_ptr<Behaviour>& b) {
-    if (list.empty() || list.back()->startedOrder_ <= b->startedOrder_) {
-      list.push_back(b);
-      return;
-    }
-    auto at = std::upper_bound(list.begin(), list.end(), b->startedOrder_,
-                               [](int order, const auto& x) { return order < x->startedOrder_; });
-    list.insert(at, b);
+  static void RunStarts(State& s);
+  static void DestroyQueued(State& s, double scaledNow);
+  // Notes which stages have work, after starts ran or the lists changed.
+  static void NoteStageWork(State& s) {
+    World::stageWork_ = (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
+                        (s.fixedList.size() ? unsigned(World::kFixedWork) : 0u) |
+                        (s.updateList.size() ? unsigned(World::kUpdateWork) : 0u) |
+                        (s.lateList.size() ? unsigned(World::kLateWork) : 0u);
+  }
+  static void NeedCompaction(State& s) {
+    s.needsCompaction = true;
+    World::destroyWork_ = true;
   }
 
   static void SetScene(GameObject* go, Scene* s) {
@@ -397,7 +418,8 @@ Object* World::FindByInstanceId(int64_t id) {
 void World::Destroy(Object* o, double delaySeconds) {
   if (!o || o->destroyed()) return;
   if (delaySeconds > 0) {
-    S().delayed.push_back({S().scaledNow + delaySeconds, o->weak_from_this()});
+    S().delayed.push_back({scaledNow_ + delaySeconds, o->weak_from_this()});
+    destroyWork_ = true;
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -405,10 +427,13 @@ void World::Destroy(Object* o, double delaySeconds) {
   } else if (dynamic_cast<Transform*>(o)) {
     Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its game object instead");
     return;
+  } else if (auto* c = dynamic_cast<Component*>(o)) {
+    WorldImpl::MarkComponentDestroyed(c);
   } else {
     o->destroyed_ = true;
   }
   S().destroyQueue.push_back(o->shared_from_this());
+  destroyWork_ = true;
 }
 
 void World::DestroyImmediate(Object* o) {
@@ -443,10 +468,16 @@ void World::MoveToScene(GameObject* go, Scene* s) {
 }
 
 void World::RunStarts() {
+  State& s = S();
+  WorldImpl::RunStarts(s);
+  WorldImpl::NoteStageWork(s);
+}
+
+void WorldImpl::RunStarts(State& s) {
   // Starts queued while starting run in the same pass (objects created in Start).
-  for (int round = 0; round < 64 && !S().pendingStart.empty(); ++round) {
+  for (int round = 0; round < 64 && !s.pendingStart.empty(); ++round) {
     std::vector<std::shared_ptr<Behaviour>> pending;
-    pending.swap(S().pendingStart);
+    pending.swap(s.pendingStart);
     // Lower class execution order first; queue (scene) order among equals.
     for (auto& b : pending) b->startedOrder_ = b->executionOrder();
     std::stable_sort(pending.begin(), pending.end(),
@@ -457,32 +488,40 @@ void World::RunStarts() {
       b->started_ = true;
       Call(b.get(), "Start", [&] { b->Start(); });
       unsigned f = b->updateCallbacks();
-      if (f & Component::kFixedUpdate) WorldImpl::AddToUpdates(S().fixedList, b);
-      if (f & Component::kUpdate) WorldImpl::AddToUpdates(S().updateList, b);
-      if (f & Component::kLateUpdate) WorldImpl::AddToUpdates(S().lateList, b);
+      if (f & Component::kFixedUpdate) s.fixedList.Add(b.get());
+      if (f & Component::kUpdate) s.updateList.Add(b.get());
+      if (f & Component::kLateUpdate) s.lateList.Add(b.get());
     }
   }
 }
 
-void World::RunFixedUpdate() {
-  RunStarts();
-  WorldImpl::ForEachRunning(S().fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+// Only starts change which stages have work here: a member that joins a list after its loop
+// joins a list that had members, starts queued meanwhile set their bit, and the lists lose
+// members only when the destroy pass compacts them.
+void World::RunFixedStage() {
+  State& s = S();
+  if (!s.pendingStart.empty()) World::RunStarts();
+  WorldImpl::ForEachRunning(s.fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
 }
 
-void World::RunUpdate() {
-  RunStarts();
-  WorldImpl::ForEachRunning(S().updateList, [](Behaviour* b) { b->Update(); }, "Update");
+void World::RunUpdateStage() {
+  State& s = S();
+  if (!s.pendingStart.empty()) World::RunStarts();
+  WorldImpl::ForEachRunning(s.updateList, [](Behaviour* b) { b->Update(); }, "Update");
 }
 
-void World::RunLateUpdate() {
+void World::RunLateStage() {
   WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
 }
 
-void World::SetScaledTime(double now) { S().scaledNow = now; }
-
-void World::ProcessDestroyQueue(double scaledNow) {
+void World::DestroyQueued(double scaledNow) {
   State& s = S();
-  s.scaledNow = scaledNow;
+  WorldImpl::DestroyQueued(s, scaledNow);
+  destroyWork_ = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  WorldImpl::NoteStageWork(s);
+}
+
+void WorldImpl::DestroyQueued(State& s, double scaledNow) {
   if (!s.delayed.empty()) {
     std::vector<DelayedDestroy> due;
     auto it = std::stable_partition(s.delayed.begin(), s.delayed.end(), [&](const DelayedDestroy& d) { return d.due > scaledNow; });
@@ -504,9 +543,11 @@ void World::ProcessDestroyQueue(double scaledNow) {
     }
   }
   if (!s.needsCompaction) return;
+  // A loop over an update list reads plain pointers: compact and free once it has ended.
+  if (s.fixedList.looping() || s.updateList.looping() || s.lateList.looping()) return;
   s.needsCompaction = false;
-  for (auto* list : {&s.fixedList, &s.updateList, &s.lateList})
-    list->erase(std::remove_if(list->begin(), list->end(), [](const auto& b) { return b->destroyed_; }), list->end());
+  // The lists hold plain pointers: destroyed members leave before anything is freed.
+  for (UpdateList* list : {&s.fixedList, &s.updateList, &s.lateList}) list->Compact();
   s.pendingStart.erase(std::remove_if(s.pendingStart.begin(), s.pendingStart.end(), [](const auto& b) { return b->destroyed_; }), s.pendingStart.end());
   s.graveyard.clear();
   std::vector<std::shared_ptr<GameObject>> dead;
@@ -576,18 +617,20 @@ void World::Reset() {
   std::vector<Scene*> all = Scenes();
   if (s.prefabs) all.push_back(s.prefabs.get());
   for (Scene* sc : all) {
-    std::vector<Transform*> roots = sc->roots_;
+    // Taken whole, so that each destruction finds nothing to remove from the list.
+    std::vector<Transform*> roots;
+    roots.swap(sc->roots_);
     for (Transform* r : roots)
-      if (r->gameObject_) WorldImpl::DestroyObjectNow(r->gameObject_);
+      if (r->gameObject_ && !r->gameObject_->removed_) WorldImpl::DestroyObjectNow(r->gameObject_);
   }
   s.destroyQueue.clear();
   s.delayed.clear();
-  s.needsCompaction = true;
+  WorldImpl::NeedCompaction(s);
   ProcessDestroyQueue(0);
+  s.fixedList.Clear();
+  s.updateList.Clear();
+  s.lateList.Clear();
   s.objects.clear();
-  s.fixedList.clear();
-  s.updateList.clear();
-  s.lateList.clear();
   s.pendingStart.clear();
   s.scenes.clear();
   s.dontDestroy.reset();
@@ -596,7 +639,8 @@ void World::Reset() {
   s.batch.clear();
   s.creationScenes.clear();
   s.creatingDepth = 0;
-  s.scaledNow = 0;
+  scaledNow_ = 0;
+  WorldImpl::NoteStageWork(s);
 }
 
 }  // namespace kiln

@@ -43,14 +43,25 @@ class World {
   static void MoveToScene(GameObject* root, Scene* s);
   static Object* FindByInstanceId(int64_t id);
 
-  // Frame stages, called by the player loop.
+  // Frame stages, called by the player loop. Inline: a stage with nothing to start and no
+  // behaviour taking its callback calls nothing.
   static void RunStarts();
-  static void RunFixedUpdate();
-  static void RunUpdate();
-  static void RunLateUpdate();
+  static void RunFixedUpdate() {
+    if (stageWork_ & (kStartsWork | kFixedWork)) RunFixedStage();
+  }
+  static void RunUpdate() {
+    if (stageWork_ & (kStartsWork | kUpdateWork)) RunUpdateStage();
+  }
+  static void RunLateUpdate() {
+    if (stageWork_ & kLateWork) RunLateStage();
+  }
   // Destroys what Destroy queued (and what is due by scaled time `now`), then compacts.
-  static void ProcessDestroyQueue(double scaledNow);
-  static void SetScaledTime(double now);
+  // Inline: most frames have nothing to destroy.
+  static void ProcessDestroyQueue(double scaledNow) {
+    scaledNow_ = scaledNow;
+    if (destroyWork_) DestroyQueued(scaledNow);
+  }
+  static void SetScaledTime(double now) { scaledNow_ = now; }
   static void BroadcastApplicationPause(bool paused);
   static void BroadcastApplicationFocus(bool focused);
   static void BroadcastApplicationQuit();
@@ -70,6 +81,19 @@ class World {
   static void RegisterObject(Object* o);
   static void UnregisterObject(Object* o);
   static void OnRootChanged(Transform* t, Scene* oldScene, Transform* oldParent);
+
+ private:
+  friend class WorldImpl;
+  static void DestroyQueued(double scaledNow);
+  static void RunFixedStage();
+  static void RunUpdateStage();
+  static void RunLateStage();
+  // What the stages have to do: starts are queued, or an update list has members.
+  enum : unsigned { kStartsWork = 1, kFixedWork = 2, kUpdateWork = 4, kLateWork = 8 };
+  static inline unsigned stageWork_ = 0;
+  static inline double scaledNow_ = 0;  // scaled time of the frame; delayed destruction counts from it
+  // A destruction is queued or due later, or destroyed objects wait to be freed.
+  static inline bool destroyWork_ = false;
 };
 
 // The engine's common free functions.

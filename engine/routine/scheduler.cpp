@@ -167,6 +167,7 @@ CoroutineHandle Scheduler::Start(Behaviour* owner, Routine routine) {
   }
   SS().states.push_back(s);
   SS().owners.push_back(owner);
+  kept_ = SS().states.size();
   Drive(s, Stage::Update);
   return CoroutineHandle(s);
 }
@@ -184,6 +185,7 @@ void Scheduler::StopAll(const Behaviour* owner) {
 
 void Scheduler::Tick(Stage stage) {
   auto& ss = SS();
+  if (ss.states.empty()) return;
   size_t n = ss.states.size();
   for (size_t i = 0; i < n; ++i) {
     std::shared_ptr<CoroutineState> s = ss.states[i];
@@ -208,6 +210,7 @@ void Scheduler::Tick(Stage stage) {
   }
   ss.states.resize(w);
   ss.owners.resize(w);
+  kept_ = w;
 }
 
 size_t Scheduler::Count() {
@@ -224,6 +227,7 @@ void Scheduler::Reset() {
   }
   SS().states.clear();
   SS().owners.clear();
+  kept_ = 0;
 }
 
 }  // namespace kiln

@@ -37,8 +37,13 @@ class Scheduler {
   static void StopAll(const Behaviour* owner);
   // Resumes the routines whose waits are over; called by the player loop.
   static void Tick(Stage stage);
+  // False when the scheduler keeps no routine: the frame then skips its ticks.
+  static bool HasRoutines() { return kept_ > 0; }
   static size_t Count();
   static void Reset();
+
+ private:
+  static inline size_t kept_ = 0;  // routines kept, running or ended and not yet forgotten
 };
 
 }  // namespace kiln

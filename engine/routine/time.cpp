@@ -55,17 +55,6 @@ void Time::BeginFrame() {
   unscaledTime_ += unscaledDelta_;
 }
 
-void Time::BeginFixedStep() {
-  inFixed_ = true;
-  savedDelta_ = delta_;
-  delta_ = fixedDelta_ * (timeScale_ > 0 ? 1.0 : 0.0);
-}
-
-void Time::EndFixedStep() {
-  inFixed_ = false;
-  delta_ = savedDelta_;
-}
-
 void Time::Reset() {
   delta_ = unscaledDelta_ = 0;
   timeScale_ = 1;

@@ -44,8 +44,15 @@ class Time {
 
   // Called by the player loop at the start of every frame.
   static void BeginFrame();
-  static void BeginFixedStep();
-  static void EndFixedStep();
+  static void BeginFixedStep() {
+    inFixed_ = true;
+    savedDelta_ = delta_;
+    delta_ = fixedDelta_ * (timeScale_ > 0 ? 1.0 : 0.0);
+  }
+  static void EndFixedStep() {
+    inFixed_ = false;
+    delta_ = savedDelta_;
+  }
   // Back to the start: frame 0, time 0, time scale 1, real clock unless a fixed step is set.
   static void Reset();
 

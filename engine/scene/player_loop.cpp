@@ -1,6 +1,7 @@
 #include "engine/scene/player_loop.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -25,32 +26,49 @@ struct Hook {
   int order;
 };
 
+using HookList = std::vector<std::shared_ptr<const Hook>>;
+constexpr int kStages = 4;
+
 struct LoopState {
-  std::vector<Hook> hooks;
-  int nextId = 1;
+  // The hooks of each stage (null when it has none), made again when hooks are added or
+  // removed; a running stage keeps the list it began with.
+  std::shared_ptr<const HookList> byStage[kStages];
+  double fixedAccumulator = 0;
   bool initialised = false;
   bool quitRaised = false;
-  double fixedAccumulator = 0;
+  int nextId = 1;
+  HookList hooks;  // every hook, by order then by adding
   std::vector<int> appListeners;
 };
 
-LoopState& L() {
+[[gnu::always_inline]] inline LoopState& L() {
   static LoopState* s = new LoopState();
   return *s;
 }
 
-void RunHooks(PlayerLoop::Stage stage) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<Hook> hooks;
-  for (const Hook& h : L().hooks)
-    if (h.stage == stage) hooks.push_back(h);
-  for (const Hook& h : hooks) {
+void SplitByStage(LoopState& l) {
+  for (int st = 0; st < kStages; ++st) {
+    auto list = std::make_shared<HookList>();
+    for (const auto& h : l.hooks)
+      if (static_cast<int>(h->stage) == st) list->push_back(h);
+    l.byStage[st] = list->empty() ? nullptr : std::move(list);
+  }
+}
+
+[[gnu::noinline]] void RunHookList(std::shared_ptr<const HookList> hooks) {
+  for (const auto& h : *hooks) {
     try {
-      h.fn();
+      h->fn();
     } catch (const std::exception& e) {
-      Debug::LogError("PlayerLoop: hook \"" + h.name + "\" threw: " + e.what());
+      Debug::LogError("PlayerLoop: hook \"" + h->name + "\" threw: " + e.what());
     }
   }
+}
+
+// Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
+// when it began.
+inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
+  if (const auto& hooks = l.byStage[static_cast<int>(stage)]) RunHookList(hooks);
 }
 
 }  // namespace
@@ -58,15 +76,19 @@ void RunHooks(PlayerLoop::Stage stage) {
 int PlayerLoop::AddHook(Stage stage, const std::string& name, std::function<void()> fn, int order) {
   int id = L().nextId++;
   auto& v = L().hooks;
-  Hook h{id, stage, name, std::move(fn), order};
-  auto it = std::upper_bound(v.begin(), v.end(), h, [](const Hook& a, const Hook& b) { return a.order < b.order; });
+  auto h = std::make_shared<const Hook>(Hook{id, stage, name, std::move(fn), order});
+  auto it = std::upper_bound(v.begin(), v.end(), order, [](int o, const auto& x) { return o < x->order; });
   v.insert(it, std::move(h));
+  SplitByStage(L());
   return id;
 }
 
 void PlayerLoop::RemoveHook(int id) {
   auto& v = L().hooks;
-  v.erase(std::remove_if(v.begin(), v.end(), [&](const Hook& h) { return h.id == id; }), v.end());
+  auto end = std::remove_if(v.begin(), v.end(), [&](const auto& h) { return h->id == id; });
+  if (end == v.end()) return;
+  v.erase(end, v.end());
+  SplitByStage(L());
 }
 
 void PlayerLoop::Init() {
@@ -93,38 +115,42 @@ void PlayerLoop::Quit() {
 }
 
 void PlayerLoop::Frame() {
-  Init();
+  LoopState& l = L();
+  if (!l.initialised) Init();
   Time::BeginFrame();
   World::SetScaledTime(Time::timeAsDouble());
   MainThread::Drain();
   Http::Poll();
 
-  RunHooks(Stage::Input);
+  RunHooks(l, Stage::Input);
 
   // Fixed steps of scaled time, at most enough to catch up the maximum delta.
-  LoopState& l = L();
   l.fixedAccumulator += Time::deltaTime();
   double step = Time::fixedDeltaTime();
-  int maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
+  int maxSteps = 0;  // worked out when a second step is due (most frames take at most one)
   int steps = 0;
-  while (l.fixedAccumulator + 1e-9 >= step && steps < maxSteps) {
+  while (l.fixedAccumulator + 1e-9 >= step) {
+    if (steps > 0) {
+      if (maxSteps == 0) maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
+      if (steps >= maxSteps) break;
+    }
     l.fixedAccumulator -= step;
     ++steps;
     Time::BeginFixedStep();
     World::RunFixedUpdate();
-    RunHooks(Stage::FixedStep);
+    RunHooks(l, Stage::FixedStep);
     Time::EndFixedStep();
   }
-  if (steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
+  if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
 
   World::RunUpdate();
-  Scheduler::Tick(Scheduler::Stage::Update);
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
   World::RunLateUpdate();
-  RunHooks(Stage::Render);
-  Scheduler::Tick(Scheduler::Stage::EndOfFrame);
+  RunHooks(l, Stage::Render);
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::EndOfFrame);
   World::ProcessDestroyQueue(Time::timeAsDouble());
   SceneManager::Process();
-  RunHooks(Stage::EndOfFrame);
+  RunHooks(l, Stage::EndOfFrame);
   World::ProcessDestroyQueue(Time::timeAsDouble());
 }
 

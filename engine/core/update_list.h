@@ -1,0 +1,84 @@
+// UpdateList: the started behaviours that take one per-frame callback (FixedUpdate, Update or
+// LateUpdate), in execution order. A member keeps its place for as long as it lives; while it
+// does not run (disabled, object inactive, destroyed) its slot is empty, so the frame loop calls
+// whatever is in the slots and reads no flag of the behaviours. The world fills and empties a
+// slot the moment a behaviour starts or stops running, also during the loop: a behaviour
+// disabled by an earlier one's update is skipped in the same frame, one enabled again before its
+// turn still runs. Destroyed members leave at Compact, which the world runs before it frees them.
+//
+// The slots never move while a loop runs: a member added meanwhile joins when the loop ends,
+// and a clear only empties the slots until then (the world does not compact during a loop).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace kiln {
+
+class UpdateList {
+ public:
+  // `which` names the slot index this list keeps in each member (one per callback kind).
+  explicit UpdateList(int which) : which_(which) {}
+
+  // Adds a started behaviour after every member of the same or a lower execution order.
+  void Add(Behaviour* b);
+  // Fills or empties the member's slot after its running or destroyed state changed.
+  void Refresh(Behaviour* b) {
+    int32_t at = b->updateSlot_[which_];
+    if (at >= 0) slots_[static_cast<size_t>(at)] = Live(b) ? b : nullptr;
+  }
+  // Drops the destroyed members; not while a loop runs.
+  void Compact();
+  void Clear();
+
+  // Calls `call` on every running member in order. When a call throws, `failed(b)` runs inside
+  // the handler (it may rethrow to read the exception) and the loop goes on with the next
+  // member; the handler sits outside the loop so that the loop itself is plain calls.
+  template <class F, class E>
+  void ForEachLive(F&& call, E&& failed) {
+    if (slots_.empty()) return;
+    Looping looping(*this);
+    Behaviour* const* at = slots_.data();
+    size_t n = slots_.size();
+    size_t i = 0;
+    while (i < n) {
+      Behaviour* b = nullptr;
+      try {
+        for (; i < n; ++i)
+          if ((b = at[i])) call(b);
+      } catch (...) {
+        ++i;
+        failed(b);
+      }
+    }
+  }
+
+  bool looping() const { return looping_ > 0; }
+  size_t size() const { return members_.size(); }
+
+ private:
+  // Counts a running loop; the last one to end applies what waited for it.
+  struct Looping {
+    UpdateList& list;
+    explicit Looping(UpdateList& l) : list(l) { ++list.looping_; }
+    ~Looping() {
+      if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
+    }
+  };
+
+  static bool Live(const Behaviour* b) { return b->running_ && !b->destroyed(); }
+  void EndLoop();
+
+  // What a loop reads first.
+  std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
+  int looping_ = 0;
+  bool clearAfterLoop_ = false;
+  int which_;
+  std::vector<Behaviour*> joining_;  // added while a loop ran
+  std::vector<Behaviour*> members_;  // every member, in execution order
+};
+
+}  // namespace kiln
