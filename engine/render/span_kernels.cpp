@@ -48,6 +48,17 @@ struct BilinearKernel {
         t10(s.texels + 1),
         t01(s.texels + s.stride),
         t11(s.texels + s.stride + 1) {}
+  // For the quad rows, which neither step nor index through the kernel.
+  HWY_INLINE BilinearKernel(uint32_t rb, uint32_t ga)
+      : tintRB(hn::BitCast(d16, hn::Set(d, rb))),
+        tintGA(hn::BitCast(d16, hn::Set(d, ga))),
+        stepX(hn::Zero(di)),
+        stepY(hn::Zero(di)),
+        stride(hn::Zero(di)),
+        t00(nullptr),
+        t10(nullptr),
+        t01(nullptr),
+        t11(nullptr) {}
 
   // a (1 - w) + b w per channel, w in 0..256 in both 16-bit halves of each lane.
   HWY_INLINE V Lerp(V a, V b, V16 w) const {
@@ -108,10 +119,17 @@ struct BilinearKernel {
     const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
     return Finish(Lerp(top, bottom, wy), dst);
   }
-  // Tint the filtered texels t and blend them over dst.
+  // Tint the filtered texels t and blend them over dst. `WhiteRGB`: the tint's r, g and b are
+  // 256, which leave the channels as they are.
+  template <bool WhiteRGB = false>
   HWY_INLINE V Finish(V t, V dst) const {
     // Tint: (channel * tint + 128) >> 8.
-    const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
+    V16 rb;
+    if constexpr (WhiteRGB) {
+      rb = hn::BitCast(d16, hn::And(t, m8));
+    } else {
+      rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
+    }
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
     const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
     const V16 a16 = hn::BitCast(d16, hn::Mul(a, ones)), ia16 = hn::Sub(c255, a16);
@@ -195,6 +213,70 @@ void BlendBilinearSpan(const BilinearSpan& s) {
   }
 }
 
+// Filters texel row `row` across at every pixel's columns into out (whole vectors: the tables
+// are padded).
+template <class D>
+HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, int row, uint32_t* HWY_RESTRICT out) {
+  const D d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const uint32_t* t = q.texels + static_cast<ptrdiff_t>(row) * q.stride;
+  for (int i = 0; i < q.columns; i += N) {
+    const auto a = hn::LoadU(k.di, q.left + i), b = hn::LoadU(k.di, q.right + i);
+    const auto w = hn::BitCast(k.d16, hn::LoadU(d, q.weight + i));
+    hn::StoreU(k.Lerp(hn::GatherIndex(d, t, a), hn::GatherIndex(d, t, b), w), d, out + i);
+  }
+}
+
+// The filtered texel row `row`, from the two held ones or worked out into the one that does
+// not hold `keep`.
+template <class D>
+HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, int row, int keep) {
+  for (int slot = 0; slot < 2; ++slot)
+    if (q.filteredRow[slot] == row) return q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
+  const int slot = q.filteredRow[0] == keep ? 1 : 0;
+  uint32_t* out = q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
+  FilterTexelRow(q, k, row, out);
+  q.filteredRow[slot] = row;
+  return out;
+}
+
+template <bool WhiteRGB, class D>
+void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
+  const D d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  for (int r = 0; r < q.rows; ++r) {
+    const int fy = q.fy[r], iy = fy >> 16;
+    const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
+    // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
+    const int below = std::clamp(iy, q.texY0, q.texY1 - 1), above = std::clamp(iy + 1, q.texY0, q.texY1 - 1);
+    const uint32_t* lo = FilteredRow(q, k, below, above);
+    const uint32_t* hi = wy == 0 ? lo : FilteredRow(q, k, above, below);
+    const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
+    uint32_t* out = q.dst[r];
+    int i = 0;
+    for (; i + N <= q.columns; i += N) {
+      const auto t = k.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      hn::StoreU(k.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
+    }
+    if (i < q.columns) {
+      // The filtered rows are whole vectors long; the target row is not.
+      const size_t rest = static_cast<size_t>(q.columns - i);
+      HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
+      for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+      const auto t = k.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      hn::Store(k.template Finish<WhiteRGB>(t, hn::Load(d, scratch)), d, scratch);
+      for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+    }
+  }
+}
+
+void BlendQuadRows(QuadRows& q) {
+  const hn::ScalableTag<uint32_t> d;
+  const BilinearKernel<decltype(d)> k(q.tintRB, q.tintGA);
+  if (q.tintRB == 0x01000100u && (q.tintGA & 0xFFFFu) == 0x100u) BlendRows<true>(q, k);
+  else BlendRows<false>(q, k);
+}
+
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -208,6 +290,7 @@ HWY_AFTER_NAMESPACE();
 namespace kiln {
 
 HWY_EXPORT(BlendBilinearSpan);
+HWY_EXPORT(BlendQuadRows);
 HWY_EXPORT(KernelTargetName);
 
 namespace {
@@ -215,6 +298,7 @@ struct Chosen {
   std::mutex mutex;
   SpanPath path = SpanPath::Best;
   std::atomic<BilinearSpanFn> fn{nullptr};
+  std::atomic<QuadRowsFn> rowsFn{nullptr};
   std::atomic<bool> resolved{false};
   const char* name = "scalar";
 };
@@ -227,12 +311,14 @@ Chosen& C() {
 void Resolve(Chosen& c) {
   if (c.path == SpanPath::Scalar) {
     c.fn = nullptr;
+    c.rowsFn = nullptr;
     c.name = "scalar";
   } else {
     if (c.path == SpanPath::Portable) hwy::SetSupportedTargetsForTest(HWY_EMU128);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());
     size_t index = hwy::GetChosenTarget().GetIndex();
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
+    c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
     if (c.path == SpanPath::Portable) {
       hwy::SetSupportedTargetsForTest(0);
@@ -270,6 +356,15 @@ BilinearSpanFn bilinearSpanFn() {
     if (!c.resolved) Resolve(c);
   }
   return c.fn.load(std::memory_order_relaxed);
+}
+
+QuadRowsFn quadRowsFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.rowsFn.load(std::memory_order_relaxed);
 }
 
 }  // namespace kiln

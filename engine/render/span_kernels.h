@@ -37,4 +37,35 @@ using BilinearSpanFn = void (*)(const BilinearSpan&);
 // Hidden: the render library calls it once per span, directly rather than through its call table.
 [[gnu::visibility("hidden")]] BilinearSpanFn bilinearSpanFn();
 
+// The interior rows of one unrotated quad: every row samples the same texel columns (one
+// table per quad), so each texel row is filtered across once, into `filtered`, and shared by
+// the rows above and below it; a row then only mixes two filtered rows, tints and blends.
+// The same pixels as BilinearSpan (and the scalar loop) for the same fixed-point steps.
+struct QuadRows {
+  const uint32_t* texels;  // texture pixels, rows of `stride` texels
+  int stride;
+  int texY0, texY1;        // texel rows [texY0, texY1) the samples are clamped to
+  int columns;             // pixels per row
+  // Per pixel, padded with valid entries to a multiple of kQuadPad: the texel columns of its
+  // left and right sample and the fraction 0..255 of its texel x in both 16-bit halves.
+  const int32_t* left;
+  const int32_t* right;
+  const uint32_t* weight;
+  uint32_t tintRB, tintGA;  // as in BilinearSpan
+  // Two rows of filtered texels, `filteredStride` (a multiple of kQuadPad) apart, and the texel
+  // rows they hold (-1: none); kept from call to call of one quad.
+  uint32_t* filtered;
+  int filteredStride;
+  int filteredRow[2];
+  // The rows of this call: first pixel and 16.16 texel y (offset by half a texel) of each.
+  uint32_t* const* dst;
+  const int32_t* fy;
+  int rows;
+};
+inline constexpr int kQuadPad = 64;
+
+using QuadRowsFn = void (*)(QuadRows&);
+// The loop for the current path; null on the scalar path.
+[[gnu::visibility("hidden")]] QuadRowsFn quadRowsFn();
+
 }  // namespace kiln
