@@ -220,9 +220,40 @@ HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, in
   const D d;
   const int N = static_cast<int>(hn::Lanes(d));
   const uint32_t* t = q.texels + static_cast<ptrdiff_t>(row) * q.stride;
+  // Texels the row holds from t on: loads of two vectors from a column below that stay inside.
+  const int64_t room = q.texelCount - static_cast<int64_t>(row) * q.stride - 2 * N;
   for (int i = 0; i < q.columns; i += N) {
     const auto a = hn::LoadU(k.di, q.left + i), b = hn::LoadU(k.di, q.right + i);
     const auto w = hn::BitCast(k.d16, hn::LoadU(d, q.weight + i));
+    // Without vector registers a lane pick costs what a load does: index the row directly.
+    constexpr bool kGatherOnly = HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR;
+    if constexpr (!kGatherOnly) {
+      // Columns within two vectors from the chunk's first left column (sprites drawn at more
+      // than half their texel size) are loaded as they lie and picked per lane.
+      const int base = q.left[i];
+      if (base <= room) {
+        const auto ja = hn::BitCast(d, hn::Sub(a, hn::Set(k.di, base)));
+        const auto jb = hn::BitCast(d, hn::Sub(b, hn::Set(k.di, base)));
+        const auto n = hn::Set(d, static_cast<uint32_t>(N)), n2 = hn::Set(d, static_cast<uint32_t>(2 * N));
+        const auto lanes = hn::Set(d, static_cast<uint32_t>(N - 1));
+        if (hn::AllTrue(d, hn::Lt(jb, n)) && hn::AllTrue(d, hn::Lt(ja, n))) {
+          const auto lo = hn::LoadU(d, t + base);
+          const auto ta = hn::TableLookupLanes(lo, hn::IndicesFromVec(d, ja));
+          const auto tb = hn::TableLookupLanes(lo, hn::IndicesFromVec(d, jb));
+          hn::StoreU(k.Lerp(ta, tb, w), d, out + i);
+          continue;
+        }
+        if (hn::AllTrue(d, hn::Lt(jb, n2)) && hn::AllTrue(d, hn::Lt(ja, n2))) {
+          const auto lo = hn::LoadU(d, t + base), hi = hn::LoadU(d, t + base + N);
+          auto pick = [&](hn::Vec<D> j) {
+            const auto idx = hn::IndicesFromVec(d, hn::And(j, lanes));
+            return hn::IfThenElse(hn::Lt(j, n), hn::TableLookupLanes(lo, idx), hn::TableLookupLanes(hi, idx));
+          };
+          hn::StoreU(k.Lerp(pick(ja), pick(jb), w), d, out + i);
+          continue;
+        }
+      }
+    }
     hn::StoreU(k.Lerp(hn::GatherIndex(d, t, a), hn::GatherIndex(d, t, b), w), d, out + i);
   }
 }

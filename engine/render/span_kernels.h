@@ -44,6 +44,7 @@ using BilinearSpanFn = void (*)(const BilinearSpan&);
 struct QuadRows {
   const uint32_t* texels;  // texture pixels, rows of `stride` texels
   int stride;
+  int64_t texelCount;      // texels in the buffer
   int texY0, texY1;        // texel rows [texY0, texY1) the samples are clamped to
   int columns;             // pixels per row
   // Per pixel, padded with valid entries to a multiple of kQuadPad: the texel columns of its

@@ -25,6 +25,7 @@ void UnrotatedQuad::Begin(QuadRowsFn loop, const ShaderSpan& quad) {
   q_ = QuadRows{};
   q_.texels = reinterpret_cast<const uint32_t*>(tex.pixels());
   q_.stride = tex.width();
+  q_.texelCount = static_cast<int64_t>(tex.width()) * tex.height();
   q_.texY0 = quad.texY0;
   q_.texY1 = quad.texY1;
   span_setup::TintLanes(quad, q_.tintRB, q_.tintGA);
