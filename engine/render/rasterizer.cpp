@@ -158,16 +158,9 @@ void Rasterizer::DrawQuad(const DrawParams& p, Vector2 origin, Vector2 ex, Vecto
       unrotated_.Begin(loop, quad);
       ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
                      [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
-                       ShaderSpan span = quad;
-                       span.dst = pixels_ + static_cast<size_t>(y) * width_ + lo;
-                       span.count = hi - lo + 1;
-                       span.x = lo;
-                       span.y = y;
-                       span.u = static_cast<float>(uv.x + s * uv.width);
-                       span.v = static_cast<float>(uv.y + t * uv.height);
-                       span.du = static_cast<float>(ds * uv.width);
-                       span.dv = static_cast<float>(dt * uv.height);
-                       unrotated_.Add(span);
+                       unrotated_.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
+                                      static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
+                                      static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
                      });
       unrotated_.End();
       return;

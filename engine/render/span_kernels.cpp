@@ -7,6 +7,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/span_kernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <algorithm>
@@ -275,7 +276,19 @@ template <bool WhiteRGB, class D>
 void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   const D d;
   const int N = static_cast<int>(hn::Lanes(d));
+  // A copy whose address is never taken, so that the target stores below cannot alias its
+  // constants and they stay in registers.
+  const BilinearKernel<D> kr = k;
+  // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
+  // apart, which the hardware does not foresee.
+  constexpr int kAhead = 6;
+  auto prefetchRow = [&](int r) {
+    for (int i = 0; i < q.columns; i += 16) hwy::Prefetch(q.dst[r] + i);
+    hwy::Prefetch(q.dst[r] + q.columns - 1);
+  };
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) prefetchRow(r);
   for (int r = 0; r < q.rows; ++r) {
+    if (r + kAhead < q.rows) prefetchRow(r + kAhead);
     const int fy = q.fy[r], iy = fy >> 16;
     const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
     // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
@@ -286,8 +299,8 @@ void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
     uint32_t* out = q.dst[r];
     int i = 0;
     for (; i + N <= q.columns; i += N) {
-      const auto t = k.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      hn::StoreU(k.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
+      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
     }
     if (i < q.columns) {
       // The filtered rows are whole vectors long; the target row is not.

@@ -31,32 +31,49 @@ void UnrotatedQuad::Begin(QuadRowsFn loop, const ShaderSpan& quad) {
   span_setup::TintLanes(quad, q_.tintRB, q_.tintGA);
 }
 
-void UnrotatedQuad::Add(const ShaderSpan& row) {
-  if (row.count <= 0) return;
-  const int H = row.mainTex->height();
+ShaderSpan UnrotatedQuad::Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const {
+  ShaderSpan span = *quad_;
+  span.dst = dst;
+  span.count = count;
+  span.x = x;
+  span.y = y;
+  span.u = u;
+  span.v = v;
+  span.du = du;
+  span.dv = dv;
+  return span;
+}
+
+void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) {
+  if (count <= 0) return;
+  const ShaderSpan& quad = *quad_;
+  const int H = quad.mainTex->height();
   // Rows whose texel rows need clamping, like the shader's interior test (which for a row
   // without a vertical step is a test of its one texel y).
-  const double eps = span_setup::InteriorMargin(row.count), vy = static_cast<double>(row.v) * H - 0.5;
-  const bool inside = row.dv == 0.0f && std::isfinite(row.u) && std::isfinite(row.du) && std::isfinite(vy) &&
-                      vy >= row.texY0 + eps && vy <= row.texY1 - 1.0 - eps * 2;
+  const double eps = span_setup::InteriorMargin(count), vy = static_cast<double>(v) * H - 0.5;
+  const bool inside = dv == 0.0f && std::isfinite(u) && std::isfinite(du) && std::isfinite(vy) &&
+                      vy >= quad.texY0 + eps && vy <= quad.texY1 - 1.0 - eps * 2;
   if (!inside) {
-    SpritesDefaultSpan(row);
+    SpritesDefaultSpan(Span(dst, count, x, y, u, v, du, dv));
     return;
   }
-  if (!haveColumns_ || row.count != keyCount_ || row.u != keyU_ || row.du != keyDu_) {
+  if (!haveColumns_ || count != keyCount_ || u != keyU_ || du != keyDu_) {
     Flush();
-    columnsUsable_ = BuildColumns(row);
+    columnsUsable_ = BuildColumns(Span(dst, count, x, y, u, v, du, dv));
     haveColumns_ = true;
-    keyCount_ = row.count;
-    keyU_ = row.u;
-    keyDu_ = row.du;
+    keyCount_ = count;
+    keyU_ = u;
+    keyDu_ = du;
   }
   if (!columnsUsable_) {
-    SpritesDefaultSpan(row);
+    SpritesDefaultSpan(Span(dst, count, x, y, u, v, du, dv));
     return;
   }
-  dst_[pending_] = reinterpret_cast<uint32_t*>(row.dst);
-  fy_[pending_] = ToFixed(row.v * H - 0.5f);
+  // The row's target pixels are asked for now, to be at hand when the batch is drawn.
+  for (int i = 0; i < count; i += 16) __builtin_prefetch(dst + i, 1);
+  __builtin_prefetch(dst + count - 1, 1);
+  dst_[pending_] = reinterpret_cast<uint32_t*>(dst);
+  fy_[pending_] = ToFixed(v * H - 0.5f);
   if (++pending_ == kBatch) Flush();
 }
 

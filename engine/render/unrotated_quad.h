@@ -22,12 +22,16 @@ class UnrotatedQuad {
 
   // Starts a quad whose rows are copies of `quad` with their own place and coordinates.
   void Begin(QuadRowsFn loop, const ShaderSpan& quad);
-  // One row of the quad (dv zero: drawn through the shader otherwise).
-  void Add(const ShaderSpan& row);
+  // One row of the quad: `count` pixels from dst (at target column x, row y), texture
+  // coordinates (u, v) at the first pixel centre and (du, dv) per pixel. Rows with a vertical
+  // step are drawn through the shader.
+  void Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv);
   // Draws the rows still held.
   void End() { Flush(); }
 
  private:
+  // The row as the shader's span.
+  ShaderSpan Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const;
   // Fills the column tables for rows like `row`; false when such rows have no inside columns.
   bool BuildColumns(const ShaderSpan& row);
   void Flush();
