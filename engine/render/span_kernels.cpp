@@ -32,9 +32,9 @@ struct BilinearKernel {
   D d;
   DI di;
   D16 d16;
-  V m8 = hn::Set(d, 0x00FF00FFu), ones = hn::Set(d, 0x00010001u), lowByte = hn::Set(d, 0xFFu);
+  V m8 = hn::Set(d, 0x00FF00FFu), lowByte = hn::Set(d, 0xFFu);
   V alpha255 = hn::Set(d, 0x00FF0000u);
-  V16 c256 = hn::Set(d16, 256), c255 = hn::Set(d16, 255), c128 = hn::Set(d16, 128);
+  V16 c256 = hn::Set(d16, 256), c255 = hn::Set(d16, 255), c128 = hn::Set(d16, 128), c257 = hn::Set(d16, 257);
   V16 tintRB, tintGA;
   VI stepX, stepY, stride;
   const uint32_t *t00, *t10, *t01, *t11;
@@ -70,14 +70,13 @@ struct BilinearKernel {
                                              hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(b), m8)), w)));
     return hn::Or(hn::BitCast(d, rb), hn::ShiftLeft<8>(hn::BitCast(d, ag)));
   }
-  // x / 255 rounded, per 16-bit lane (x <= 65025).
-  HWY_INLINE V16 Div255(V16 x) const {
-    x = hn::Add(x, c128);
-    return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
-  }
+  // x / 255 rounded, per 16-bit lane (x <= 65025): (x + 128) * 257 >> 16, which for these x
+  // equals the scalar loop's (y + (y >> 8)) >> 8 with y = x + 128.
+  HWY_INLINE V16 Div255(V16 x) const { return hn::MulHigh(hn::Add(x, c128), c257); }
   // The fraction 0..255 of a 16.16 coordinate, copied into both halves of each lane.
   HWY_INLINE V16 Weight(VI v) const {
-    return hn::BitCast(d16, hn::Mul(hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte), ones));
+    const V f = hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte);
+    return hn::BitCast(d16, hn::Or(f, hn::ShiftLeft<16>(f)));
   }
   // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
   template <class M>
@@ -133,7 +132,7 @@ struct BilinearKernel {
     }
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
     const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
-    const V16 a16 = hn::BitCast(d16, hn::Mul(a, ones)), ia16 = hn::Sub(c255, a16);
+    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a))), ia16 = hn::Sub(c255, a16);
     // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255.
     const V16 srcGA = hn::BitCast(d16, hn::Or(hn::And(hn::BitCast(d, ga), lowByte), alpha255));
     const V16 outRB = Div255(hn::Add(hn::Mul(rb, a16), hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), ia16)));

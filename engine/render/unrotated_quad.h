@@ -1,8 +1,10 @@
 // The rows of an unrotated quad drawn by the default sprite shader (bilinear, clamped, one
-// tint) through the vector quad loop (QuadRows in span_kernels.h). Rows that sample inside the
-// texel rectangle's rows share one table of texel columns, worked out once for the quad, and go
-// to the loop in batches; every other row (the first or last of the quad, whose texel rows are
-// clamped, or rows too narrow to have an inside) goes through the shader as a span. The pixels
+// tint) through the vector quad loop (QuadRows in span_kernels.h). Every row of such a quad
+// samples the same texel columns, so their table is worked out once per quad and the rows go
+// to the loop in batches. The shader steps a row in one of two ways, and the quad keeps a
+// table for each: rows whose texel rows lie inside the texel rectangle step the clamped
+// columns before and after the inside ones from their own starts; the others (the quad's
+// first or last rows, or rows with no inside columns) step on from the row's start. The pixels
 // are the same as the span loops draw, row for row.
 #pragma once
 
@@ -27,28 +29,35 @@ class UnrotatedQuad {
   // step are drawn through the shader.
   void Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv);
   // Draws the rows still held.
-  void End() { Flush(); }
+  void End();
 
  private:
+  static constexpr int kBatch = 64;
+  // One way of stepping the rows: its column table, filtered texel rows and rows to draw.
+  struct Table {
+    bool built = false, usable = false;
+    QuadRows q{};
+    std::vector<int32_t> left, right;
+    std::vector<uint32_t> weight, filtered;
+    uint32_t* dst[kBatch] = {};
+    int32_t fy[kBatch] = {};
+    int pending = 0;
+  };
+
   // The row as the shader's span.
   ShaderSpan Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const;
-  // Fills the column tables for rows like `row`; false when such rows have no inside columns.
-  bool BuildColumns(const ShaderSpan& row);
-  void Flush();
+  // Fills the table for rows like `row`, stepped in parts from their own starts (`parts`) or
+  // on from the row's start; false when rows stepped in parts have no inside columns.
+  bool Build(Table& t, const ShaderSpan& row, bool parts);
+  void Flush(Table& t);
 
-  static constexpr int kBatch = 64;
   QuadRowsFn loop_ = nullptr;
-  QuadRows q_{};
   const ShaderSpan* quad_ = nullptr;
-  // The rows the column tables were made for: their length and texture coordinates.
-  bool haveColumns_ = false, columnsUsable_ = false;
+  // The rows the tables were made for: their length and texture coordinates.
+  bool keyed_ = false;
   int keyCount_ = 0;
   float keyU_ = 0, keyDu_ = 0;
-  std::vector<int32_t> left_, right_;
-  std::vector<uint32_t> weight_, filtered_;
-  uint32_t* dst_[kBatch] = {};
-  int32_t fy_[kBatch] = {};
-  int pending_ = 0;
+  Table inside_, edge_;
 };
 
 }  // namespace kiln

@@ -75,7 +75,7 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
       {"sheet cell", 64, 48, 30.0f, 30.0f, 150.0f, 110.0f, all, white, 9, 5, 29, 21},
       // Cut by the clip and the target's edges.
       {"clipped", 48, 48, -40.3f, 100.6f, 380.0f, 200.0f, all, fade, 0, 0, -1, -1, 17, 23, 260, 211},
-      // Samples only beside the rectangle's first texel column: every row through the span loops.
+      // Samples only beside the rectangle's first texel column: no row has inside columns.
       {"sliver", 16, 16, 100.4f, 20.2f, 2.0f, 80.0f, Rect(0, 0, 0.03f, 1), tinted},
       // A texture narrower than a vector: lane loads would run into the next texel rows.
       {"narrow texture", 5, 7, 20.0f, 20.0f, 90.0f, 150.0f, all, white},
