@@ -340,6 +340,7 @@ namespace {
 struct Chosen {
   std::mutex mutex;
   SpanPath path = SpanPath::Best;
+  int64_t forced = 0;  // the one target the vector paths use (tests), or 0
   std::atomic<BilinearSpanFn> fn{nullptr};
   std::atomic<QuadRowsFn> rowsFn{nullptr};
   std::atomic<bool> resolved{false};
@@ -357,13 +358,14 @@ void Resolve(Chosen& c) {
     c.rowsFn = nullptr;
     c.name = "scalar";
   } else {
-    if (c.path == SpanPath::Portable) hwy::SetSupportedTargetsForTest(HWY_EMU128);
+    const int64_t only = c.forced ? c.forced : c.path == SpanPath::Portable ? HWY_EMU128 : 0;
+    if (only) hwy::SetSupportedTargetsForTest(only);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());
     size_t index = hwy::GetChosenTarget().GetIndex();
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
     c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
-    if (c.path == SpanPath::Portable) {
+    if (only) {
       hwy::SetSupportedTargetsForTest(0);
       hwy::GetChosenTarget().Update(hwy::SupportedTargets());
     }
@@ -376,6 +378,15 @@ void SetSpanPath(SpanPath path) {
   Chosen& c = C();
   std::lock_guard lock(c.mutex);
   c.path = path;
+  Resolve(c);
+}
+
+std::vector<int64_t> SpanTargetsForTest() { return hwy::SupportedAndGeneratedTargets(); }
+
+void ForceSpanTargetForTest(int64_t target) {
+  Chosen& c = C();
+  std::lock_guard lock(c.mutex);
+  c.forced = target;
   Resolve(c);
 }
 

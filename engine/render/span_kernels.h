@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kiln {
 
@@ -17,6 +18,10 @@ void SetSpanPath(SpanPath path);
 SpanPath spanPath();
 // The instruction set the `Best` (or forced) vector loop uses, e.g. "AVX2".
 const char* spanTargetName();
+// Tests: the instruction sets the vector loops are built for that this machine runs, and
+// making both vector paths use one of them (0: their own choice again).
+std::vector<int64_t> SpanTargetsForTest();
+void ForceSpanTargetForTest(int64_t target);
 
 struct BilinearSpan {
   const uint32_t* texels;  // texture pixels, rows of `stride` texels

@@ -12,7 +12,10 @@ namespace kiln {
 namespace {
 
 struct PathGuard {
-  ~PathGuard() { SetSpanPath(SpanPath::Best); }
+  ~PathGuard() {
+    ForceSpanTargetForTest(0);
+    SetSpanPath(SpanPath::Best);
+  }
 };
 
 Texture2D Noise(int w, int h, uint32_t seed) {
@@ -83,12 +86,17 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
   };
   for (const QuadCase& c : cases) {
     std::vector<Color32> scalar = DrawCase(SpanPath::Scalar, c);
-    for (SpanPath path : {SpanPath::Best, SpanPath::Portable}) {
-      std::vector<Color32> got = DrawCase(path, c);
+    // The portable path and every instruction set of this machine.
+    for (int64_t target : SpanTargetsForTest()) {
+      ForceSpanTargetForTest(target);
+      std::vector<Color32> got = DrawCase(SpanPath::Best, c);
       int differ = 0;
       for (size_t i = 0; i < got.size(); ++i) differ += !(got[i] == scalar[i]);
       EXPECT_EQ(differ, 0) << c.name << ": " << spanTargetName() << " differs from the scalar loop";
     }
+    ForceSpanTargetForTest(0);
+    std::vector<Color32> portable = DrawCase(SpanPath::Portable, c);
+    EXPECT_TRUE(portable == scalar) << c.name << ": the portable path differs from the scalar loop";
   }
 }
 
