@@ -19,6 +19,38 @@ namespace kiln {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
+// The last `rest` (under one vector) pixels of a target row, loaded and stored back without
+// touching memory past them and without a library call: masked where the instruction set's
+// masked loads and stores do not fault past the mask, else through a vector of scratch.
+template <class D>
+class RowTail {
+ public:
+  HWY_INLINE RowTail(D d, uint32_t* p, size_t rest) : p_(p), rest_(rest), mask_(hn::FirstN(d, rest)) {}
+  HWY_INLINE hn::Vec<D> Load(D d) {
+    if constexpr (kMasked) return hn::MaskedLoad(mask_, d, p_);
+    for (size_t j = 0; j < kMax; ++j) scratch_[j] = j < rest_ ? p_[j] : 0;
+    return hn::Load(d, scratch_);
+  }
+  HWY_INLINE void Store(D d, hn::Vec<D> v) {
+    if constexpr (kMasked) {
+      hn::BlendedStore(v, mask_, d, p_);
+    } else {
+      hn::Store(v, d, scratch_);
+      for (size_t j = 0; j < kMax; ++j)
+        if (j < rest_) p_[j] = scratch_[j];
+    }
+  }
+  const hn::Mask<D>& mask() const { return mask_; }
+
+ private:
+  static constexpr bool kMasked = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
+  static constexpr size_t kMax = HWY_MAX_BYTES / sizeof(uint32_t);
+  uint32_t* p_;
+  size_t rest_;
+  hn::Mask<D> mask_;
+  HWY_ALIGN uint32_t scratch_[kMax];
+};
+
 // Pixels are packed r | g << 8 | b << 16 | a << 24. The arithmetic keeps two channels per 32-bit
 // lane in 16-bit halves (r and b, g and a), exactly like the scalar loop, so that every lane
 // operation is a plain whole-vector one on any instruction set.
@@ -145,7 +177,7 @@ struct BilinearKernel {
 // A span that stays on one texel row, stepping forwards by at most `Tables` texels per pixel
 // (any step with 0).
 template <int Tables, class D>
-void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, int above) {
+static void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, int above) {
   const D d;
   const int N = static_cast<int>(hn::Lanes(d));
   const uint32_t* row0 = s.texels + static_cast<ptrdiff_t>(below) * s.stride;
@@ -163,13 +195,10 @@ void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, 
   if (i < s.count) {
     // Lanes past the span pick texels of the loaded vectors, or gather texel x.
     const size_t rest = static_cast<size_t>(s.count - i);
-    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    RowTail<D> tail(d, out + i, rest);
     const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
     const int x = fx >> 16;
-    hn::Store(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d,
-              scratch);
-    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+    tail.Store(d, k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, tail.Load(d), hn::FirstN(k.di, rest)));
   }
 }
 
@@ -203,13 +232,10 @@ void BlendBilinearSpan(const BilinearSpan& s) {
     fy += N * s.dfy;
   }
   if (i < s.count) {
-    // The last pixels through a full vector of scratch: no load or store past the row end on
-    // any instruction set (the portable build's masked load reads the whole vector).
+    // The last pixels: no load or store past the row end on any instruction set.
     const size_t rest = static_cast<size_t>(s.count - i);
-    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
-    hn::Store(k.Shade(fx, fy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d, scratch);
-    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+    RowTail<decltype(d)> tail(d, out + i, rest);
+    tail.Store(d, k.Shade(fx, fy, tail.Load(d), hn::FirstN(k.di, rest)));
   }
 }
 
@@ -272,12 +298,12 @@ HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, 
 }
 
 template <bool WhiteRGB, class D>
-void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
+static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   const D d;
   const int N = static_cast<int>(hn::Lanes(d));
-  // A copy whose address is never taken, so that the target stores below cannot alias its
-  // constants and they stay in registers.
-  const BilinearKernel<D> kr = k;
+  // A second kernel whose address is never taken, so that the target stores below cannot
+  // alias its constants and they stay in registers.
+  const BilinearKernel<D> kr(q.tintRB, q.tintGA);
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
@@ -303,12 +329,9 @@ void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
     }
     if (i < q.columns) {
       // The filtered rows are whole vectors long; the target row is not.
-      const size_t rest = static_cast<size_t>(q.columns - i);
-      HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-      for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
-      const auto t = k.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      hn::Store(k.template Finish<WhiteRGB>(t, hn::Load(d, scratch)), d, scratch);
-      for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+      RowTail<D> tail(d, out + i, static_cast<size_t>(q.columns - i));
+      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
     }
   }
 }

@@ -16,20 +16,22 @@
 
 namespace kiln {
 
+// Used by the rasterizer only; its calls are hidden so that they go direct, not through the
+// library's call table.
 class UnrotatedQuad {
  public:
   // The quad loop of the current span path for quads whose rows are like `quad`, or null
   // (scalar path, point sampling, a repeating texture, a varying tint).
-  static QuadRowsFn LoopFor(const ShaderSpan& quad);
+  [[gnu::visibility("hidden")]] static QuadRowsFn LoopFor(const ShaderSpan& quad);
 
   // Starts a quad whose rows are copies of `quad` with their own place and coordinates.
-  void Begin(QuadRowsFn loop, const ShaderSpan& quad);
+  [[gnu::visibility("hidden")]] void Begin(QuadRowsFn loop, const ShaderSpan& quad);
   // One row of the quad: `count` pixels from dst (at target column x, row y), texture
   // coordinates (u, v) at the first pixel centre and (du, dv) per pixel. Rows with a vertical
   // step are drawn through the shader.
-  void Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv);
+  [[gnu::visibility("hidden")]] void Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv);
   // Draws the rows still held.
-  void End();
+  [[gnu::visibility("hidden")]] void End();
 
  private:
   static constexpr int kBatch = 64;
@@ -45,11 +47,11 @@ class UnrotatedQuad {
   };
 
   // The row as the shader's span.
-  ShaderSpan Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const;
+  [[gnu::visibility("hidden")]] ShaderSpan Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const;
   // Fills the table for rows like `row`, stepped in parts from their own starts (`parts`) or
   // on from the row's start; false when rows stepped in parts have no inside columns.
-  bool Build(Table& t, const ShaderSpan& row, bool parts);
-  void Flush(Table& t);
+  [[gnu::visibility("hidden")]] bool Build(Table& t, const ShaderSpan& row, bool parts);
+  [[gnu::visibility("hidden")]] void Flush(Table& t);
 
   QuadRowsFn loop_ = nullptr;
   const ShaderSpan* quad_ = nullptr;
