@@ -297,9 +297,11 @@ HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, 
   return out;
 }
 
-template <bool WhiteRGB, class D>
+// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
+template <bool WhiteRGB, bool OpaqueTint, class D>
 static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   const D d;
+  const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
   // A second kernel whose address is never taken, so that the target stores below cannot
   // alias its constants and they stay in registers.
@@ -325,6 +327,15 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
     int i = 0;
     for (; i + N <= q.columns; i += N) {
       const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      // Fully transparent texels leave the target as it is, whatever the tint.
+      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+      // Opaque texels under a white tint replace it.
+      if constexpr (WhiteRGB && OpaqueTint) {
+        if (hn::AllTrue(d, hn::Gt(t, solid))) {
+          hn::StoreU(t, d, out + i);
+          continue;
+        }
+      }
       hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
     }
     if (i < q.columns) {
@@ -339,8 +350,10 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
 void BlendQuadRows(QuadRows& q) {
   const hn::ScalableTag<uint32_t> d;
   const BilinearKernel<decltype(d)> k(q.tintRB, q.tintGA);
-  if (q.tintRB == 0x01000100u && (q.tintGA & 0xFFFFu) == 0x100u) BlendRows<true>(q, k);
-  else BlendRows<false>(q, k);
+  const bool white = q.tintRB == 0x01000100u && (q.tintGA & 0xFFFFu) == 0x100u;
+  if (white && q.tintGA >> 16 == 0x100u) BlendRows<true, true>(q, k);
+  else if (white) BlendRows<true, false>(q, k);
+  else BlendRows<false, false>(q, k);
 }
 
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }

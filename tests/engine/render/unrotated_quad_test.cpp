@@ -18,13 +18,17 @@ struct PathGuard {
   }
 };
 
-Texture2D Noise(int w, int h, uint32_t seed) {
+// Noisy colours; alpha noisy too, or with `bands` clear in the left third and opaque in the
+// right third (whole vectors of pixels there).
+Texture2D Noise(int w, int h, uint32_t seed, bool bands = false) {
   Texture2D t(w, h);
   std::mt19937 rng(seed);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t v = rng();
       uint8_t a = (v >> 24) < 40 ? 0 : (v >> 24) > 215 ? 255 : uint8_t(v >> 24);
+      if (bands && 3 * x < w) a = 0;
+      if (bands && 3 * x >= 2 * w) a = 255;
       t.SetPixel32(x, y, Color32{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), a});
     }
   return t;
@@ -39,11 +43,12 @@ struct QuadCase {
   Color tint;
   int texX0 = 0, texY0 = 0, texX1 = -1, texY1 = -1;
   int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 20, clipY1 = 1 << 20;
+  bool bands = false;
 };
 
 std::vector<Color32> DrawCase(SpanPath path, const QuadCase& c) {
   SetSpanPath(path);
-  Texture2D tex = Noise(c.texW, c.texH, 3);
+  Texture2D tex = Noise(c.texW, c.texH, 3, c.bands);
   RenderTexture rt(300, 260);
   std::mt19937 bg(8);
   for (int i = 0; i < rt.width() * rt.height(); ++i) {
@@ -83,6 +88,11 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
       // A texture narrower than a vector: lane loads would run into the next texel rows.
       {"narrow texture", 5, 7, 20.0f, 20.0f, 90.0f, 150.0f, all, white},
       {"texture of one texel", 1, 1, 3.5f, 3.5f, 60.0f, 40.0f, all, tinted},
+      // Runs of clear and of opaque texels, which leave or replace the target, under each kind
+      // of tint.
+      {"bands", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, white, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
+      {"bands faded", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
+      {"bands tinted", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
   };
   for (const QuadCase& c : cases) {
     std::vector<Color32> scalar = DrawCase(SpanPath::Scalar, c);
