@@ -69,10 +69,13 @@ void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v,
     keyCount_ = count;
     keyU_ = u;
     keyDu_ = du;
+    // The bounds of the shader's interior test, which for a row without a vertical step tests
+    // its texel y.
+    const double eps = span_setup::InteriorMargin(count);
+    insideLo_ = quad.texY0 + eps;
+    insideHi_ = quad.texY1 - 1.0 - eps * 2;
   }
-  // The shader's interior test, which for a row without a vertical step tests its texel y.
-  const double eps = span_setup::InteriorMargin(count);
-  const bool insideRows = vy >= quad.texY0 + eps && vy <= quad.texY1 - 1.0 - eps * 2;
+  const bool insideRows = vy >= insideLo_ && vy <= insideHi_;
   Table* t = &edge_;
   if (insideRows) {
     if (!inside_.built) {

@@ -59,6 +59,7 @@ class UnrotatedQuad {
   bool keyed_ = false;
   int keyCount_ = 0;
   float keyU_ = 0, keyDu_ = 0;
+  double insideLo_ = 0, insideHi_ = 0;  // texel y of rows inside the rectangle's rows
   Table inside_, edge_;
 };
 
