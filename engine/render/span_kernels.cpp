@@ -40,7 +40,6 @@ class RowTail {
         if (j < rest_) p_[j] = scratch_[j];
     }
   }
-  const hn::Mask<D>& mask() const { return mask_; }
 
  private:
   static constexpr bool kMasked = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;

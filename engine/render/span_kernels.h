@@ -1,8 +1,9 @@
-// The vector span loop of "Sprites/Default": bilinear, one tint, every sample inside the texel
-// rectangle (with its right and upper neighbour; without a vertical step, the rows may be given
-// clamped instead), blended over the target. Written once with
-// portable SIMD and chosen at run time for the machine (SSE4, AVX2, AVX-512 on desktops, NEON on
-// phones); the results are bit for bit those of the scalar loop in shader.cpp.
+// The vector loops of "Sprites/Default", bilinear with one tint, blended over the target: the
+// span loop (every sample inside the texel rectangle, with its right and upper neighbour;
+// without a vertical step, the rows may be given clamped instead) and the rows of an unrotated
+// quad (clamped samples). Written once with portable SIMD and chosen at run time for the
+// machine (SSE4, AVX2, AVX-512 on desktops, NEON on phones); the results are bit for bit those
+// of the scalar loop in shader.cpp.
 #pragma once
 
 #include <cstdint>
