@@ -58,10 +58,20 @@ void ForEachQuadRow(Vector2 o, Vector2 ex, Vector2 ey, int cx0, int cy0, int cx1
   int y1 = std::min(cy1 - 1, static_cast<int>(std::ceil(std::min(maxY, 1e9f))));
   int xs = std::max(cx0, static_cast<int>(std::floor(std::max(minX, -1e9f))));
   int xe = std::min(cx1 - 1, static_cast<int>(std::ceil(std::min(maxX, 1e9f))));
+  if (y0 > y1) return;
+  // Edges without a vertical term (the sides of an unrotated quad) cut every row alike: once.
+  int los = xs, his = xe;
+  Edge sloped[4];
+  int nSloped = 0;
+  for (const Edge& e : edges) {
+    if (e.b == 0.0) CutSpan(e, y0 + 0.5, los, his);
+    else sloped[nSloped++] = e;
+  }
+  if (los > his) return;
   for (int y = y0; y <= y1; ++y) {
     double yc = y + 0.5;
-    int lo = xs, hi = xe;
-    for (const Edge& e : edges) CutSpan(e, yc, lo, hi);
+    int lo = los, hi = his;
+    for (int k = 0; k < nSloped; ++k) CutSpan(sloped[k], yc, lo, hi);
     if (lo > hi) continue;
     double xc = lo + 0.5;
     fn(y, lo, hi, sa * xc + sb * yc + sc, ta * xc + tb * yc + tc, sa, ta);
@@ -141,6 +151,21 @@ void Rasterizer::DrawQuad(const DrawParams& p, Vector2 origin, Vector2 ex, Vecto
   PrepareTint(quad);
   quad.texX0 = tx0; quad.texY0 = ty0; quad.texX1 = tx1; quad.texY1 = ty1;
   quad.material = p.material;
+  // Unrotated sprites of the default shader: their rows share the texel columns.
+  if (ex.y == 0.0f && ey.x == 0.0f && p.maskInteraction == SpriteMaskInteraction::None &&
+      shader->routine() == SpritesDefaultSpan) {
+    if (QuadRowsFn loop = UnrotatedQuad::LoopFor(quad)) {
+      unrotated_.Begin(loop, quad);
+      ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
+                     [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
+                       unrotated_.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
+                                      static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
+                                      static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
+                     });
+      unrotated_.End();
+      return;
+    }
+  }
   ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
                  [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
                    ShaderSpan span = quad;

@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/render/unrotated_quad.h"
 
 namespace kiln {
 
@@ -72,6 +73,7 @@ class Rasterizer {
   int width_, height_;
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   const uint8_t* mask_ = nullptr;
+  UnrotatedQuad unrotated_;  // tables of the unrotated quad being drawn, kept for the next
 };
 
 }  // namespace kiln

@@ -9,6 +9,7 @@
 #include "engine/platform/debug.h"
 #include "engine/render/pixel_ops.h"
 #include "engine/render/span_kernels.h"
+#include "engine/render/span_setup.h"
 
 namespace kiln {
 
@@ -23,16 +24,10 @@ ShaderTable& Table() {
   return t;
 }
 
-inline int ToFixed(float v) {
-  // 16.16 fixed point; far-off coordinates are clamped so the conversion stays defined.
-  return static_cast<int>(std::clamp(v * 65536.0f, -2.0e9f, 2.0e9f));
-}
-
-// 0..1 to 0..256, rounded half up (as lround would), without a call into the maths library.
-inline uint32_t ToTint(float c) {
-  if (!(c > 0.0f)) return 0;
-  return static_cast<uint32_t>(static_cast<double>(std::min(c, 1.0f) * 256.0f) + 0.5);
-}
+using span_setup::InteriorRange;
+using span_setup::SubSpan;
+using span_setup::ToFixed;
+using span_setup::ToTint;
 
 // Two 16-bit lanes (0x00XX00XX) divided by 255 with rounding, like pixel::Div255.
 inline uint32_t Div255Lanes(uint32_t x) {
@@ -121,43 +116,6 @@ void DefaultLoop(const ShaderSpan& s, int from = 0, int n = -1) {
 }
 
 
-// The run [first, last] of pixels whose samples stay inside the clamp rectangle (with the right
-// and upper neighbour for bilinear), so that they may index without clamping. Coordinates are
-// linear along the span; the margin covers the fixed-point stepping error. first > last: none.
-// With `acrossOnly` the rows are not cut (the caller clamps them).
-void InteriorRange(const ShaderSpan& s, bool bilinear, int& first, int& last, bool acrossOnly = false) {
-  const int W = s.mainTex->width(), H = s.mainTex->height();
-  const double off = bilinear ? 0.5 : 0.0, reach = bilinear ? 1.0 : 0.0;
-  const double eps = 1.0 / 256.0 + s.count / 65536.0;
-  first = 0;
-  last = s.count - 1;
-  auto cut = [&](double c0, double dc, double lo, double hi) {
-    // lo <= c0 + i dc <= hi
-    if (!std::isfinite(c0) || !std::isfinite(dc)) { last = -1; return; }
-    if (dc == 0) {
-      if (c0 < lo || c0 > hi) last = -1;
-      return;
-    }
-    double a = (lo - c0) / dc, b = (hi - c0) / dc;
-    if (dc < 0) std::swap(a, b);
-    first = std::max(first, pixel::CeilToInt(std::clamp(a, -1e9, 1e9)));
-    last = std::min(last, pixel::FloorToInt(std::clamp(b, -1e9, 1e9)));
-  };
-  cut(static_cast<double>(s.u) * W - off, static_cast<double>(s.du) * W, s.texX0 + eps, s.texX1 - reach - eps * 2);
-  if (!acrossOnly) cut(static_cast<double>(s.v) * H - off, static_cast<double>(s.dv) * H, s.texY0 + eps, s.texY1 - reach - eps * 2);
-}
-
-ShaderSpan SubSpan(const ShaderSpan& s, int from, int count) {
-  ShaderSpan r = s;
-  r.dst = s.dst + from;
-  r.count = count;
-  r.x = s.x + from;
-  r.u = s.u + s.du * from;
-  r.v = s.v + s.dv * from;
-  if (s.colorVaries) r.color = s.color + s.dcolor * static_cast<float>(from);
-  return r;
-}
-
 // The vector loop's view of an interior bilinear span with one tint: the same fixed-point
 // coordinates and tint as DefaultLoop.
 BilinearSpan VectorSpan(const ShaderSpan& s) {
@@ -171,13 +129,7 @@ BilinearSpan VectorSpan(const ShaderSpan& s) {
   b.fy = ToFixed(s.v * H - 0.5f);
   b.dfx = ToFixed(s.du * W);
   b.dfy = ToFixed(s.dv * H);
-  if (s.tintReady) {
-    b.tintRB = s.tintRB;
-    b.tintGA = s.tintGA;
-  } else {
-    b.tintRB = ToTint(s.color.r) | ToTint(s.color.b) << 16;
-    b.tintGA = ToTint(s.color.g) | ToTint(s.color.a) << 16;
-  }
+  span_setup::TintLanes(s, b.tintRB, b.tintGA);
   b.dst = reinterpret_cast<uint32_t*>(s.dst);
   b.count = s.count;
   return b;

@@ -7,6 +7,7 @@
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/span_kernels.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/cache_control.h>
 #include <hwy/highway.h>
 
 #include <algorithm>
@@ -17,6 +18,37 @@ HWY_BEFORE_NAMESPACE();
 namespace kiln {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
+
+// The last `rest` (under one vector) pixels of a target row, loaded and stored back without
+// touching memory past them and without a library call: masked where the instruction set's
+// masked loads and stores do not fault past the mask, else through a vector of scratch.
+template <class D>
+class RowTail {
+ public:
+  HWY_INLINE RowTail(D d, uint32_t* p, size_t rest) : p_(p), rest_(rest), mask_(hn::FirstN(d, rest)) {}
+  HWY_INLINE hn::Vec<D> Load(D d) {
+    if constexpr (kMasked) return hn::MaskedLoad(mask_, d, p_);
+    for (size_t j = 0; j < kMax; ++j) scratch_[j] = j < rest_ ? p_[j] : 0;
+    return hn::Load(d, scratch_);
+  }
+  HWY_INLINE void Store(D d, hn::Vec<D> v) {
+    if constexpr (kMasked) {
+      hn::BlendedStore(v, mask_, d, p_);
+    } else {
+      hn::Store(v, d, scratch_);
+      for (size_t j = 0; j < kMax; ++j)
+        if (j < rest_) p_[j] = scratch_[j];
+    }
+  }
+
+ private:
+  static constexpr bool kMasked = HWY_ARCH_X86 && HWY_TARGET <= HWY_AVX2;
+  static constexpr size_t kMax = HWY_MAX_BYTES / sizeof(uint32_t);
+  uint32_t* p_;
+  size_t rest_;
+  hn::Mask<D> mask_;
+  HWY_ALIGN uint32_t scratch_[kMax];
+};
 
 // Pixels are packed r | g << 8 | b << 16 | a << 24. The arithmetic keeps two channels per 32-bit
 // lane in 16-bit halves (r and b, g and a), exactly like the scalar loop, so that every lane
@@ -31,9 +63,9 @@ struct BilinearKernel {
   D d;
   DI di;
   D16 d16;
-  V m8 = hn::Set(d, 0x00FF00FFu), ones = hn::Set(d, 0x00010001u), lowByte = hn::Set(d, 0xFFu);
+  V m8 = hn::Set(d, 0x00FF00FFu), lowByte = hn::Set(d, 0xFFu);
   V alpha255 = hn::Set(d, 0x00FF0000u);
-  V16 c256 = hn::Set(d16, 256), c255 = hn::Set(d16, 255), c128 = hn::Set(d16, 128);
+  V16 c256 = hn::Set(d16, 256), c255 = hn::Set(d16, 255), c128 = hn::Set(d16, 128), c257 = hn::Set(d16, 257);
   V16 tintRB, tintGA;
   VI stepX, stepY, stride;
   const uint32_t *t00, *t10, *t01, *t11;
@@ -48,6 +80,17 @@ struct BilinearKernel {
         t10(s.texels + 1),
         t01(s.texels + s.stride),
         t11(s.texels + s.stride + 1) {}
+  // For the quad rows, which neither step nor index through the kernel.
+  HWY_INLINE BilinearKernel(uint32_t rb, uint32_t ga)
+      : tintRB(hn::BitCast(d16, hn::Set(d, rb))),
+        tintGA(hn::BitCast(d16, hn::Set(d, ga))),
+        stepX(hn::Zero(di)),
+        stepY(hn::Zero(di)),
+        stride(hn::Zero(di)),
+        t00(nullptr),
+        t10(nullptr),
+        t01(nullptr),
+        t11(nullptr) {}
 
   // a (1 - w) + b w per channel, w in 0..256 in both 16-bit halves of each lane.
   HWY_INLINE V Lerp(V a, V b, V16 w) const {
@@ -58,14 +101,13 @@ struct BilinearKernel {
                                              hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(b), m8)), w)));
     return hn::Or(hn::BitCast(d, rb), hn::ShiftLeft<8>(hn::BitCast(d, ag)));
   }
-  // x / 255 rounded, per 16-bit lane (x <= 65025).
-  HWY_INLINE V16 Div255(V16 x) const {
-    x = hn::Add(x, c128);
-    return hn::ShiftRight<8>(hn::Add(x, hn::ShiftRight<8>(x)));
-  }
+  // x / 255 rounded, per 16-bit lane (x <= 65025): (x + 128) * 257 >> 16, which for these x
+  // equals the scalar loop's (y + (y >> 8)) >> 8 with y = x + 128.
+  HWY_INLINE V16 Div255(V16 x) const { return hn::MulHigh(hn::Add(x, c128), c257); }
   // The fraction 0..255 of a 16.16 coordinate, copied into both halves of each lane.
   HWY_INLINE V16 Weight(VI v) const {
-    return hn::BitCast(d16, hn::Mul(hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte), ones));
+    const V f = hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte);
+    return hn::BitCast(d16, hn::Or(f, hn::ShiftLeft<16>(f)));
   }
   // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
   template <class M>
@@ -108,13 +150,20 @@ struct BilinearKernel {
     const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
     return Finish(Lerp(top, bottom, wy), dst);
   }
-  // Tint the filtered texels t and blend them over dst.
+  // Tint the filtered texels t and blend them over dst. `WhiteRGB`: the tint's r, g and b are
+  // 256, which leave the channels as they are.
+  template <bool WhiteRGB = false>
   HWY_INLINE V Finish(V t, V dst) const {
     // Tint: (channel * tint + 128) >> 8.
-    const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
+    V16 rb;
+    if constexpr (WhiteRGB) {
+      rb = hn::BitCast(d16, hn::And(t, m8));
+    } else {
+      rb = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(t, m8)), tintRB), c128));
+    }
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
     const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
-    const V16 a16 = hn::BitCast(d16, hn::Mul(a, ones)), ia16 = hn::Sub(c255, a16);
+    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a))), ia16 = hn::Sub(c255, a16);
     // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255.
     const V16 srcGA = hn::BitCast(d16, hn::Or(hn::And(hn::BitCast(d, ga), lowByte), alpha255));
     const V16 outRB = Div255(hn::Add(hn::Mul(rb, a16), hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), ia16)));
@@ -127,7 +176,7 @@ struct BilinearKernel {
 // A span that stays on one texel row, stepping forwards by at most `Tables` texels per pixel
 // (any step with 0).
 template <int Tables, class D>
-void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, int above) {
+static void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, int above) {
   const D d;
   const int N = static_cast<int>(hn::Lanes(d));
   const uint32_t* row0 = s.texels + static_cast<ptrdiff_t>(below) * s.stride;
@@ -145,13 +194,10 @@ void BlendRowSpan(const BilinearSpan& s, const BilinearKernel<D>& k, int below, 
   if (i < s.count) {
     // Lanes past the span pick texels of the loaded vectors, or gather texel x.
     const size_t rest = static_cast<size_t>(s.count - i);
-    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
+    RowTail<D> tail(d, out + i, rest);
     const auto vx = hn::Add(hn::Set(k.di, fx), k.stepX);
     const int x = fx >> 16;
-    hn::Store(k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d,
-              scratch);
-    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+    tail.Store(d, k.template ShadeRow<Tables>(row0 + x, row1 + x, x, vx, wy, tail.Load(d), hn::FirstN(k.di, rest)));
   }
 }
 
@@ -185,14 +231,128 @@ void BlendBilinearSpan(const BilinearSpan& s) {
     fy += N * s.dfy;
   }
   if (i < s.count) {
-    // The last pixels through a full vector of scratch: no load or store past the row end on
-    // any instruction set (the portable build's masked load reads the whole vector).
+    // The last pixels: no load or store past the row end on any instruction set.
     const size_t rest = static_cast<size_t>(s.count - i);
-    HWY_ALIGN uint32_t scratch[HWY_MAX_BYTES / sizeof(uint32_t)] = {};
-    for (size_t j = 0; j < rest; ++j) scratch[j] = out[i + j];
-    hn::Store(k.Shade(fx, fy, hn::Load(d, scratch), hn::FirstN(k.di, rest)), d, scratch);
-    for (size_t j = 0; j < rest; ++j) out[i + j] = scratch[j];
+    RowTail<decltype(d)> tail(d, out + i, rest);
+    tail.Store(d, k.Shade(fx, fy, tail.Load(d), hn::FirstN(k.di, rest)));
   }
+}
+
+// Filters texel row `row` across at every pixel's columns into out (whole vectors: the tables
+// are padded).
+template <class D>
+HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, int row, uint32_t* HWY_RESTRICT out) {
+  const D d;
+  const int N = static_cast<int>(hn::Lanes(d));
+  const uint32_t* t = q.texels + static_cast<ptrdiff_t>(row) * q.stride;
+  // Texels the row holds from t on: loads of two vectors from a column below that stay inside.
+  const int64_t room = q.texelCount - static_cast<int64_t>(row) * q.stride - 2 * N;
+  for (int i = 0; i < q.columns; i += N) {
+    const auto a = hn::LoadU(k.di, q.left + i), b = hn::LoadU(k.di, q.right + i);
+    const auto w = hn::BitCast(k.d16, hn::LoadU(d, q.weight + i));
+    // Without vector registers a lane pick costs what a load does: index the row directly.
+    constexpr bool kGatherOnly = HWY_TARGET == HWY_EMU128 || HWY_TARGET == HWY_SCALAR;
+    if constexpr (!kGatherOnly) {
+      // Columns within two vectors from the chunk's first left column (sprites drawn at more
+      // than half their texel size) are loaded as they lie and picked per lane.
+      const int base = q.left[i];
+      if (base <= room) {
+        const auto ja = hn::BitCast(d, hn::Sub(a, hn::Set(k.di, base)));
+        const auto jb = hn::BitCast(d, hn::Sub(b, hn::Set(k.di, base)));
+        const auto n = hn::Set(d, static_cast<uint32_t>(N)), n2 = hn::Set(d, static_cast<uint32_t>(2 * N));
+        const auto lanes = hn::Set(d, static_cast<uint32_t>(N - 1));
+        if (hn::AllTrue(d, hn::Lt(jb, n)) && hn::AllTrue(d, hn::Lt(ja, n))) {
+          const auto lo = hn::LoadU(d, t + base);
+          const auto ta = hn::TableLookupLanes(lo, hn::IndicesFromVec(d, ja));
+          const auto tb = hn::TableLookupLanes(lo, hn::IndicesFromVec(d, jb));
+          hn::StoreU(k.Lerp(ta, tb, w), d, out + i);
+          continue;
+        }
+        if (hn::AllTrue(d, hn::Lt(jb, n2)) && hn::AllTrue(d, hn::Lt(ja, n2))) {
+          const auto lo = hn::LoadU(d, t + base), hi = hn::LoadU(d, t + base + N);
+          auto pick = [&](hn::Vec<D> j) {
+            const auto idx = hn::IndicesFromVec(d, hn::And(j, lanes));
+            return hn::IfThenElse(hn::Lt(j, n), hn::TableLookupLanes(lo, idx), hn::TableLookupLanes(hi, idx));
+          };
+          hn::StoreU(k.Lerp(pick(ja), pick(jb), w), d, out + i);
+          continue;
+        }
+      }
+    }
+    hn::StoreU(k.Lerp(hn::GatherIndex(d, t, a), hn::GatherIndex(d, t, b), w), d, out + i);
+  }
+}
+
+// The filtered texel row `row`, from the two held ones or worked out into the one that does
+// not hold `keep`.
+template <class D>
+HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, int row, int keep) {
+  for (int slot = 0; slot < 2; ++slot)
+    if (q.filteredRow[slot] == row) return q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
+  const int slot = q.filteredRow[0] == keep ? 1 : 0;
+  uint32_t* out = q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
+  FilterTexelRow(q, k, row, out);
+  q.filteredRow[slot] = row;
+  return out;
+}
+
+// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
+template <bool WhiteRGB, bool OpaqueTint, class D>
+static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
+  const D d;
+  const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
+  const int N = static_cast<int>(hn::Lanes(d));
+  // A second kernel whose address is never taken, so that the target stores below cannot
+  // alias its constants and they stay in registers.
+  const BilinearKernel<D> kr(q.tintRB, q.tintGA);
+  // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
+  // apart, which the hardware does not foresee.
+  constexpr int kAhead = 6;
+  auto prefetchRow = [&](int r) {
+    for (int i = 0; i < q.columns; i += 16) hwy::Prefetch(q.dst[r] + i);
+    hwy::Prefetch(q.dst[r] + q.columns - 1);
+  };
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) prefetchRow(r);
+  for (int r = 0; r < q.rows; ++r) {
+    if (r + kAhead < q.rows) prefetchRow(r + kAhead);
+    const int fy = q.fy[r], iy = fy >> 16;
+    const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
+    // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
+    const int below = std::clamp(iy, q.texY0, q.texY1 - 1), above = std::clamp(iy + 1, q.texY0, q.texY1 - 1);
+    const uint32_t* lo = FilteredRow(q, k, below, above);
+    const uint32_t* hi = wy == 0 ? lo : FilteredRow(q, k, above, below);
+    const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
+    uint32_t* out = q.dst[r];
+    int i = 0;
+    for (; i + N <= q.columns; i += N) {
+      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      // Fully transparent texels leave the target as it is, whatever the tint.
+      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+      // Opaque texels under a white tint replace it.
+      if constexpr (WhiteRGB && OpaqueTint) {
+        if (hn::AllTrue(d, hn::Gt(t, solid))) {
+          hn::StoreU(t, d, out + i);
+          continue;
+        }
+      }
+      hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
+    }
+    if (i < q.columns) {
+      // The filtered rows are whole vectors long; the target row is not.
+      RowTail<D> tail(d, out + i, static_cast<size_t>(q.columns - i));
+      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+      tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
+    }
+  }
+}
+
+void BlendQuadRows(QuadRows& q) {
+  const hn::ScalableTag<uint32_t> d;
+  const BilinearKernel<decltype(d)> k(q.tintRB, q.tintGA);
+  const bool white = q.tintRB == 0x01000100u && (q.tintGA & 0xFFFFu) == 0x100u;
+  if (white && q.tintGA >> 16 == 0x100u) BlendRows<true, true>(q, k);
+  else if (white) BlendRows<true, false>(q, k);
+  else BlendRows<false, false>(q, k);
 }
 
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
@@ -208,13 +368,16 @@ HWY_AFTER_NAMESPACE();
 namespace kiln {
 
 HWY_EXPORT(BlendBilinearSpan);
+HWY_EXPORT(BlendQuadRows);
 HWY_EXPORT(KernelTargetName);
 
 namespace {
 struct Chosen {
   std::mutex mutex;
   SpanPath path = SpanPath::Best;
+  int64_t forced = 0;  // the one target the vector paths use (tests), or 0
   std::atomic<BilinearSpanFn> fn{nullptr};
+  std::atomic<QuadRowsFn> rowsFn{nullptr};
   std::atomic<bool> resolved{false};
   const char* name = "scalar";
 };
@@ -227,14 +390,17 @@ Chosen& C() {
 void Resolve(Chosen& c) {
   if (c.path == SpanPath::Scalar) {
     c.fn = nullptr;
+    c.rowsFn = nullptr;
     c.name = "scalar";
   } else {
-    if (c.path == SpanPath::Portable) hwy::SetSupportedTargetsForTest(HWY_EMU128);
+    const int64_t only = c.forced ? c.forced : c.path == SpanPath::Portable ? HWY_EMU128 : 0;
+    if (only) hwy::SetSupportedTargetsForTest(only);
     hwy::GetChosenTarget().Update(hwy::SupportedTargets());
     size_t index = hwy::GetChosenTarget().GetIndex();
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
+    c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
-    if (c.path == SpanPath::Portable) {
+    if (only) {
       hwy::SetSupportedTargetsForTest(0);
       hwy::GetChosenTarget().Update(hwy::SupportedTargets());
     }
@@ -247,6 +413,15 @@ void SetSpanPath(SpanPath path) {
   Chosen& c = C();
   std::lock_guard lock(c.mutex);
   c.path = path;
+  Resolve(c);
+}
+
+std::vector<int64_t> SpanTargetsForTest() { return hwy::SupportedAndGeneratedTargets(); }
+
+void ForceSpanTargetForTest(int64_t target) {
+  Chosen& c = C();
+  std::lock_guard lock(c.mutex);
+  c.forced = target;
   Resolve(c);
 }
 
@@ -270,6 +445,15 @@ BilinearSpanFn bilinearSpanFn() {
     if (!c.resolved) Resolve(c);
   }
   return c.fn.load(std::memory_order_relaxed);
+}
+
+QuadRowsFn quadRowsFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.rowsFn.load(std::memory_order_relaxed);
 }
 
 }  // namespace kiln

@@ -1,11 +1,13 @@
-// The vector span loop of "Sprites/Default": bilinear, one tint, every sample inside the texel
-// rectangle (with its right and upper neighbour; without a vertical step, the rows may be given
-// clamped instead), blended over the target. Written once with
-// portable SIMD and chosen at run time for the machine (SSE4, AVX2, AVX-512 on desktops, NEON on
-// phones); the results are bit for bit those of the scalar loop in shader.cpp.
+// The vector loops of "Sprites/Default", bilinear with one tint, blended over the target: the
+// span loop (every sample inside the texel rectangle, with its right and upper neighbour;
+// without a vertical step, the rows may be given clamped instead) and the rows of an unrotated
+// quad (clamped samples). Written once with portable SIMD and chosen at run time for the
+// machine (SSE4, AVX2, AVX-512 on desktops, NEON on phones); the results are bit for bit those
+// of the scalar loop in shader.cpp.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kiln {
 
@@ -17,6 +19,10 @@ void SetSpanPath(SpanPath path);
 SpanPath spanPath();
 // The instruction set the `Best` (or forced) vector loop uses, e.g. "AVX2".
 const char* spanTargetName();
+// Tests: the instruction sets the vector loops are built for that this machine runs, and
+// making both vector paths use one of them (0: their own choice again).
+std::vector<int64_t> SpanTargetsForTest();
+void ForceSpanTargetForTest(int64_t target);
 
 struct BilinearSpan {
   const uint32_t* texels;  // texture pixels, rows of `stride` texels
@@ -36,5 +42,37 @@ using BilinearSpanFn = void (*)(const BilinearSpan&);
 // the span loop itself makes no call into the dispatch library.
 // Hidden: the render library calls it once per span, directly rather than through its call table.
 [[gnu::visibility("hidden")]] BilinearSpanFn bilinearSpanFn();
+
+// The interior rows of one unrotated quad: every row samples the same texel columns (one
+// table per quad), so each texel row is filtered across once, into `filtered`, and shared by
+// the rows above and below it; a row then only mixes two filtered rows, tints and blends.
+// The same pixels as BilinearSpan (and the scalar loop) for the same fixed-point steps.
+struct QuadRows {
+  const uint32_t* texels;  // texture pixels, rows of `stride` texels
+  int stride;
+  int64_t texelCount;      // texels in the buffer
+  int texY0, texY1;        // texel rows [texY0, texY1) the samples are clamped to
+  int columns;             // pixels per row
+  // Per pixel, padded with valid entries to a multiple of kQuadPad: the texel columns of its
+  // left and right sample and the fraction 0..255 of its texel x in both 16-bit halves.
+  const int32_t* left;
+  const int32_t* right;
+  const uint32_t* weight;
+  uint32_t tintRB, tintGA;  // as in BilinearSpan
+  // Two rows of filtered texels, `filteredStride` (a multiple of kQuadPad) apart, and the texel
+  // rows they hold (-1: none); kept from call to call of one quad.
+  uint32_t* filtered;
+  int filteredStride;
+  int filteredRow[2];
+  // The rows of this call: first pixel and 16.16 texel y (offset by half a texel) of each.
+  uint32_t* const* dst;
+  const int32_t* fy;
+  int rows;
+};
+inline constexpr int kQuadPad = 64;
+
+using QuadRowsFn = void (*)(QuadRows&);
+// The loop for the current path; null on the scalar path.
+[[gnu::visibility("hidden")]] QuadRowsFn quadRowsFn();
 
 }  // namespace kiln

@@ -14,7 +14,10 @@ namespace {
 
 // Restores the default path whatever a test did.
 struct PathGuard {
-  ~PathGuard() { SetSpanPath(SpanPath::Best); }
+  ~PathGuard() {
+    ForceSpanTargetForTest(0);
+    SetSpanPath(SpanPath::Best);
+  }
 };
 
 Texture2D NoiseTexture(int w, int h, uint32_t seed) {
@@ -65,6 +68,21 @@ TEST(SpanPath, EveryLoopDrawsTheScalarPicture) {
   std::vector<Color32> scalar = Draw(SpanPath::Scalar, tex);
   for (SpanPath path : {SpanPath::Best, SpanPath::Portable}) {
     std::vector<Color32> got = Draw(path, tex);
+    int differ = 0;
+    for (size_t i = 0; i < got.size(); ++i) differ += !(got[i] == scalar[i]);
+    EXPECT_EQ(differ, 0) << "span loop " << spanTargetName() << " differs from the scalar loop";
+  }
+}
+
+TEST(SpanPath, EveryInstructionSetDrawsTheScalarPicture) {
+  PathGuard guard;
+  Texture2D tex = NoiseTexture(32, 24, 5);
+  std::vector<Color32> scalar = Draw(SpanPath::Scalar, tex);
+  std::vector<int64_t> targets = SpanTargetsForTest();
+  EXPECT_FALSE(targets.empty());
+  for (int64_t target : targets) {
+    ForceSpanTargetForTest(target);
+    std::vector<Color32> got = Draw(SpanPath::Best, tex);
     int differ = 0;
     for (size_t i = 0; i < got.size(); ++i) differ += !(got[i] == scalar[i]);
     EXPECT_EQ(differ, 0) << "span loop " << spanTargetName() << " differs from the scalar loop";
