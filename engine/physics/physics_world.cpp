@@ -56,6 +56,10 @@ bool Differs(const float a[6], const float b[6]) {
 
 float ZOf(const Collider2D* c) { return c->transform() ? c->transform()->position().z : 0.0f; }
 
+// The transform of a component's object, read inline (every body and collider is looked at
+// each step).
+Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
+
 // Collects every fixture a Box2D query reports.
 struct FixtureCollector : b2QueryCallback {
   std::vector<b2Fixture*> found;
@@ -118,6 +122,8 @@ void PhysicsWorld::Reset() {
   w.touching_.clear();
   w.changed_.clear();
   w.overlapKeys_.clear();
+  w.stillDirty_ = true;
+  w.still_.clear();
   w.gravity = {0, -9.81f};
   w.queriesHitTriggers = true;
   w.queriesStartInColliders = true;
@@ -131,6 +137,7 @@ void PhysicsWorld::Register(Collider2D* c) {
   c->shapeDirty_ = true;
   c->order_ = nextOrder_++;
   colliders_.push_back(c);
+  NoteReceivers(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D* c) {
@@ -139,6 +146,12 @@ void PhysicsWorld::Unregister(Collider2D* c) {
   c->registered_ = false;
   c->bodyOwner_ = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
+}
+
+void PhysicsWorld::NoteReceivers(Collider2D* c) {
+  if (std::find(receiversPending_.begin(), receiversPending_.end(), c) == receiversPending_.end())
+    receiversPending_.push_back(c);
 }
 
 void PhysicsWorld::Register(Rigidbody2D* rb) {
@@ -183,6 +196,7 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
+  stillDirty_ = true;
   for (Collider2D* c : colliders_) {
     if (c->fixtureBody_ == rb->body_) {
       c->fixtures_.clear();
@@ -199,6 +213,7 @@ void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+  stillDirty_ = true;
   if (c->ownBody_) {
     world_->DestroyBody(c->ownBody_);  // takes its fixtures with it
     c->ownBody_ = nullptr;
@@ -219,7 +234,7 @@ void PhysicsWorld::Sync() {
       EnsureBody(rb);
       continue;
     }
-    Transform* t = rb->transform();
+    Transform* t = TransformOf(rb);
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
       rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
@@ -227,7 +242,10 @@ void PhysicsWorld::Sync() {
       rb->syncedVersion_ = t->version();
     }
   }
-  for (Collider2D* c : colliders_) SyncCollider(c);
+  for (Collider2D* c : colliders_) {
+    Transform* t = TransformOf(c);
+    if (t && (c->shapeDirty_ || t->version() != c->syncedVersion_)) SyncCollider(c);
+  }
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
@@ -235,6 +253,14 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
   if (!t) return;
   uint64_t v = t->version();
   if (!c->shapeDirty_ && v == c->syncedVersion_) return;
+  // A collider on its body's own transform, which only the body's last write-back moved: it
+  // did not move against the body.
+  if (Rigidbody2D* owner = c->bodyOwner_; !c->shapeDirty_ && owner && c->onBodyTransform_ && owner->body_ &&
+                                          c->fixtureBody_ == owner->body_ && c->syncedVersion_ == owner->writeFrom_ &&
+                                          v == owner->writeTo_) {
+    c->syncedVersion_ = v;
+    return;
+  }
   Rigidbody2D* rb = c->attachedRigidbody();
   float rel[6];
   if (rb) {
@@ -279,7 +305,12 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
       c->fixtureBody_ = c->ownBody_;
     }
   }
-  c->bodyOwner_ = rb;
+  if (c->bodyOwner_ != rb) {
+    // Messages also go to the body's object.
+    c->bodyOwner_ = rb;
+    NoteReceivers(c);
+  }
+  c->onBodyTransform_ = rb && rb->gameObject() == c->gameObject();
   c->syncedVersion_ = v;
   c->shapeDirty_ = false;
 }
@@ -289,6 +320,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
 void PhysicsWorld::BuildFixtures(Collider2D* c) {
   b2Body* body = c->ownBody_ ? c->ownBody_ : (c->bodyOwner_ ? c->bodyOwner_->body_ : nullptr);
   if (!body) return;
+  stillDirty_ = true;
   const float* r = c->relative_;
   float scale = std::max(std::hypot(r[0], r[1]), std::hypot(r[2], r[3]));
   b2FixtureDef def;
@@ -428,7 +460,6 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::WriteBack() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
-    rb->writeBefore_ = rb->writeAfter_ = 0;
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     int frozen = int(rb->constraints_);
     if (frozen & 3) {
@@ -438,21 +469,28 @@ void PhysicsWorld::WriteBack() {
       b->SetTransform(p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
-    Transform* t = rb->transform();
+    Transform* t = TransformOf(rb);
     if (!t) continue;
-    rb->writeBefore_ = t->version();
-    Vector3 cur = t->position();
+    const uint64_t before = t->version();
     b2Vec2 p = b->GetPosition();
-    if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
     float turn = b->GetAngle() - rb->stepAngle_;
-    if (std::fabs(turn) > 1e-7f) t->set_rotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->rotation());
-    rb->syncedVersion_ = rb->writeAfter_ = t->version();
-  }
-  // Colliders on a body's own transform did not move against it.
-  for (Collider2D* c : colliders_) {
-    Rigidbody2D* rb = c->bodyOwner_;
-    if (rb && rb->writeAfter_ && c->transform() == rb->transform() && c->syncedVersion_ == rb->writeBefore_)
-      c->syncedVersion_ = rb->writeAfter_;
+    const bool turned = std::fabs(turn) > 1e-7f;
+    if (!t->parent()) {
+      // A root transform's world pose is its local one: no matrix to make.
+      Vector3 cur = t->localPosition();
+      if (p.x != cur.x || p.y != cur.y) t->set_localPosition({p.x, p.y, cur.z});
+      if (turned) t->set_localRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation());
+    } else {
+      Vector3 cur = t->position();
+      if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
+      if (turned) t->set_rotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->rotation());
+    }
+    if (t->version() != before) {
+      // Colliders on this transform that were in line before the write still are (see SyncCollider).
+      rb->writeFrom_ = before;
+      rb->writeTo_ = t->version();
+    }
+    rb->syncedVersion_ = t->version();
   }
 }
 
@@ -493,7 +531,48 @@ void PhysicsWorld::OnContact(b2Contact* k, int delta) {
   }
 }
 
+bool PhysicsWorld::StillUnchanged() {
+  if (stillDirty_) {
+    stillDirty_ = false;
+    still_.clear();
+    for (Collider2D* c : colliders_)
+      if (!c->fixtures_.empty() && c->fixtureBody_ && c->fixtureBody_->GetType() != b2_dynamicBody) still_.push_back({c});
+    return false;
+  }
+  bool same = std::equal(std::begin(ignoredLayers), std::end(ignoredLayers), std::begin(seenIgnoredLayers_)) &&
+              ignoredPairs == seenIgnoredPairs_;
+  for (const Still& s : still_) {
+    if (!same) break;
+    same = s.Matches(Still::Of(s.c));
+  }
+  return same;
+}
+
+PhysicsWorld::Still PhysicsWorld::Still::Of(Collider2D* c) {
+  Still s{c};
+  b2Body* body = c->fixtureBody_;
+  s.body = body;
+  s.xf = body->GetTransform();
+  s.type = body->GetType();
+  s.layer = c->gameObject() ? c->gameObject()->layer : 0;
+  s.trigger = c->isTrigger_;
+  s.full = c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_ && s.type == b2_kinematicBody;
+  s.part = c->usedByComposite_;
+  return s;
+}
+
+bool PhysicsWorld::Still::Matches(const Still& o) const {
+  // A part of a composite reports as a collider that may come and go: always looked at again.
+  return !part && !o.part && body == o.body && xf.p.x == o.xf.p.x && xf.p.y == o.xf.p.y && xf.q.s == o.xf.q.s &&
+         xf.q.c == o.xf.q.c && type == o.type && layer == o.layer && trigger == o.trigger && full == o.full;
+}
+
 void PhysicsWorld::OverlapPass() {
+  // Pairs of non-dynamic colliders change only when one of them moves or changes, or the
+  // collision settings do.
+  if (StillUnchanged()) return;
+  std::copy(std::begin(ignoredLayers), std::end(ignoredLayers), std::begin(seenIgnoredLayers_));
+  if (seenIgnoredPairs_ != ignoredPairs) seenIgnoredPairs_ = ignoredPairs;
   struct Found {
     PairKey key;
     Collider2D* x;
@@ -503,11 +582,11 @@ void PhysicsWorld::OverlapPass() {
   };
   std::vector<Found> found;
   FixtureCollector query;
-  for (Collider2D* c : colliders_) {
-    if (c->fixtures_.empty() || !c->fixtureBody_) continue;
-    b2Body* body = c->fixtureBody_;
-    if (body->GetType() == b2_dynamicBody) continue;
-    bool full = c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_ && body->GetType() == b2_kinematicBody;
+  for (Still& s : still_) {
+    s = Still::Of(s.c);
+    Collider2D* c = s.c;
+    b2Body* body = s.body;
+    const bool full = s.full;
     if (!c->isTrigger_ && !full) continue;
     for (b2Fixture* f : c->fixtures_) {
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -556,6 +635,8 @@ void PhysicsWorld::OverlapPass() {
 }
 
 void PhysicsWorld::Forget(Collider2D* c) {
+  stillDirty_ = true;
+  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->second.a == c || it->second.b == c) ? touching_.erase(it) : std::next(it);
   if (dispatching_) dead_.push_back(c);
@@ -614,7 +695,9 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
     if (!(r.wanted & bit)) continue;
     // The list holds plain pointers: valid while the object's component list is unchanged,
     // which is checked before every call (a handler may add or remove components).
-    std::vector<Component*> called;
+    const unsigned wantedBefore = r.wanted;
+    std::vector<Component*>& called = calledScratch_;
+    called.clear();
     for (size_t i = 0; i < r.list.size(); ++i) {
       if (gone(self, other)) return;
       if (r.data != target->components().data() || r.count != target->components().size()) {
@@ -661,6 +744,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
       else cb->OnCollisionExit2D(col);
     }
     r.UpdateWanted();
+    if (r.wanted != wantedBefore) wantedChanged_ = true;
   }
 }
 
@@ -681,12 +765,24 @@ void PhysicsWorld::Dispatch() {
     p.contactSwap = t.contactSwap;
     return p;
   };
-  // Which messages each collider's receivers take, once per step.
-  unsigned wantedAll = 0;
-  for (Collider2D* c : colliders_) wantedAll |= c->wanted_ = Wanted(c);
+  // Which messages each collider's receivers take: for all colliders when takers were made,
+  // destroyed or found to skip a message; else for those that joined or changed bodies.
+  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_ || wantedChanged_) {
+    receiversSeen_ = generation;
+    wantedChanged_ = false;
+    receiversPending_.clear();
+    wantedAll_ = 0;
+    for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
+  }
+  for (Collider2D* c : receiversPending_) wantedAll_ |= c->wanted_ = Wanted(c);
+  receiversPending_.clear();
+  const unsigned wantedAll = wantedAll_;
   ++step_;
   std::vector<Event> events;
-  std::vector<PairKey> changed;
+  // The two lists trade places, keeping their room: pairs marked while messages run go to the
+  // next step's.
+  std::vector<PairKey>& changed = changedScratch_;
+  changed.clear();
   changed.swap(changed_);
   // Messages in the order the colliders were made, whatever order Box2D found them in.
   std::sort(changed.begin(), changed.end());

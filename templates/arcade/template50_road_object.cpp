@@ -37,8 +37,10 @@ void Template50RoadObject::Awake() {
   }
 }
 
-kiln::Vector3 Template50RoadObject::BasePosition() const {
-  return playObj ? playObj->m_position : transform()->position();
+kiln::Vector3 Template50RoadObject::BasePosition() const { return BasePosition(playObj.get()); }
+
+kiln::Vector3 Template50RoadObject::BasePosition(const PlayObj* o) const {
+  return o ? o->m_position : transform()->position();
 }
 
 void Template50RoadObject::SetBasePosition(kiln::Vector3 p) {
@@ -109,8 +111,9 @@ void Template50RoadObject::PlaceInLane(int n) {
   startPosition = p;
 }
 
-bool Template50RoadObject::HasLeftScreen() const {
-  kiln::Vector3 p = BasePosition();
+bool Template50RoadObject::HasLeftScreen() const { return HasLeftScreen(BasePosition()); }
+
+bool Template50RoadObject::HasLeftScreen(kiln::Vector3 p) const {
   if (horizontal) {
     const float edge = std::floor(kiln::Screen::width() / 100.0f);
     return side < 0 ? p.x < -edge - 1.5f * size.x / 100 : p.x > edge + 1.5f * size.x / 100;
@@ -145,16 +148,20 @@ bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
 }
 
 void Template50RoadObject::UpdatePosition() {
+  // The PlayObj once per call: every object moves every frame, and each look through the
+  // handle costs.
+  PlayObj* o = playObj.get();
+  kiln::Vector3 p = BasePosition(o);
   if (state == ACTIVE) {
     const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
-    kiln::Vector3 p = BasePosition();
     if (horizontal) p.x += step;
     else p.y += step;
     // The PlayObj applies its base position to the transform in its own update.
-    if (PlayObj* o = playObj.get()) o->m_position = p;
+    if (o) o->m_position = p;
     else transform()->set_position(p);
   }
-  if (HasLeftScreen()) state = ENDED;
+  // Without a PlayObj the transform holds the position, as it made it of p.
+  if (HasLeftScreen(o ? p : BasePosition(o))) state = ENDED;
 }
 
 void Template50RoadObject::Update() {
@@ -162,7 +169,10 @@ void Template50RoadObject::Update() {
     UpdatePosition();
   } else if (state == FADE_OUT) {
     UpdatePosition();
-    if (state == FADE_OUT && (!playObj || playObj->AnimationsEnded())) HideObject();
+    if (state == FADE_OUT) {
+      PlayObj* o = playObj.get();
+      if (!o || o->AnimationsEnded()) HideObject();
+    }
   }
 }
 

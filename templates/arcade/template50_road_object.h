@@ -61,6 +61,7 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   // Puts the object at the screen edge of `lane` (0..2) and remembers it as its start.
   void PlaceInLane(int lane);
   bool HasLeftScreen() const;
+  bool HasLeftScreen(kiln::Vector3 basePosition) const;
   // World y of screen row 0 and world units per screen pixel, from this frame's main camera.
   static bool ScreenRows(float& y0, float& perPixel);
 
@@ -79,6 +80,7 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void TakeParts();
   void SetBasePosition(kiln::Vector3 p);
   kiln::Vector3 BasePosition() const;
+  kiln::Vector3 BasePosition(const Vellum::PlayObj* o) const;
   bool started_ = false;
 };
 
