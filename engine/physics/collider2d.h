@@ -102,6 +102,9 @@ class Collider2D : public Behaviour {
   bool onBodyTransform_ = false;  // bodyOwner_ is on this collider's object
   std::vector<b2Fixture*> fixtures_;
   uint64_t syncedVersion_ = 0;
+  Vector3 syncedScale_;      // the transform's local scale at the last sync
+  bool syncedPlain_ = false;  // the transform was a root turned only about z at the last sync
+  float reach_ = 0;      // farthest point of the fixtures from their body's origin
   float relative_[6] = {0, 0, 0, 0, 0, 0};  // collider pose in the body frame
   int order_ = 0;  // registration order, ties in queries
   std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object

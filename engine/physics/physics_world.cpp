@@ -56,6 +56,12 @@ bool Differs(const float a[6], const float b[6]) {
 
 float ZOf(const Collider2D* c) { return c->transform() ? c->transform()->position().z : 0.0f; }
 
+// A root transform turned only in the plane (about z).
+bool Plain(const Transform* t) {
+  const Quaternion q = t->localRotation();
+  return !t->parent() && q.x == 0 && q.y == 0;
+}
+
 // The transform of a component's object, read inline (every body and collider is looked at
 // each step).
 Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
@@ -226,14 +232,14 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
   c->shapeDirty_ = true;
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
+  bool dynamicBodies = false;
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->simulated_) continue;
-    if (!rb->body_) {
-      EnsureBody(rb);
-      continue;
-    }
+    if (!rb->body_) EnsureBody(rb);
+    if (!rb->body_) continue;
+    dynamicBodies |= rb->body_->GetType() == b2_dynamicBody;
     Transform* t = TransformOf(rb);
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
@@ -242,9 +248,66 @@ void PhysicsWorld::Sync() {
       rb->syncedVersion_ = t->version();
     }
   }
+  // Static colliders that only moved may wait while nothing of the step can meet them.
+  const bool mayWait = forStep && !dynamicBodies;
+  std::vector<Collider2D*>& moved = movedScratch_;
+  std::vector<Collider2D*>& seekers = seekersScratch_;
+  moved.clear();
+  seekers.clear();
   for (Collider2D* c : colliders_) {
     Transform* t = TransformOf(c);
-    if (t && (c->shapeDirty_ || t->version() != c->syncedVersion_)) SyncCollider(c);
+    if (!t) continue;
+    if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
+      if (mayWait && OnlyMoved(c, t)) {
+        moved.push_back(c);
+        continue;
+      }
+      SyncCollider(c);
+    }
+    if (mayWait && (c->isTrigger_ || (c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_))) seekers.push_back(c);
+  }
+  if (!moved.empty()) SyncMoved(moved, seekers, mayWait);
+}
+
+bool PhysicsWorld::OnlyMoved(Collider2D* c, const Transform* t) const {
+  // A static collider of its own (no body up the chain), in place, on a root transform of the
+  // same scale turned only in the plane: its fixtures keep their shape about its position.
+  // So it was at the last sync, too.
+  return !c->shapeDirty_ && !c->isTrigger_ && !c->usedByComposite_ && c->ownBody_ && c->fixtureBody_ == c->ownBody_ &&
+         !c->bodyOwner_ && c->syncedPlain_ && Plain(t) && t->localScale() == c->syncedScale_ && !c->attachedRigidbody();
+}
+
+void PhysicsWorld::SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait) {
+  // The step meets static colliders through dynamic bodies (none here) and through the overlap
+  // pass's triggers; a moved static collider far from every trigger, where it was and where it
+  // is, is left where the world has it until the step or a query needs it. Triggers that the
+  // step may move (on bodies) keep everything in line.
+  constexpr size_t kMostSeekers = 8;
+  std::vector<b2AABB>& near = seekerBoxesScratch_;
+  near.clear();
+  bool wait = mayWait && seekers.size() <= kMostSeekers;
+  for (size_t i = 0; wait && i < seekers.size(); ++i) {
+    Collider2D* s = seekers[i];
+    if (s->fixtures_.empty() || !s->fixtureBody_) continue;
+    if (s->fixtureBody_->GetType() != b2_staticBody) wait = false;
+    for (b2Fixture* f : s->fixtures_)
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) near.push_back(f->GetAABB(child));
+  }
+  const float margin = 4 * b2_linearSlop;
+  auto clear = [&](b2Vec2 center, float reach) {
+    b2AABB box;
+    box.lowerBound = {center.x - reach - margin, center.y - reach - margin};
+    box.upperBound = {center.x + reach + margin, center.y + reach + margin};
+    for (const b2AABB& n : near)
+      if (b2TestOverlap(box, n)) return false;
+    return true;
+  };
+  for (Collider2D* c : moved) {
+    if (wait) {
+      Vector3 p = c->gameObject()->transform()->localPosition();
+      if (clear(c->ownBody_->GetPosition(), c->reach_) && clear({p.x, p.y}, c->reach_)) continue;
+    }
+    SyncCollider(c);
   }
 }
 
@@ -262,6 +325,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     return;
   }
   Rigidbody2D* rb = c->attachedRigidbody();
+  Rigidbody2D* const ownerBefore = c->bodyOwner_;
   float rel[6];
   if (rb) {
     if (c->ownBody_) DestroyFixtures(c);
@@ -305,12 +369,12 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
       c->fixtureBody_ = c->ownBody_;
     }
   }
-  if (c->bodyOwner_ != rb) {
-    // Messages also go to the body's object.
-    c->bodyOwner_ = rb;
-    NoteReceivers(c);
-  }
+  c->bodyOwner_ = rb;
+  // Messages also go to the body's object.
+  if (ownerBefore != rb) NoteReceivers(c);
   c->onBodyTransform_ = rb && rb->gameObject() == c->gameObject();
+  c->syncedScale_ = t->localScale();
+  c->syncedPlain_ = Plain(t);
   c->syncedVersion_ = v;
   c->shapeDirty_ = false;
 }
@@ -333,9 +397,20 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   if (!Usable(def.restitution) || def.restitution < 0) def.restitution = 0;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  c->reach_ = 0;
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
     c->fixtures_.push_back(body->CreateFixture(&def));
+    // How far the shape reaches from the body's origin, whichever way the body turns.
+    if (shape.GetType() == b2Shape::e_circle) {
+      const auto& circle = static_cast<const b2CircleShape&>(shape);
+      c->reach_ = std::max(c->reach_, circle.m_p.Length() + circle.m_radius);
+    } else if (shape.GetType() == b2Shape::e_polygon) {
+      const auto& poly = static_cast<const b2PolygonShape&>(shape);
+      for (int32 i = 0; i < poly.m_count; ++i) c->reach_ = std::max(c->reach_, poly.m_vertices[i].Length() + poly.m_radius);
+    } else {
+      c->reach_ = INFINITY;
+    }
   };
   for (const ColliderShape& s : c->LocalShapes()) {
     if (s.circle) {
@@ -433,7 +508,7 @@ bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float m
 void PhysicsWorld::Step(float dt) {
   // No step inside a step or inside its messages.
   if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
-  Sync();
+  Sync(true);
   if (Usable(gravity.x) && Usable(gravity.y)) world_->SetGravity({gravity.x, gravity.y});
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;

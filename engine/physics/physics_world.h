@@ -56,8 +56,10 @@ class PhysicsWorld {
   // A body being destroyed: colliders stop naming it.
   void Forget(Rigidbody2D* rb);
 
-  // Brings bodies and fixtures in line with components and transforms.
-  void Sync();
+  // Brings bodies and fixtures in line with components and transforms. For the step, static
+  // colliders that only moved may be left where they were while nothing can meet them there
+  // or where they are (see SyncMoved); queries bring everything in line.
+  void Sync(bool forStep = false);
   void Step(float dt);
 
   // Queries (after Sync).
@@ -131,6 +133,8 @@ class PhysicsWorld {
   void DestroyBody(Rigidbody2D* rb);
   void DestroyFixtures(Collider2D* c);
   void SyncCollider(Collider2D* c);
+  bool OnlyMoved(Collider2D* c, const Transform* t) const;
+  void SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait);
   void BuildFixtures(Collider2D* c);
   void WriteBack();
   // Box2D's begin and end of touching between two fixtures (also outside a step, when
@@ -174,6 +178,8 @@ class PhysicsWorld {
   std::vector<PairKey> changed_;      // pairs whose touch changed since the last messages
   std::vector<PairKey> changedScratch_;
   std::vector<Component*> calledScratch_;  // receivers one message went to
+  std::vector<Collider2D*> movedScratch_, seekersScratch_;
+  std::vector<b2AABB> seekerBoxesScratch_;
   std::vector<PairKey> overlapKeys_;  // pairs of the last overlap pass, sorted
   // The non-dynamic colliders as the last overlap pass saw them; gathered again when fixtures
   // or body types changed (stillDirty_).

@@ -118,22 +118,22 @@ bool Template50RoadObject::HasLeftScreen(kiln::Vector3 p) const {
     const float edge = std::floor(kiln::Screen::width() / 100.0f);
     return side < 0 ? p.x < -edge - 1.5f * size.x / 100 : p.x > edge + 1.5f * size.x / 100;
   }
-  float y0 = 0, perPixel = 0;
-  if (!ScreenRows(y0, perPixel)) return false;
-  const float H = static_cast<float>(kiln::Screen::height());
+  float y0 = 0, perPixel = 0, H = 0;
+  if (!ScreenRows(y0, perPixel, H)) return false;
   float below = y0 + perPixel * (-1.3f * size.y);
   float above = y0 + perPixel * (H + 1.3f * size.y);
   return p.y < below || p.y > above;
 }
 
-bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
+bool Template50RoadObject::ScreenRows(float& y0, float& perPixel, float& height) {
   // The world y of a screen row is linear in the row; taken from the main camera once a frame,
-  // since every object asks every frame.
+  // with the screen's height, since every object asks every frame.
   static int frame = -1;
-  static float a = 0, b = 0;
+  static float a = 0, b = 0, h = 0;
   static bool ok = false;
   if (frame != kiln::Time::frameCount()) {
     frame = kiln::Time::frameCount();
+    h = static_cast<float>(kiln::Screen::height());
     kiln::Camera* cam = kiln::Camera::main();
     ok = cam != nullptr;
     if (ok) {
@@ -144,6 +144,7 @@ bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
   }
   y0 = a;
   perPixel = b;
+  height = h;
   return ok;
 }
 

@@ -62,8 +62,9 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void PlaceInLane(int lane);
   bool HasLeftScreen() const;
   bool HasLeftScreen(kiln::Vector3 basePosition) const;
-  // World y of screen row 0 and world units per screen pixel, from this frame's main camera.
-  static bool ScreenRows(float& y0, float& perPixel);
+  // World y of screen row 0, world units per screen pixel and the screen's height in pixels,
+  // from this frame's main camera and screen.
+  static bool ScreenRows(float& y0, float& perPixel, float& height);
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
