@@ -109,6 +109,7 @@ class Collider2D : public Behaviour {
   int order_ = 0;  // registration order, ties in queries
   std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
   unsigned wanted_ = 63;  // messages its receivers take, as of this step's messages
+  bool receiversNoted_ = false;  // listed to have its receivers looked up before the next messages
   // The last attachedRigidbody lookup, kept while no Rigidbody2D was made or destroyed and the
   // chain of transforms up to the root is the same (at most kChain deep).
   static constexpr int kChain = 8;

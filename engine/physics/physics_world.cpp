@@ -152,12 +152,19 @@ void PhysicsWorld::Unregister(Collider2D* c) {
   c->registered_ = false;
   c->bodyOwner_ = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
-  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
+  DropPending(c);
 }
 
 void PhysicsWorld::NoteReceivers(Collider2D* c) {
-  if (std::find(receiversPending_.begin(), receiversPending_.end(), c) == receiversPending_.end())
-    receiversPending_.push_back(c);
+  if (c->receiversNoted_) return;
+  c->receiversNoted_ = true;
+  receiversPending_.push_back(c);
+}
+
+void PhysicsWorld::DropPending(Collider2D* c) {
+  if (!c->receiversNoted_) return;
+  c->receiversNoted_ = false;
+  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
 }
 
 void PhysicsWorld::Register(Rigidbody2D* rb) {
@@ -711,7 +718,7 @@ void PhysicsWorld::OverlapPass() {
 
 void PhysicsWorld::Forget(Collider2D* c) {
   stillDirty_ = true;
-  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
+  DropPending(c);
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->second.a == c || it->second.b == c) ? touching_.erase(it) : std::next(it);
   if (dispatching_) dead_.push_back(c);
@@ -845,11 +852,13 @@ void PhysicsWorld::Dispatch() {
   if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_ || wantedChanged_) {
     receiversSeen_ = generation;
     wantedChanged_ = false;
-    receiversPending_.clear();
     wantedAll_ = 0;
     for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
   }
-  for (Collider2D* c : receiversPending_) wantedAll_ |= c->wanted_ = Wanted(c);
+  for (Collider2D* c : receiversPending_) {
+    c->receiversNoted_ = false;
+    wantedAll_ |= c->wanted_ = Wanted(c);
+  }
   receiversPending_.clear();
   const unsigned wantedAll = wantedAll_;
   ++step_;

@@ -159,6 +159,7 @@ class PhysicsWorld {
   bool StillUnchanged();
   // The collider's message takers are looked up again before the next messages.
   void NoteReceivers(Collider2D* c);
+  void DropPending(Collider2D* c);
   void Dispatch();
   void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
   // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
