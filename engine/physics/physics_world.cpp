@@ -309,6 +309,7 @@ void PhysicsWorld::SyncMoved(const std::vector<Collider2D*>& moved, const std::v
       if (b2TestOverlap(box, n)) return false;
     return true;
   };
+  if (wait && near.empty()) return;  // nothing to meet: all wait
   for (Collider2D* c : moved) {
     if (wait) {
       Vector3 p = c->gameObject()->transform()->localPosition();

@@ -149,9 +149,8 @@ bool Template50RoadObject::ScreenRows(float& y0, float& perPixel, float& height)
 }
 
 void Template50RoadObject::UpdatePosition() {
-  // The PlayObj once per call: every object moves every frame, and each look through the
-  // handle costs.
-  PlayObj* o = playObj.get();
+  // Every object moves every frame: its PlayObj is read without taking the handle each time.
+  PlayObj* o = movingPlayObj_.Get(playObj);
   kiln::Vector3 p = BasePosition(o);
   if (state == ACTIVE) {
     const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
