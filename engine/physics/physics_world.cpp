@@ -855,7 +855,9 @@ void PhysicsWorld::Dispatch() {
     wantedChanged_ = false;
     wantedAll_ = 0;
     for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
+    ++wantedEpoch_;
   }
+  if (!receiversPending_.empty()) ++wantedEpoch_;
   for (Collider2D* c : receiversPending_) {
     c->receiversNoted_ = false;
     wantedAll_ |= c->wanted_ = Wanted(c);
@@ -895,7 +897,12 @@ void PhysicsWorld::Dispatch() {
     for (auto& [key, t] : touching_) {
       if (!t.touching() || t.enteredStep == step_) continue;
       unsigned bit = t.trigger ? 2u : 16u;
-      if ((t.a->wanted_ | t.b->wanted_) & bit) events.push_back({Stay, pairOf(t)});
+      if (!(wantedAll & bit)) continue;
+      if (t.wantedEpoch != wantedEpoch_) {
+        t.wantedEpoch = wantedEpoch_;
+        t.wanted = t.a->wanted_ | t.b->wanted_;
+      }
+      if (t.wanted & bit) events.push_back({Stay, pairOf(t)});
     }
   }
   if (events.empty()) return;

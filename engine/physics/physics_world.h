@@ -119,6 +119,9 @@ class PhysicsWorld {
     int contactSwap = 0;
     bool changed = false, wasTouching = false;
     uint64_t enteredStep = 0;  // the step whose messages said Enter
+    // What the two colliders' receivers take, as of wantedEpoch (saves reading both each step).
+    uint64_t wantedEpoch = 0;
+    unsigned wanted = 0;
     bool touching() const { return contacts > 0 || overlap; }
   };
   // Contact points of a pair, copied out of Box2D before messages run (they may destroy it).
@@ -194,6 +197,7 @@ class PhysicsWorld {
   // that joined or changed bodies.
   std::vector<Collider2D*> receiversPending_;
   unsigned wantedAll_ = 0;
+  uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
   uint64_t receiversSeen_ = 0;
   bool wantedChanged_ = false;
   // Colliders forgotten while messages run; their pending messages are dropped.
