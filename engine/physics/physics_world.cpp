@@ -130,6 +130,7 @@ void PhysicsWorld::Reset() {
   w.overlapKeys_.clear();
   w.stillDirty_ = true;
   w.still_.clear();
+  w.quietEpoch_ = 0;
   w.gravity = {0, -9.81f};
   w.queriesHitTriggers = true;
   w.queriesStartInColliders = true;
@@ -871,6 +872,17 @@ void PhysicsWorld::Dispatch() {
   std::vector<PairKey>& changed = changedScratch_;
   changed.clear();
   changed.swap(changed_);
+  // Whether a pair in touch has a receiver that takes the stays of its kind.
+  auto wantsStay = [&](Touch& t) {
+    if (t.wantedEpoch != wantedEpoch_) {
+      t.wantedEpoch = wantedEpoch_;
+      t.wanted = t.a->wanted_ | t.b->wanted_;
+    }
+    return (t.wanted & (t.trigger ? 2u : 16u)) != 0;
+  };
+  // No pair took stays when all were last looked at, with the same receivers: only pairs that
+  // changed since can.
+  bool quiet = quietEpoch_ == wantedEpoch_;
   // Messages in the order the colliders were made, whatever order Box2D found them in.
   std::sort(changed.begin(), changed.end());
   for (const PairKey& key : changed) {
@@ -884,26 +896,28 @@ void PhysicsWorld::Dispatch() {
       events.push_back({Enter, pairOf(t)});
     } else if (t.wasTouching && !now) {
       // Colliders that left the world since the last step still hear their exits.
+      if (!t.a->registered_ || !t.b->registered_) ++wantedEpoch_;
       if (!t.a->registered_) t.a->wanted_ = Wanted(t.a);
       if (!t.b->registered_) t.b->wanted_ = Wanted(t.b);
       events.push_back({Exit, pairOf(t)});
       touching_.erase(it);
+      continue;
     } else if (!now) {
       touching_.erase(it);
+      continue;
     }
+    if (quiet && wantsStay(t)) quiet = false;
   }
+  quiet = quiet && quietEpoch_ == wantedEpoch_;
   // Stays, for pairs that were in touch before this step, when some receiver takes them.
-  if (wantedAll & (2u | 16u)) {
+  if ((wantedAll & (2u | 16u)) && !quiet) {
+    bool any = false;
     for (auto& [key, t] : touching_) {
-      if (!t.touching() || t.enteredStep == step_) continue;
-      unsigned bit = t.trigger ? 2u : 16u;
-      if (!(wantedAll & bit)) continue;
-      if (t.wantedEpoch != wantedEpoch_) {
-        t.wantedEpoch = wantedEpoch_;
-        t.wanted = t.a->wanted_ | t.b->wanted_;
-      }
-      if (t.wanted & bit) events.push_back({Stay, pairOf(t)});
+      if (!t.touching() || !(wantedAll & (t.trigger ? 2u : 16u)) || !wantsStay(t)) continue;
+      any = true;
+      if (t.enteredStep != step_) events.push_back({Stay, pairOf(t)});
     }
+    quietEpoch_ = any ? 0 : wantedEpoch_;
   }
   if (events.empty()) return;
   // Contact points for the collision messages someone takes, before any handler runs.

@@ -198,6 +198,7 @@ class PhysicsWorld {
   std::vector<Collider2D*> receiversPending_;
   unsigned wantedAll_ = 0;
   uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
+  uint64_t quietEpoch_ = 0;   // wantedEpoch_ when no pair in touch took stays (0: some did)
   uint64_t receiversSeen_ = 0;
   bool wantedChanged_ = false;
   // Colliders forgotten while messages run; their pending messages are dropped.
