@@ -179,6 +179,23 @@ TEST_F(PhysicsTest, MovedStaticCollidersMeetTriggersAndQueriesAsIfSynced) {
   EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.02f);
 }
 
+TEST_F(PhysicsTest, MovedStaticCollidersMeetBodiesThatTheStepMoves) {
+  // A kinematic body with full contacts moves a unit a step: the static box put in its way
+  // (clear of where the body is before the step) is met in that step.
+  GameObject* mover = Make("Mover", {0, 0, 0});
+  auto* rb = mover->AddComponent<Rigidbody2D>();
+  rb->set_bodyType(RigidbodyType2D::Kinematic);
+  rb->set_useFullKinematicContacts(true);
+  mover->AddComponent<BoxCollider2D>();
+  auto* log = mover->AddComponent<MessageLog>();
+  auto* box = MakeWith<BoxCollider2D>("Box", {-30, 0, 0});
+  Steps(2);
+  rb->set_velocity({50, 0});
+  box->transform()->set_position({1.5f + mover->transform()->position().x, 0, 0});
+  Steps(1);
+  EXPECT_EQ(log->lines, std::vector<std::string>{"CollisionEnter:Box"});
+}
+
 TEST_F(PhysicsTest, StaticCollidersThatGrowOrTiltAreBroughtInLine) {
   auto* zone = MakeWith<BoxCollider2D>("Zone", {0, 0, 0});
   zone->set_isTrigger(true);
