@@ -1,5 +1,6 @@
 #include "engine/physics/collider2d.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -11,7 +12,19 @@
 
 namespace kiln {
 
-IPhysicsCallbacks::~IPhysicsCallbacks() = default;
+namespace {
+std::atomic<uint64_t>& Receivers() {
+  static std::atomic<uint64_t> generation{1};
+  return generation;
+}
+}  // namespace
+
+IPhysicsCallbacks::IPhysicsCallbacks() { Receivers().fetch_add(1, std::memory_order_relaxed); }
+IPhysicsCallbacks::IPhysicsCallbacks(const IPhysicsCallbacks& o) : unused_(o.unused_) {
+  Receivers().fetch_add(1, std::memory_order_relaxed);
+}
+IPhysicsCallbacks::~IPhysicsCallbacks() { Receivers().fetch_add(1, std::memory_order_relaxed); }
+uint64_t IPhysicsCallbacks::Generation() { return Receivers().load(std::memory_order_relaxed); }
 
 GameObject* Collision2D::gameObject() const { return collider ? collider->gameObject() : nullptr; }
 Transform* Collision2D::transform() const { return collider ? collider->transform() : nullptr; }
@@ -41,7 +54,23 @@ void Collider2D::set_sharedMaterial(std::shared_ptr<PhysicsMaterial2D> m) {
 }
 void Collider2D::MarkShapeDirty() { shapeDirty_ = true; }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+  const uint64_t generation = Rigidbody2D::Generation();
+  const Transform* t = gameObject() ? gameObject()->transform() : nullptr;
+  if (rbGeneration_ == generation && !(rbFound_ && rbFound_->destroyed())) {
+    int i = 0;
+    for (; t && i < rbDepth_ && rbChain_[i] == t; ++i) t = t->parent();
+    if (!t && i == rbDepth_) return rbFound_;
+    t = gameObject()->transform();
+  }
+  // The lookup itself casts every component up the chain: kept for the next call.
+  rbFound_ = GetComponentInParent<Rigidbody2D>();
+  rbGeneration_ = 0;
+  rbDepth_ = 0;
+  for (; t && rbDepth_ < kChain; t = t->parent()) rbChain_[rbDepth_++] = t;
+  if (!t) rbGeneration_ = generation;
+  return rbFound_;
+}
 
 CompositeCollider2D* Collider2D::composite() const {
   if (!usedByComposite_) return nullptr;

@@ -99,12 +99,24 @@ class Collider2D : public Behaviour {
   b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
   b2Body* fixtureBody_ = nullptr;
   Rigidbody2D* bodyOwner_ = nullptr;
+  bool onBodyTransform_ = false;  // bodyOwner_ is on this collider's object
   std::vector<b2Fixture*> fixtures_;
   uint64_t syncedVersion_ = 0;
+  Vector3 syncedScale_;      // the transform's local scale at the last sync
+  bool syncedPlain_ = false;  // the transform was a root turned only about z at the last sync
+  float reach_ = 0;      // farthest point of the fixtures from their body's origin
   float relative_[6] = {0, 0, 0, 0, 0, 0};  // collider pose in the body frame
   int order_ = 0;  // registration order, ties in queries
   std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
   unsigned wanted_ = 63;  // messages its receivers take, as of this step's messages
+  bool receiversNoted_ = false;  // listed to have its receivers looked up before the next messages
+  // The last attachedRigidbody lookup, kept while no Rigidbody2D was made or destroyed and the
+  // chain of transforms up to the root is the same (at most kChain deep).
+  static constexpr int kChain = 8;
+  mutable Rigidbody2D* rbFound_ = nullptr;
+  mutable uint64_t rbGeneration_ = 0;  // 0: nothing kept
+  mutable int rbDepth_ = 0;
+  mutable const Transform* rbChain_[kChain] = {};
 };
 
 }  // namespace kiln

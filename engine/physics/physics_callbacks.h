@@ -5,6 +5,8 @@
 // (the default bodies note that), so an override must not call the default body.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/physics/collision2d.h"
 
 namespace kiln {
@@ -13,7 +15,12 @@ class Collider2D;
 
 class IPhysicsCallbacks {
  public:
+  IPhysicsCallbacks();
+  IPhysicsCallbacks(const IPhysicsCallbacks& o);
+  IPhysicsCallbacks& operator=(const IPhysicsCallbacks& o) = default;
   virtual ~IPhysicsCallbacks();
+  // Grows whenever a message taker is made or destroyed (the step keeps who takes what).
+  static uint64_t Generation();
   virtual void OnTriggerEnter2D(Collider2D* other) { unused_ |= 1; }
   virtual void OnTriggerStay2D(Collider2D* other) { unused_ |= 2; }
   virtual void OnTriggerExit2D(Collider2D* other) { unused_ |= 4; }

@@ -56,6 +56,16 @@ bool Differs(const float a[6], const float b[6]) {
 
 float ZOf(const Collider2D* c) { return c->transform() ? c->transform()->position().z : 0.0f; }
 
+// A root transform turned only in the plane (about z).
+bool Plain(const Transform* t) {
+  const Quaternion q = t->localRotation();
+  return !t->parent() && q.x == 0 && q.y == 0;
+}
+
+// The transform of a component's object, read inline (every body and collider is looked at
+// each step).
+Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
+
 // Collects every fixture a Box2D query reports.
 struct FixtureCollector : b2QueryCallback {
   std::vector<b2Fixture*> found;
@@ -118,6 +128,9 @@ void PhysicsWorld::Reset() {
   w.touching_.clear();
   w.changed_.clear();
   w.overlapKeys_.clear();
+  w.stillDirty_ = true;
+  w.still_.clear();
+  w.quietEpoch_ = 0;
   w.gravity = {0, -9.81f};
   w.queriesHitTriggers = true;
   w.queriesStartInColliders = true;
@@ -131,6 +144,7 @@ void PhysicsWorld::Register(Collider2D* c) {
   c->shapeDirty_ = true;
   c->order_ = nextOrder_++;
   colliders_.push_back(c);
+  NoteReceivers(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D* c) {
@@ -139,6 +153,19 @@ void PhysicsWorld::Unregister(Collider2D* c) {
   c->registered_ = false;
   c->bodyOwner_ = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
+  DropPending(c);
+}
+
+void PhysicsWorld::NoteReceivers(Collider2D* c) {
+  if (c->receiversNoted_) return;
+  c->receiversNoted_ = true;
+  receiversPending_.push_back(c);
+}
+
+void PhysicsWorld::DropPending(Collider2D* c) {
+  if (!c->receiversNoted_) return;
+  c->receiversNoted_ = false;
+  receiversPending_.erase(std::remove(receiversPending_.begin(), receiversPending_.end(), c), receiversPending_.end());
 }
 
 void PhysicsWorld::Register(Rigidbody2D* rb) {
@@ -183,6 +210,7 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
 
 void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
   if (!rb->body_) return;
+  stillDirty_ = true;
   for (Collider2D* c : colliders_) {
     if (c->fixtureBody_ == rb->body_) {
       c->fixtures_.clear();
@@ -199,6 +227,7 @@ void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
+  stillDirty_ = true;
   if (c->ownBody_) {
     world_->DestroyBody(c->ownBody_);  // takes its fixtures with it
     c->ownBody_ = nullptr;
@@ -211,15 +240,15 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
   c->shapeDirty_ = true;
 }
 
-void PhysicsWorld::Sync() {
+void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
+  bool dynamicBodies = false;
   for (Rigidbody2D* rb : bodies_) {
     if (!rb->simulated_) continue;
-    if (!rb->body_) {
-      EnsureBody(rb);
-      continue;
-    }
-    Transform* t = rb->transform();
+    if (!rb->body_) EnsureBody(rb);
+    if (!rb->body_) continue;
+    dynamicBodies |= rb->body_->GetType() == b2_dynamicBody;
+    Transform* t = TransformOf(rb);
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
       rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
@@ -227,7 +256,68 @@ void PhysicsWorld::Sync() {
       rb->syncedVersion_ = t->version();
     }
   }
-  for (Collider2D* c : colliders_) SyncCollider(c);
+  // Static colliders that only moved may wait while nothing of the step can meet them.
+  const bool mayWait = forStep && !dynamicBodies;
+  std::vector<Collider2D*>& moved = movedScratch_;
+  std::vector<Collider2D*>& seekers = seekersScratch_;
+  moved.clear();
+  seekers.clear();
+  for (Collider2D* c : colliders_) {
+    Transform* t = TransformOf(c);
+    if (!t) continue;
+    if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
+      if (mayWait && OnlyMoved(c, t)) {
+        moved.push_back(c);
+        continue;
+      }
+      SyncCollider(c);
+    }
+    if (mayWait && (c->isTrigger_ || (c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_))) seekers.push_back(c);
+  }
+  if (!moved.empty()) SyncMoved(moved, seekers, mayWait);
+}
+
+bool PhysicsWorld::OnlyMoved(Collider2D* c, const Transform* t) const {
+  // A static collider of its own (no body up the chain), in place, on a root transform of the
+  // same scale turned only in the plane: its fixtures keep their shape about its position.
+  // So it was at the last sync, too.
+  return !c->shapeDirty_ && !c->isTrigger_ && !c->usedByComposite_ && c->ownBody_ && c->fixtureBody_ == c->ownBody_ &&
+         !c->bodyOwner_ && c->syncedPlain_ && Plain(t) && t->localScale() == c->syncedScale_ && !c->attachedRigidbody();
+}
+
+void PhysicsWorld::SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait) {
+  // The step meets static colliders through dynamic bodies (none here) and through the overlap
+  // pass's triggers; a moved static collider far from every trigger, where it was and where it
+  // is, is left where the world has it until the step or a query needs it. Triggers that the
+  // step may move (on bodies) keep everything in line.
+  constexpr size_t kMostSeekers = 8;
+  std::vector<b2AABB>& near = seekerBoxesScratch_;
+  near.clear();
+  bool wait = mayWait && seekers.size() <= kMostSeekers;
+  for (size_t i = 0; wait && i < seekers.size(); ++i) {
+    Collider2D* s = seekers[i];
+    if (s->fixtures_.empty() || !s->fixtureBody_) continue;
+    if (s->fixtureBody_->GetType() != b2_staticBody) wait = false;
+    for (b2Fixture* f : s->fixtures_)
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) near.push_back(f->GetAABB(child));
+  }
+  const float margin = 4 * b2_linearSlop;
+  auto clear = [&](b2Vec2 center, float reach) {
+    b2AABB box;
+    box.lowerBound = {center.x - reach - margin, center.y - reach - margin};
+    box.upperBound = {center.x + reach + margin, center.y + reach + margin};
+    for (const b2AABB& n : near)
+      if (b2TestOverlap(box, n)) return false;
+    return true;
+  };
+  if (wait && near.empty()) return;  // nothing to meet: all wait
+  for (Collider2D* c : moved) {
+    if (wait) {
+      Vector3 p = c->gameObject()->transform()->localPosition();
+      if (clear(c->ownBody_->GetPosition(), c->reach_) && clear({p.x, p.y}, c->reach_)) continue;
+    }
+    SyncCollider(c);
+  }
 }
 
 void PhysicsWorld::SyncCollider(Collider2D* c) {
@@ -235,7 +325,16 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
   if (!t) return;
   uint64_t v = t->version();
   if (!c->shapeDirty_ && v == c->syncedVersion_) return;
+  // A collider on its body's own transform, which only the body's last write-back moved: it
+  // did not move against the body.
+  if (Rigidbody2D* owner = c->bodyOwner_; !c->shapeDirty_ && owner && c->onBodyTransform_ && owner->body_ &&
+                                          c->fixtureBody_ == owner->body_ && c->syncedVersion_ == owner->writeFrom_ &&
+                                          v == owner->writeTo_) {
+    c->syncedVersion_ = v;
+    return;
+  }
   Rigidbody2D* rb = c->attachedRigidbody();
+  Rigidbody2D* const ownerBefore = c->bodyOwner_;
   float rel[6];
   if (rb) {
     if (c->ownBody_) DestroyFixtures(c);
@@ -280,6 +379,11 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
     }
   }
   c->bodyOwner_ = rb;
+  // Messages also go to the body's object.
+  if (ownerBefore != rb) NoteReceivers(c);
+  c->onBodyTransform_ = rb && rb->gameObject() == c->gameObject();
+  c->syncedScale_ = t->localScale();
+  c->syncedPlain_ = Plain(t);
   c->syncedVersion_ = v;
   c->shapeDirty_ = false;
 }
@@ -289,6 +393,7 @@ void PhysicsWorld::SyncCollider(Collider2D* c) {
 void PhysicsWorld::BuildFixtures(Collider2D* c) {
   b2Body* body = c->ownBody_ ? c->ownBody_ : (c->bodyOwner_ ? c->bodyOwner_->body_ : nullptr);
   if (!body) return;
+  stillDirty_ = true;
   const float* r = c->relative_;
   float scale = std::max(std::hypot(r[0], r[1]), std::hypot(r[2], r[3]));
   b2FixtureDef def;
@@ -301,9 +406,20 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
   if (!Usable(def.restitution) || def.restitution < 0) def.restitution = 0;
   def.isSensor = c->isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(c);
+  c->reach_ = 0;
   auto add = [&](const b2Shape& shape) {
     def.shape = &shape;
     c->fixtures_.push_back(body->CreateFixture(&def));
+    // How far the shape reaches from the body's origin, whichever way the body turns.
+    if (shape.GetType() == b2Shape::e_circle) {
+      const auto& circle = static_cast<const b2CircleShape&>(shape);
+      c->reach_ = std::max(c->reach_, circle.m_p.Length() + circle.m_radius);
+    } else if (shape.GetType() == b2Shape::e_polygon) {
+      const auto& poly = static_cast<const b2PolygonShape&>(shape);
+      for (int32 i = 0; i < poly.m_count; ++i) c->reach_ = std::max(c->reach_, poly.m_vertices[i].Length() + poly.m_radius);
+    } else {
+      c->reach_ = INFINITY;
+    }
   };
   for (const ColliderShape& s : c->LocalShapes()) {
     if (s.circle) {
@@ -401,7 +517,7 @@ bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float m
 void PhysicsWorld::Step(float dt) {
   // No step inside a step or inside its messages.
   if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
-  Sync();
+  Sync(true);
   if (Usable(gravity.x) && Usable(gravity.y)) world_->SetGravity({gravity.x, gravity.y});
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
@@ -428,7 +544,6 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::WriteBack() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
-    rb->writeBefore_ = rb->writeAfter_ = 0;
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     int frozen = int(rb->constraints_);
     if (frozen & 3) {
@@ -438,21 +553,28 @@ void PhysicsWorld::WriteBack() {
       b->SetTransform(p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
-    Transform* t = rb->transform();
+    Transform* t = TransformOf(rb);
     if (!t) continue;
-    rb->writeBefore_ = t->version();
-    Vector3 cur = t->position();
+    const uint64_t before = t->version();
     b2Vec2 p = b->GetPosition();
-    if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
     float turn = b->GetAngle() - rb->stepAngle_;
-    if (std::fabs(turn) > 1e-7f) t->set_rotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->rotation());
-    rb->syncedVersion_ = rb->writeAfter_ = t->version();
-  }
-  // Colliders on a body's own transform did not move against it.
-  for (Collider2D* c : colliders_) {
-    Rigidbody2D* rb = c->bodyOwner_;
-    if (rb && rb->writeAfter_ && c->transform() == rb->transform() && c->syncedVersion_ == rb->writeBefore_)
-      c->syncedVersion_ = rb->writeAfter_;
+    const bool turned = std::fabs(turn) > 1e-7f;
+    if (!t->parent()) {
+      // A root transform's world pose is its local one: no matrix to make.
+      Vector3 cur = t->localPosition();
+      if (p.x != cur.x || p.y != cur.y) t->set_localPosition({p.x, p.y, cur.z});
+      if (turned) t->set_localRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation());
+    } else {
+      Vector3 cur = t->position();
+      if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
+      if (turned) t->set_rotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->rotation());
+    }
+    if (t->version() != before) {
+      // Colliders on this transform that were in line before the write still are (see SyncCollider).
+      rb->writeFrom_ = before;
+      rb->writeTo_ = t->version();
+    }
+    rb->syncedVersion_ = t->version();
   }
 }
 
@@ -493,7 +615,48 @@ void PhysicsWorld::OnContact(b2Contact* k, int delta) {
   }
 }
 
+bool PhysicsWorld::StillUnchanged() {
+  if (stillDirty_) {
+    stillDirty_ = false;
+    still_.clear();
+    for (Collider2D* c : colliders_)
+      if (!c->fixtures_.empty() && c->fixtureBody_ && c->fixtureBody_->GetType() != b2_dynamicBody) still_.push_back({c});
+    return false;
+  }
+  bool same = std::equal(std::begin(ignoredLayers), std::end(ignoredLayers), std::begin(seenIgnoredLayers_)) &&
+              ignoredPairs == seenIgnoredPairs_;
+  for (const Still& s : still_) {
+    if (!same) break;
+    same = s.Matches(Still::Of(s.c));
+  }
+  return same;
+}
+
+PhysicsWorld::Still PhysicsWorld::Still::Of(Collider2D* c) {
+  Still s{c};
+  b2Body* body = c->fixtureBody_;
+  s.body = body;
+  s.xf = body->GetTransform();
+  s.type = body->GetType();
+  s.layer = c->gameObject() ? c->gameObject()->layer : 0;
+  s.trigger = c->isTrigger_;
+  s.full = c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_ && s.type == b2_kinematicBody;
+  s.part = c->usedByComposite_;
+  return s;
+}
+
+bool PhysicsWorld::Still::Matches(const Still& o) const {
+  // A part of a composite reports as a collider that may come and go: always looked at again.
+  return !part && !o.part && body == o.body && xf.p.x == o.xf.p.x && xf.p.y == o.xf.p.y && xf.q.s == o.xf.q.s &&
+         xf.q.c == o.xf.q.c && type == o.type && layer == o.layer && trigger == o.trigger && full == o.full;
+}
+
 void PhysicsWorld::OverlapPass() {
+  // Pairs of non-dynamic colliders change only when one of them moves or changes, or the
+  // collision settings do.
+  if (StillUnchanged()) return;
+  std::copy(std::begin(ignoredLayers), std::end(ignoredLayers), std::begin(seenIgnoredLayers_));
+  if (seenIgnoredPairs_ != ignoredPairs) seenIgnoredPairs_ = ignoredPairs;
   struct Found {
     PairKey key;
     Collider2D* x;
@@ -503,11 +666,11 @@ void PhysicsWorld::OverlapPass() {
   };
   std::vector<Found> found;
   FixtureCollector query;
-  for (Collider2D* c : colliders_) {
-    if (c->fixtures_.empty() || !c->fixtureBody_) continue;
-    b2Body* body = c->fixtureBody_;
-    if (body->GetType() == b2_dynamicBody) continue;
-    bool full = c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_ && body->GetType() == b2_kinematicBody;
+  for (Still& s : still_) {
+    s = Still::Of(s.c);
+    Collider2D* c = s.c;
+    b2Body* body = s.body;
+    const bool full = s.full;
     if (!c->isTrigger_ && !full) continue;
     for (b2Fixture* f : c->fixtures_) {
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -556,6 +719,8 @@ void PhysicsWorld::OverlapPass() {
 }
 
 void PhysicsWorld::Forget(Collider2D* c) {
+  stillDirty_ = true;
+  DropPending(c);
   for (auto it = touching_.begin(); it != touching_.end();)
     it = (it->second.a == c || it->second.b == c) ? touching_.erase(it) : std::next(it);
   if (dispatching_) dead_.push_back(c);
@@ -614,7 +779,9 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
     if (!(r.wanted & bit)) continue;
     // The list holds plain pointers: valid while the object's component list is unchanged,
     // which is checked before every call (a handler may add or remove components).
-    std::vector<Component*> called;
+    const unsigned wantedBefore = r.wanted;
+    std::vector<Component*>& called = calledScratch_;
+    called.clear();
     for (size_t i = 0; i < r.list.size(); ++i) {
       if (gone(self, other)) return;
       if (r.data != target->components().data() || r.count != target->components().size()) {
@@ -661,6 +828,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
       else cb->OnCollisionExit2D(col);
     }
     r.UpdateWanted();
+    if (r.wanted != wantedBefore) wantedChanged_ = true;
   }
 }
 
@@ -681,13 +849,40 @@ void PhysicsWorld::Dispatch() {
     p.contactSwap = t.contactSwap;
     return p;
   };
-  // Which messages each collider's receivers take, once per step.
-  unsigned wantedAll = 0;
-  for (Collider2D* c : colliders_) wantedAll |= c->wanted_ = Wanted(c);
+  // Which messages each collider's receivers take: for all colliders when takers were made,
+  // destroyed or found to skip a message; else for those that joined or changed bodies.
+  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_ || wantedChanged_) {
+    receiversSeen_ = generation;
+    wantedChanged_ = false;
+    wantedAll_ = 0;
+    for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
+    ++wantedEpoch_;
+  }
+  if (!receiversPending_.empty()) ++wantedEpoch_;
+  for (Collider2D* c : receiversPending_) {
+    c->receiversNoted_ = false;
+    wantedAll_ |= c->wanted_ = Wanted(c);
+  }
+  receiversPending_.clear();
+  const unsigned wantedAll = wantedAll_;
   ++step_;
   std::vector<Event> events;
-  std::vector<PairKey> changed;
+  // The two lists trade places, keeping their room: pairs marked while messages run go to the
+  // next step's.
+  std::vector<PairKey>& changed = changedScratch_;
+  changed.clear();
   changed.swap(changed_);
+  // Whether a pair in touch has a receiver that takes the stays of its kind.
+  auto wantsStay = [&](Touch& t) {
+    if (t.wantedEpoch != wantedEpoch_) {
+      t.wantedEpoch = wantedEpoch_;
+      t.wanted = t.a->wanted_ | t.b->wanted_;
+    }
+    return (t.wanted & (t.trigger ? 2u : 16u)) != 0;
+  };
+  // No pair took stays when all were last looked at, with the same receivers: only pairs that
+  // changed since can.
+  bool quiet = quietEpoch_ == wantedEpoch_;
   // Messages in the order the colliders were made, whatever order Box2D found them in.
   std::sort(changed.begin(), changed.end());
   for (const PairKey& key : changed) {
@@ -701,21 +896,28 @@ void PhysicsWorld::Dispatch() {
       events.push_back({Enter, pairOf(t)});
     } else if (t.wasTouching && !now) {
       // Colliders that left the world since the last step still hear their exits.
+      if (!t.a->registered_ || !t.b->registered_) ++wantedEpoch_;
       if (!t.a->registered_) t.a->wanted_ = Wanted(t.a);
       if (!t.b->registered_) t.b->wanted_ = Wanted(t.b);
       events.push_back({Exit, pairOf(t)});
       touching_.erase(it);
+      continue;
     } else if (!now) {
       touching_.erase(it);
+      continue;
     }
+    if (quiet && wantsStay(t)) quiet = false;
   }
+  quiet = quiet && quietEpoch_ == wantedEpoch_;
   // Stays, for pairs that were in touch before this step, when some receiver takes them.
-  if (wantedAll & (2u | 16u)) {
+  if ((wantedAll & (2u | 16u)) && !quiet) {
+    bool any = false;
     for (auto& [key, t] : touching_) {
-      if (!t.touching() || t.enteredStep == step_) continue;
-      unsigned bit = t.trigger ? 2u : 16u;
-      if ((t.a->wanted_ | t.b->wanted_) & bit) events.push_back({Stay, pairOf(t)});
+      if (!t.touching() || !(wantedAll & (t.trigger ? 2u : 16u)) || !wantsStay(t)) continue;
+      any = true;
+      if (t.enteredStep != step_) events.push_back({Stay, pairOf(t)});
     }
+    quietEpoch_ = any ? 0 : wantedEpoch_;
   }
   if (events.empty()) return;
   // Contact points for the collision messages someone takes, before any handler runs.

@@ -49,13 +49,17 @@ class PhysicsWorld {
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
   void MarkBodyDirty(Rigidbody2D* rb);
+  // A body changed its type: the set of non-dynamic colliders is gathered again.
+  void BodyTypeChanged() { stillDirty_ = true; }
   // A collider being destroyed: its pairs go without exit messages.
   void Forget(Collider2D* c);
   // A body being destroyed: colliders stop naming it.
   void Forget(Rigidbody2D* rb);
 
-  // Brings bodies and fixtures in line with components and transforms.
-  void Sync();
+  // Brings bodies and fixtures in line with components and transforms. For the step, static
+  // colliders that only moved may be left where they were while nothing can meet them there
+  // or where they are (see SyncMoved); queries bring everything in line.
+  void Sync(bool forStep = false);
   void Step(float dt);
 
   // Queries (after Sync).
@@ -115,6 +119,9 @@ class PhysicsWorld {
     int contactSwap = 0;
     bool changed = false, wasTouching = false;
     uint64_t enteredStep = 0;  // the step whose messages said Enter
+    // What the two colliders' receivers take, as of wantedEpoch (saves reading both each step).
+    uint64_t wantedEpoch = 0;
+    unsigned wanted = 0;
     bool touching() const { return contacts > 0 || overlap; }
   };
   // Contact points of a pair, copied out of Box2D before messages run (they may destroy it).
@@ -129,6 +136,8 @@ class PhysicsWorld {
   void DestroyBody(Rigidbody2D* rb);
   void DestroyFixtures(Collider2D* c);
   void SyncCollider(Collider2D* c);
+  bool OnlyMoved(Collider2D* c, const Transform* t) const;
+  void SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait);
   void BuildFixtures(Collider2D* c);
   void WriteBack();
   // Box2D's begin and end of touching between two fixtures (also outside a step, when
@@ -138,6 +147,22 @@ class PhysicsWorld {
   // The overlap pass: pairs of non-dynamic colliders, one a trigger (or a kinematic body with
   // full contacts).
   void OverlapPass();
+  // What the overlap pass depends on of one non-dynamic collider.
+  struct Still {
+    Collider2D* c = nullptr;
+    b2Body* body = nullptr;
+    b2Transform xf;
+    b2BodyType type = b2_staticBody;
+    int layer = 0;
+    bool trigger = false, full = false, part = false;
+    static Still Of(Collider2D* c);
+    bool Matches(const Still& now) const;
+  };
+  // True when no non-dynamic collider and no collision setting changed since the last pass.
+  bool StillUnchanged();
+  // The collider's message takers are looked up again before the next messages.
+  void NoteReceivers(Collider2D* c);
+  void DropPending(Collider2D* c);
   void Dispatch();
   void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
   // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
@@ -155,7 +180,27 @@ class PhysicsWorld {
   // Pairs in touch, by key; kept up to date by Box2D's contact events and the overlap pass.
   std::unordered_map<PairKey, Touch, PairHash> touching_;
   std::vector<PairKey> changed_;      // pairs whose touch changed since the last messages
+  std::vector<PairKey> changedScratch_;
+  std::vector<Component*> calledScratch_;  // receivers one message went to
+  std::vector<Collider2D*> movedScratch_, seekersScratch_;
+  std::vector<b2AABB> seekerBoxesScratch_;
   std::vector<PairKey> overlapKeys_;  // pairs of the last overlap pass, sorted
+  // The non-dynamic colliders as the last overlap pass saw them; gathered again when fixtures
+  // or body types changed (stillDirty_).
+  std::vector<Still> still_;
+  bool stillDirty_ = true;
+  uint32_t seenIgnoredLayers_[32] = {};
+  std::set<std::pair<int64_t, int64_t>> seenIgnoredPairs_;
+  // Messages some receiver takes, per collider (wanted_) and over all (wantedAll_): worked
+  // out for every collider when message takers were made or destroyed (receiversSeen_ against
+  // IPhysicsCallbacks::Generation) or learned they skip a message; else only for colliders
+  // that joined or changed bodies.
+  std::vector<Collider2D*> receiversPending_;
+  unsigned wantedAll_ = 0;
+  uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
+  uint64_t quietEpoch_ = 0;   // wantedEpoch_ when no pair in touch took stays (0: some did)
+  uint64_t receiversSeen_ = 0;
+  bool wantedChanged_ = false;
   // Colliders forgotten while messages run; their pending messages are dropped.
   std::vector<const Collider2D*> dead_;
   bool dispatching_ = false;

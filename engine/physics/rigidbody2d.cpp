@@ -1,6 +1,7 @@
 #include "engine/physics/rigidbody2d.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -20,12 +21,22 @@ b2BodyType ToB2(RigidbodyType2D t) {
   }
 }
 
+std::atomic<uint64_t>& Bodies() {
+  static std::atomic<uint64_t> generation{1};
+  return generation;
+}
+
 bool Finite(float v) { return std::isfinite(v); }
 bool Finite(Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 }  // namespace
 
+uint64_t Rigidbody2D::Generation() { return Bodies().load(std::memory_order_relaxed); }
+
+Rigidbody2D::Rigidbody2D() { Bodies().fetch_add(1, std::memory_order_relaxed); }
+
 Rigidbody2D::~Rigidbody2D() {
+  Bodies().fetch_add(1, std::memory_order_relaxed);
   if (registered_) PhysicsWorld::Get().Unregister(this);
   PhysicsWorld::Get().Forget(this);
 }
@@ -37,6 +48,7 @@ void Rigidbody2D::OnDestroy() { PhysicsWorld::Get().Unregister(this); }
 // Copies the settings onto the Box2D body.
 void Rigidbody2D::ApplySettings() {
   if (!body_) return;
+  if (body_->GetType() != ToB2(bodyType_)) PhysicsWorld::Get().BodyTypeChanged();
   body_->SetType(ToB2(bodyType_));
   // Field values reach here unchecked by the setters: only finite, non-negative ones go on.
   auto usable = [](float v, float fallback) { return std::isfinite(v) && std::fabs(v) < 1e15f ? v : fallback; };

@@ -2,6 +2,7 @@
 // simulation. Values set before the body exists are kept and applied when it is made.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
@@ -27,7 +28,10 @@ struct PhysicsReceivers;
 class Rigidbody2D : public Behaviour {
   KILN_COMPONENT(Rigidbody2D, Behaviour)
  public:
+  Rigidbody2D();
   ~Rigidbody2D() override;
+  // Grows whenever a Rigidbody2D is made or destroyed (lets colliders keep their body lookup).
+  static uint64_t Generation();
 
   RigidbodyType2D bodyType() const { return bodyType_; }
   void set_bodyType(RigidbodyType2D t);
@@ -135,7 +139,7 @@ class Rigidbody2D : public Behaviour {
   float stepAngle_ = 0;  // body angle before the step, to turn the transform by the change
   Vector2 frozenPosition_;
   uint64_t syncedVersion_ = 0;  // transform version the body last matched
-  uint64_t writeBefore_ = 0, writeAfter_ = 0;  // versions around the last write-back
+  uint64_t writeFrom_ = 0, writeTo_ = 0;  // transform versions around the last write-back that moved it
 };
 
 }  // namespace kiln

@@ -45,8 +45,11 @@ void Template50::UpdateGame() {
     roadObjTime += spawnInterval * (0.7f + 0.6f * kiln::Random::value());
     SpawnRoadObject();
   }
+  // Every live object is looked at every frame, through a kept read of its handle (kept reads
+  // line up with the list; one that does not is read again).
+  roadObjectsKept_.resize(roadObjects.size());
   for (size_t i = 0; i < roadObjects.size();) {
-    Template50RoadObject* o = roadObjects[i].get();
+    Template50RoadObject* o = roadObjectsKept_[i].Get(roadObjects[i]);
     if (o && o->state != Template50RoadObject::ENDED) {
       ++i;
       continue;
@@ -57,6 +60,7 @@ void Template50::UpdateGame() {
       destroydRoadObjects.push_back(roadObjects[i]);
     }
     roadObjects.erase(roadObjects.begin() + static_cast<long>(i));
+    roadObjectsKept_.erase(roadObjectsKept_.begin() + static_cast<long>(i));
   }
   if (gameTime <= 0) PlayEndAnimationsAndSounds();
 }

@@ -37,8 +37,10 @@ void Template50RoadObject::Awake() {
   }
 }
 
-kiln::Vector3 Template50RoadObject::BasePosition() const {
-  return playObj ? playObj->m_position : transform()->position();
+kiln::Vector3 Template50RoadObject::BasePosition() const { return BasePosition(playObj.get()); }
+
+kiln::Vector3 Template50RoadObject::BasePosition(const PlayObj* o) const {
+  return o ? o->m_position : transform()->position();
 }
 
 void Template50RoadObject::SetBasePosition(kiln::Vector3 p) {
@@ -109,28 +111,29 @@ void Template50RoadObject::PlaceInLane(int n) {
   startPosition = p;
 }
 
-bool Template50RoadObject::HasLeftScreen() const {
-  kiln::Vector3 p = BasePosition();
+bool Template50RoadObject::HasLeftScreen() const { return HasLeftScreen(BasePosition()); }
+
+bool Template50RoadObject::HasLeftScreen(kiln::Vector3 p) const {
   if (horizontal) {
     const float edge = std::floor(kiln::Screen::width() / 100.0f);
     return side < 0 ? p.x < -edge - 1.5f * size.x / 100 : p.x > edge + 1.5f * size.x / 100;
   }
-  float y0 = 0, perPixel = 0;
-  if (!ScreenRows(y0, perPixel)) return false;
-  const float H = static_cast<float>(kiln::Screen::height());
+  float y0 = 0, perPixel = 0, H = 0;
+  if (!ScreenRows(y0, perPixel, H)) return false;
   float below = y0 + perPixel * (-1.3f * size.y);
   float above = y0 + perPixel * (H + 1.3f * size.y);
   return p.y < below || p.y > above;
 }
 
-bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
+bool Template50RoadObject::ScreenRows(float& y0, float& perPixel, float& height) {
   // The world y of a screen row is linear in the row; taken from the main camera once a frame,
-  // since every object asks every frame.
+  // with the screen's height, since every object asks every frame.
   static int frame = -1;
-  static float a = 0, b = 0;
+  static float a = 0, b = 0, h = 0;
   static bool ok = false;
   if (frame != kiln::Time::frameCount()) {
     frame = kiln::Time::frameCount();
+    h = static_cast<float>(kiln::Screen::height());
     kiln::Camera* cam = kiln::Camera::main();
     ok = cam != nullptr;
     if (ok) {
@@ -141,20 +144,24 @@ bool Template50RoadObject::ScreenRows(float& y0, float& perPixel) {
   }
   y0 = a;
   perPixel = b;
+  height = h;
   return ok;
 }
 
 void Template50RoadObject::UpdatePosition() {
+  // Every object moves every frame: its PlayObj is read without taking the handle each time.
+  PlayObj* o = movingPlayObj_.Get(playObj);
+  kiln::Vector3 p = BasePosition(o);
   if (state == ACTIVE) {
     const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
-    kiln::Vector3 p = BasePosition();
     if (horizontal) p.x += step;
     else p.y += step;
     // The PlayObj applies its base position to the transform in its own update.
-    if (PlayObj* o = playObj.get()) o->m_position = p;
+    if (o) o->m_position = p;
     else transform()->set_position(p);
   }
-  if (HasLeftScreen()) state = ENDED;
+  // Without a PlayObj the transform holds the position, as it made it of p.
+  if (HasLeftScreen(o ? p : BasePosition(o))) state = ENDED;
 }
 
 void Template50RoadObject::Update() {
@@ -162,7 +169,10 @@ void Template50RoadObject::Update() {
     UpdatePosition();
   } else if (state == FADE_OUT) {
     UpdatePosition();
-    if (state == FADE_OUT && (!playObj || playObj->AnimationsEnded())) HideObject();
+    if (state == FADE_OUT) {
+      PlayObj* o = playObj.get();
+      if (!o || o->AnimationsEnded()) HideObject();
+    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include "scene/play_obj.h"
 #include "scene/scene_object_traits.h"
 #include "scene/zelk_sound.h"
+#include "templates/arcade/runner_kit/kept_ref.h"
 
 namespace kiln {
 class SkeletonAnimation;
@@ -61,8 +62,10 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   // Puts the object at the screen edge of `lane` (0..2) and remembers it as its start.
   void PlaceInLane(int lane);
   bool HasLeftScreen() const;
-  // World y of screen row 0 and world units per screen pixel, from this frame's main camera.
-  static bool ScreenRows(float& y0, float& perPixel);
+  bool HasLeftScreen(kiln::Vector3 basePosition) const;
+  // World y of screen row 0, world units per screen pixel and the screen's height in pixels,
+  // from this frame's main camera and screen.
+  static bool ScreenRows(float& y0, float& perPixel, float& height);
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
@@ -79,6 +82,8 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void TakeParts();
   void SetBasePosition(kiln::Vector3 p);
   kiln::Vector3 BasePosition() const;
+  kiln::Vector3 BasePosition(const Vellum::PlayObj* o) const;
+  Vellum::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
   bool started_ = false;
 };
 
