@@ -1,7 +1,7 @@
 // LiveRef<T>: a Ref for a component read every frame. It keeps the raw pointer beside the weak
 // handle, and a read only asks whether the target still lives (a load of its share count, no
 // atomic update as Ref::get does) and is not destroyed. Like Ref, it reads as nullptr from the
-// moment its target is destroyed.
+// moment its target is destroyed. KeptRef (kept_ref.h) does the same for a Ref held elsewhere.
 #pragma once
 
 #include "engine/core/ref.h"

@@ -16,10 +16,13 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 }  // namespace
 
 float SignedArea2(const std::vector<Vector2>& p) {
+  // Measured from the first vertex: products of absolute coordinates lose a small shape's area
+  // far from the origin in rounding (a sliver at (100, 100) came out two thousand times too big).
+  if (p.size() < 3) return 0;
   float a = 0;
-  for (size_t i = 0, n = p.size(); i < n; ++i) {
-    const Vector2& u = p[i];
-    const Vector2& v = p[(i + 1) % n];
+  const Vector2 o = p[0];
+  for (size_t i = 1; i + 1 < p.size(); ++i) {
+    Vector2 u = p[i] - o, v = p[i + 1] - o;
     a += u.x * v.y - v.x * u.y;
   }
   return a;
@@ -55,6 +58,22 @@ std::vector<Vector2> ConvexHull(std::vector<Vector2> pts) {
   }
   h.resize(k - 1);
   return h;
+}
+
+void DropFlatTurns(std::vector<Vector2>& h) {
+  for (bool dropped = true; dropped && h.size() >= 3;) {
+    dropped = false;
+    for (size_t i = 0, n = h.size(); i < n; ++i) {
+      Vector2 a = h[(i + n - 1) % n], b = h[i], c = h[(i + 1) % n];
+      Vector2 e1 = b - a, e2 = c - b;
+      float turn = e1.x * e2.y - e1.y * e2.x;  // |e1| |e2| sin(angle)
+      if (!(turn > 2e-3f * e1.magnitude() * e2.magnitude())) {
+        h.erase(h.begin() + static_cast<std::ptrdiff_t>(i));
+        dropped = true;
+        break;
+      }
+    }
+  }
 }
 
 void SimplifyHull(std::vector<Vector2>& h, float maxCutArea, size_t minVertices, size_t maxVertices) {

@@ -449,6 +449,7 @@ void PhysicsWorld::BuildFixtures(Collider2D* c) {
         if ((p - k).sqrMagnitude() < weld * weld) { near = true; break; }
       if (!near) kept.push_back(p);
     }
+    DropFlatTurns(kept);
     // Box2D asserts on an area below its float epsilon (twice the area is measured here).
     if (kept.size() < 3 || std::fabs(SignedArea2(kept)) < 1e-6f) {
       // Too small to be a polygon: a small circle keeps it touchable.

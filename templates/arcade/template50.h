@@ -9,7 +9,7 @@
 
 #include "engine/core/ref.h"
 #include "scene/template.h"
-#include "templates/arcade/runner_kit/kept_ref.h"
+#include "engine/core/kept_ref.h"
 
 namespace Quorvik {
 
@@ -68,7 +68,7 @@ class Template50 : public Vellum::Template {
  private:
   Template50RoadObject* FirstData(bool correct) const;
   int clonesMade_ = 0;
-  std::vector<Vellum::KeptRef<Template50RoadObject>> roadObjectsKept_;  // per roadObjects entry
+  std::vector<kiln::KeptRef<Template50RoadObject>> roadObjectsKept_;  // per roadObjects entry
 };
 
 }  // namespace Quorvik

@@ -13,7 +13,7 @@
 #include "scene/play_obj.h"
 #include "scene/scene_object_traits.h"
 #include "scene/zelk_sound.h"
-#include "templates/arcade/runner_kit/kept_ref.h"
+#include "engine/core/kept_ref.h"
 
 namespace kiln {
 class SkeletonAnimation;
@@ -83,7 +83,7 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void SetBasePosition(kiln::Vector3 p);
   kiln::Vector3 BasePosition() const;
   kiln::Vector3 BasePosition(const Vellum::PlayObj* o) const;
-  Vellum::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
+  kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
   bool started_ = false;
 };
 

@@ -283,6 +283,50 @@ TEST_F(PhysicsTest, ConcavePolygonsAndDegenerateShapes) {
   EXPECT_EQ(tris.size(), 4u);
 }
 
+TEST_F(PhysicsTest, OutlinesThatNearlyRunInLineBecomeShapesBox2DAccepts) {
+  struct Case {
+    const char* name;
+    std::vector<Vector2> hull;
+    size_t kept;
+  };
+  const std::vector<Case> cases = {
+      {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 4},
+      {"a point a hair off the bottom edge", {{0, 0}, {0.5f, -1e-6f}, {1, 0}, {1, 1}, {0, 1}}, 4},
+      {"all in line", {{0, 0}, {1, 1e-7f}, {2, 0}}, 2},
+      {"a fine circle keeps every vertex", {}, 48},
+  };
+  for (Case c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.hull.empty())
+      for (int i = 0; i < 48; ++i) c.hull.push_back({std::cos(i * 6.2831853f / 48), std::sin(i * 6.2831853f / 48)});
+    DropFlatTurns(c.hull);
+    EXPECT_EQ(c.hull.size(), c.kept);
+  }
+  // Far from the origin a sliver's area is measured as it is, not as rounding makes it.
+  std::vector<Vector2> sliver = {{99.9906616f, 100}, {99.9945221f, 100}, {100, 100.000053f}};
+  EXPECT_NEAR(SignedArea2(sliver), 0.0038605f * 0.000053f, 1e-7f);
+  auto* far = MakeWith<PolygonCollider2D>("Sliver far out", {0, 0, 0});
+  far->set_points(sliver);
+  // Colliders whose points lie nearly along a line or a very flat arc are made and stepped
+  // (Box2D's own hull used to loop on such points and abort).
+  std::vector<Vector2> flatArc, jitteredLine;
+  for (int i = 0; i <= 40; ++i) {
+    float x = i * 0.05f;
+    flatArc.push_back({x, 1e-5f * x * (2 - x)});
+    jitteredLine.push_back({x, (i % 2 ? 1 : -1) * 1e-7f});
+  }
+  flatArc.push_back({1, -0.5f});
+  auto* arc = MakeWith<PolygonCollider2D>("Arc", {30, 0, 0});
+  arc->set_points(flatArc);
+  auto* line = MakeWith<PolygonCollider2D>("Jittered", {40, 0, 0});
+  line->set_points(jitteredLine);
+  GameObject* body = Make("Body", {30.5f, 2, 0});
+  body->AddComponent<Rigidbody2D>();
+  body->AddComponent<PolygonCollider2D>()->set_points(flatArc);
+  Steps(20);
+  EXPECT_NE(Physics2D::OverlapPoint({31, -0.2f}), nullptr);
+}
+
 // A trigger that destroys what enters it, in the message.
 class Eater : public Behaviour, public IPhysicsCallbacks {
   KILN_COMPONENT(Eater, Behaviour)

@@ -3,7 +3,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/sprite_renderer.h"
-#include "templates/arcade/runner_kit/kept_ref.h"
+#include "engine/core/kept_ref.h"
 #include "tests/scene/objects/objects_fixture.h"
 
 namespace TemplatesTest {
@@ -12,7 +12,7 @@ namespace {
 class KeptRefTest : public VellumTest::ObjectsTest {};
 
 TEST_F(KeptRefTest, ReadsAsTheHandleDoes) {
-  Vellum::KeptRef<kiln::SpriteRenderer> kept;
+  kiln::KeptRef<kiln::SpriteRenderer> kept;
   kiln::Ref<kiln::SpriteRenderer> ref;
   EXPECT_EQ(kept.Get(ref), nullptr);
   kiln::GameObject* a = kiln::GameObject::Create("a");

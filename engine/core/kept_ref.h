@@ -8,19 +8,19 @@
 
 #include "engine/core/ref.h"
 
-namespace Vellum {
+namespace kiln {
 
 template <class T>
 class KeptRef {
  public:
-  T* Get(const kiln::Ref<T>& ref) {
+  T* Get(const Ref<T>& ref) {
     const std::weak_ptr<T>& w = ref.weak();
     if (w.expired()) return nullptr;
     if (w.owner_before(seen_) || seen_.owner_before(w)) {
       seen_ = w;
       raw_ = ref.get();
     }
-    return raw_ && !static_cast<const kiln::Object*>(raw_)->destroyed() ? raw_ : nullptr;
+    return raw_ && !static_cast<const Object*>(raw_)->destroyed() ? raw_ : nullptr;
   }
 
  private:
@@ -28,4 +28,4 @@ class KeptRef {
   T* raw_ = nullptr;
 };
 
-}  // namespace Vellum
+}  // namespace kiln
