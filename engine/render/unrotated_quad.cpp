@@ -12,7 +12,7 @@ using span_setup::ToFixed;
 QuadRowsFn UnrotatedQuad::LoopFor(const ShaderSpan& quad) {
   const Texture* tex = quad.mainTex;
   if (!tex || tex->width() <= 0 || tex->height() <= 0 || quad.colorVaries) return nullptr;
-  if (tex->wrapMode != TextureWrapMode::Clamp || tex->filterMode == FilterMode::Point) return nullptr;
+  if (tex->wrapMode != TextureWrapMode::Clamp) return nullptr;
   return quadRowsFn();
 }
 
@@ -21,6 +21,7 @@ void UnrotatedQuad::Begin(QuadRowsFn loop, const ShaderSpan& quad) {
   quad_ = &quad;
   keyed_ = false;
   const Texture& tex = *quad.mainTex;
+  point_ = tex.filterMode == FilterMode::Point;
   for (Table* t : {&inside_, &edge_}) {
     t->built = false;
     t->pending = 0;
@@ -57,7 +58,7 @@ void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v,
   if (count <= 0) return;
   const ShaderSpan& quad = *quad_;
   const int H = quad.mainTex->height();
-  const double vy = static_cast<double>(v) * H - 0.5;
+  const double vy = static_cast<double>(v) * H - (point_ ? 0.0 : 0.5);
   if (dv != 0.0f || !std::isfinite(u) || !std::isfinite(du) || !std::isfinite(vy)) {
     SpritesDefaultSpan(Span(dst, count, x, y, u, v, du, dv));
     return;
@@ -73,7 +74,7 @@ void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v,
     // its texel y.
     const double eps = span_setup::InteriorMargin(count);
     insideLo_ = quad.texY0 + eps;
-    insideHi_ = quad.texY1 - 1.0 - eps * 2;
+    insideHi_ = quad.texY1 - (point_ ? 0.0 : 1.0) - eps * 2;
   }
   const bool insideRows = vy >= insideLo_ && vy <= insideHi_;
   Table* t = &edge_;
@@ -92,14 +93,16 @@ void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v,
   for (int i = 0; i < count; i += 16) __builtin_prefetch(dst + i, 1);
   __builtin_prefetch(dst + count - 1, 1);
   t->dst[t->pending] = reinterpret_cast<uint32_t*>(dst);
-  t->fy[t->pending] = ToFixed(v * H - 0.5f);
+  // A point-sampled row is its texel row with no weight for the row above.
+  t->fy[t->pending] = point_ ? static_cast<int32_t>(static_cast<uint32_t>(ToFixed(v * H) >> 16) << 16)
+                             : ToFixed(v * H - 0.5f);
   if (++t->pending == kBatch) Flush(*t);
 }
 
 bool UnrotatedQuad::Build(Table& t, const ShaderSpan& row, bool parts) {
   int first = 0, last = row.count - 1;
   if (parts) {
-    span_setup::InteriorRange(row, true, first, last, true);
+    span_setup::InteriorRange(row, !point_, first, last, true);
     if (first > last) return false;
   }
   const int W = row.mainTex->width(), n = row.count;
@@ -113,9 +116,15 @@ bool UnrotatedQuad::Build(Table& t, const ShaderSpan& row, bool parts) {
   // Columns [from, to), stepping from the coordinate of `from` as the shader works it out
   // for a part of the span starting there.
   auto part = [&](int from, int to) {
-    int fx = ToFixed(span_setup::SubSpan(row, from, to - from).u * W - 0.5f);
+    int fx = ToFixed(span_setup::SubSpan(row, from, to - from).u * W - (point_ ? 0.0f : 0.5f));
     for (int i = from; i < to; ++i, fx += dfx) {
       const int ix = fx >> 16;
+      if (point_) {
+        // One texel, both samples on it and no weight to the right.
+        t.left[i] = t.right[i] = std::clamp(ix, x0, x1 - 1);
+        t.weight[i] = 0;
+        continue;
+      }
       t.left[i] = std::clamp(ix, x0, x1 - 1);
       t.right[i] = std::clamp(ix + 1, x0, x1 - 1);
       const uint32_t w = (static_cast<uint32_t>(fx) >> 8) & 0xFFu;

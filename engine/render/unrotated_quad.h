@@ -1,5 +1,5 @@
 // The rows of an unrotated quad drawn by the default sprite shader (bilinear, clamped, one
-// tint) through the vector quad loop (QuadRows in span_kernels.h). Every row of such a quad
+// tint; bilinear or point) through the vector quad loop (QuadRows in span_kernels.h). Every row of such a quad
 // samples the same texel columns, so their table is worked out once per quad and the rows go
 // to the loop in batches. The shader steps a row in one of two ways, and the quad keeps a
 // table for each: rows whose texel rows lie inside the texel rectangle step the clamped
@@ -21,7 +21,8 @@ namespace kiln {
 class UnrotatedQuad {
  public:
   // The quad loop of the current span path for quads whose rows are like `quad`, or null
-  // (scalar path, point sampling, a repeating texture, a varying tint).
+  // (scalar path, a repeating texture, a varying tint). Point-sampled rows go through it with
+  // both samples of a pixel on its one texel and no weights, which the loop filters exactly.
   [[gnu::visibility("hidden")]] static QuadRowsFn LoopFor(const ShaderSpan& quad);
 
   // Starts a quad whose rows are copies of `quad` with their own place and coordinates.
@@ -55,6 +56,7 @@ class UnrotatedQuad {
 
   QuadRowsFn loop_ = nullptr;
   const ShaderSpan* quad_ = nullptr;
+  bool point_ = false;  // point sampling: texel coordinates without the half-texel offset
   // The rows the tables were made for: their length and texture coordinates.
   bool keyed_ = false;
   int keyCount_ = 0;

@@ -44,11 +44,13 @@ struct QuadCase {
   int texX0 = 0, texY0 = 0, texX1 = -1, texY1 = -1;
   int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 20, clipY1 = 1 << 20;
   bool bands = false;
+  bool point = false;  // point sampling instead of bilinear
 };
 
 std::vector<Color32> DrawCase(SpanPath path, const QuadCase& c) {
   SetSpanPath(path);
   Texture2D tex = Noise(c.texW, c.texH, 3, c.bands);
+  if (c.point) tex.filterMode = FilterMode::Point;
   RenderTexture rt(300, 260);
   std::mt19937 bg(8);
   for (int i = 0; i < rt.width() * rt.height(); ++i) {
@@ -93,6 +95,17 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
       {"bands", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, white, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
       {"bands faded", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
       {"bands tinted", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true},
+      // Point sampling: one texel a pixel, clamped to the rectangle in the first and last
+      // columns and rows.
+      {"point enlarged", 32, 24, 10.3f, 5.6f, 270.4f, 240.7f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, false, true},
+      {"point squeezed", 300, 600, 12.5f, 20.5f, 280.0f, 90.0f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, false, true},
+      {"point mirrored", 40, 30, 50.2f, 40.7f, 120.0f, 90.0f, Rect(1, 0, -1, 1), tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20,
+       false, true},
+      {"point sheet cell", 64, 48, 30.0f, 30.0f, 150.0f, 110.0f, all, white, 9, 5, 29, 21, 0, 0, 1 << 20, 1 << 20, false, true},
+      {"point clipped", 48, 48, -40.3f, 100.6f, 380.0f, 200.0f, all, tinted, 0, 0, -1, -1, 17, 23, 260, 211, false, true},
+      {"point sliver", 16, 16, 100.4f, 20.2f, 2.0f, 80.0f, Rect(0, 0, 0.03f, 1), tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20,
+       false, true},
+      {"point bands", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, white, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true, true},
   };
   for (const QuadCase& c : cases) {
     std::vector<Color32> scalar = DrawCase(SpanPath::Scalar, c);
