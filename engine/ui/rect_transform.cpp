@@ -1,6 +1,7 @@
 #include "engine/ui/rect_transform.h"
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -14,10 +15,17 @@ int& PlacingDepth() {
   static int depth = 0;
   return depth;
 }
+
+// Counts changes that may change a rect anywhere (sizes, anchors, pivots, parents); a rect
+// worked out since the last change is kept and handed out again.
+uint64_t& RectGeneration() {
+  static uint64_t generation = 1;
+  return generation;
+}
 }  // namespace
 
 Rect RectTransform::ParentRect() const {
-  if (auto* p = dynamic_cast<const RectTransform*>(parent())) return p->rect();
+  if (const RectTransform* p = AsRectTransform(parent())) return p->rect();
   return Rect();
 }
 
@@ -29,10 +37,14 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 Rect RectTransform::rect() const {
+  if (rectGeneration_ == RectGeneration() && rectParent_ == parent()) return rect_;
   Rect p = ParentRect();
   float w = p.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x;
   float h = p.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y;
-  return Rect(-pivot_.x * w, -pivot_.y * h, w, h);
+  rect_ = Rect(-pivot_.x * w, -pivot_.y * h, w, h);
+  rectGeneration_ = RectGeneration();
+  rectParent_ = parent();
+  return rect_;
 }
 
 void RectTransform::Place() {
@@ -49,13 +61,19 @@ void RectTransform::Place() {
 void RectTransform::Relayout() {
   Place();
   for (Transform* c : children())
-    if (auto* r = dynamic_cast<RectTransform*>(c)) r->Relayout();
+    if (auto* r = AsRectTransform(c)) r->Relayout();
 }
 
 void RectTransform::ForceUpdateRectTransforms() { Relayout(); }
 
+void RectTransform::Resized() {
+  ++RectGeneration();
+  Relayout();
+}
+
 void RectTransform::OnTransformChanged() {
   if (PlacingDepth() > 0) return;
+  ++RectGeneration();  // a new parent changes the rect
   // Only a changed local position moves the anchored position; a new parent or a parent that
   // moved leaves it, and the next placement puts the rect where its anchors say.
   Vector3 lp = localPosition();
@@ -65,11 +83,11 @@ void RectTransform::OnTransformChanged() {
   placed_ = lp;
 }
 
-void RectTransform::set_anchorMin(Vector2 v) { anchorMin_ = v; Relayout(); }
-void RectTransform::set_anchorMax(Vector2 v) { anchorMax_ = v; Relayout(); }
-void RectTransform::set_pivot(Vector2 v) { pivot_ = v; Relayout(); }
+void RectTransform::set_anchorMin(Vector2 v) { anchorMin_ = v; Resized(); }
+void RectTransform::set_anchorMax(Vector2 v) { anchorMax_ = v; Resized(); }
+void RectTransform::set_pivot(Vector2 v) { pivot_ = v; Resized(); }
 void RectTransform::set_anchoredPosition(Vector2 v) { anchoredPosition_ = v; Place(); }
-void RectTransform::set_sizeDelta(Vector2 v) { sizeDelta_ = v; Relayout(); }
+void RectTransform::set_sizeDelta(Vector2 v) { sizeDelta_ = v; Resized(); }
 
 Vector2 RectTransform::offsetMin() const {
   return {anchoredPosition_.x - sizeDelta_.x * pivot_.x, anchoredPosition_.y - sizeDelta_.y * pivot_.y};
@@ -82,21 +100,21 @@ void RectTransform::set_offsetMin(Vector2 v) {
   Vector2 d = v - offsetMin();
   sizeDelta_ = sizeDelta_ - d;
   anchoredPosition_ = anchoredPosition_ + Vector2{d.x * (1 - pivot_.x), d.y * (1 - pivot_.y)};
-  Relayout();
+  Resized();
 }
 
 void RectTransform::set_offsetMax(Vector2 v) {
   Vector2 d = v - offsetMax();
   sizeDelta_ = sizeDelta_ + d;
   anchoredPosition_ = anchoredPosition_ + Vector2{d.x * pivot_.x, d.y * pivot_.y};
-  Relayout();
+  Resized();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   Rect p = ParentRect();
   if (axis == Axis::Horizontal) sizeDelta_.x = size - p.width * (anchorMax_.x - anchorMin_.x);
   else sizeDelta_.y = size - p.height * (anchorMax_.y - anchorMin_.y);
-  Relayout();
+  Resized();
 }
 
 void RectTransform::GetLocalCorners(Vector3 c[4]) const {

@@ -9,6 +9,9 @@
 // RectTransform (no RectTransform parent) has a parent rect of zero size at the origin.
 #pragma once
 
+#include <cstdint>
+#include <typeinfo>
+
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
 
@@ -72,11 +75,16 @@ class RectTransform : public Transform {
   Vector2 AnchorReference() const;  // in the parent's space
   void Place();                     // local position from the anchored position
   void Relayout();                  // Place this rect and every rect under it
+  void Resized();                   // after a change of size, anchors or pivot: forget rects, relayout
 
   Vector2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vector2 anchoredPosition_{0, 0}, sizeDelta_{100, 100};
   Vector3 placed_{0, 0, 0};  // local position last set by Place
   bool placing_ = false;
+  // The rect last worked out, the change count it was worked out at and the parent it had.
+  mutable Rect rect_;
+  mutable uint64_t rectGeneration_ = 0;
+  mutable const Transform* rectParent_ = nullptr;
 };
 
 // Conversions between screen points and rect transforms. `camera` is null for overlay canvases
@@ -87,5 +95,16 @@ struct RectTransformUtility {
   static bool RectangleContainsScreenPoint(const RectTransform& rect, Vector2 screenPoint, const Camera* camera);
   static Vector2 WorldToScreenPoint(const Camera* camera, Vector3 world);
 };
+
+// `t` as a RectTransform, or null. The exact type is tried first: rects walk up their parents
+// on every query, and a full dynamic cast there is a large part of a long list's frame.
+inline const RectTransform* AsRectTransform(const Transform* t) {
+  if (!t) return nullptr;
+  if (typeid(*t) == typeid(RectTransform)) return static_cast<const RectTransform*>(t);
+  return dynamic_cast<const RectTransform*>(t);
+}
+inline RectTransform* AsRectTransform(Transform* t) {
+  return const_cast<RectTransform*>(AsRectTransform(static_cast<const Transform*>(t)));
+}
 
 }  // namespace kiln

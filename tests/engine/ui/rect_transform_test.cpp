@@ -68,6 +68,38 @@ TEST_F(RectTransformTest, ParentResizeKeepsAnchoredPositionsAndMovesFollow) {
   EXPECT_EQ(c[2], Vector3(400, 100, 0));
 }
 
+// A rect read once follows every later change it depends on: its own size, anchors and pivot,
+// a grandparent's size, a new parent, and a parent taken away.
+TEST_F(RectTransformTest, ARectReadBeforeFollowsLaterChanges) {
+  GameObject* root = GameObject::Create("root");
+  auto* top = root->AddComponent<RectTransform>();
+  top->set_sizeDelta({200, 100});
+  auto* mid = test::UITest::Child(root, "mid", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  auto* leaf = test::UITest::Child(mid->gameObject(), "leaf", {0, 0}, {1, 1}, {0, 0}, {-20, -10});
+  EXPECT_EQ(leaf->rect(), Rect(-90, -45, 180, 90));
+  top->set_sizeDelta({400, 100});
+  EXPECT_EQ(leaf->rect(), Rect(-190, -45, 380, 90));
+  leaf->set_pivot({0, 0});
+  EXPECT_EQ(leaf->rect(), Rect(0, 0, 380, 90));
+  leaf->set_anchorMax({0.5f, 1});
+  EXPECT_EQ(leaf->rect(), Rect(0, 0, 180, 90));
+  mid->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 100);
+  EXPECT_EQ(leaf->rect(), Rect(0, 0, 30, 90));
+  GameObject* other = GameObject::Create("other");
+  auto* otherRt = other->AddComponent<RectTransform>();
+  otherRt->set_sizeDelta({40, 40});
+  leaf->SetParent(otherRt, false);
+  EXPECT_EQ(leaf->rect(), Rect(0, 0, 0, 30));
+  DestroyImmediate(other);
+  GameObject* lone = GameObject::Create("lone");
+  auto* loneRt = lone->AddComponent<RectTransform>();
+  auto* kid = test::UITest::Child(lone, "kid", {0, 0}, {1, 1}, {0, 0}, {0, 0});
+  loneRt->set_sizeDelta({50, 50});
+  EXPECT_EQ(kid->rect(), Rect(-25, -25, 50, 50));
+  kid->SetParent(nullptr, false);
+  EXPECT_EQ(kid->rect(), Rect(0, 0, 0, 0));
+}
+
 TEST_F(RectTransformTest, CanvasScalerMatchesWidthHeightOrBlend) {
   CanvasScaler s;
   s.uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
