@@ -222,6 +222,10 @@ std::vector<kiln::GameObject*> Template::GetItemsDrawToSmartList(const std::stri
     if (!go || !go->activeSelf()) continue;
     kept.push_back(go);
   }
+  return PrepareSmartDrawList(std::move(kept));
+}
+
+std::vector<kiln::GameObject*> Template::PrepareSmartDrawList(std::vector<kiln::GameObject*> kept) {
   for (kiln::GameObject* go : kept) {
     std::vector<kiln::Transform*> children = go->transform()->children();
     for (kiln::Transform* child : children)

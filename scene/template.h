@@ -90,6 +90,9 @@ class Template : public TemplateBase {
   virtual void OnSceneFadeInEnd();
   virtual void GenerateSmartObj();
   virtual std::vector<kiln::GameObject*> GetItemsDrawToSmartList(const std::string& filter);
+  // The objects drawn into the creation picture made ready for it: children that are not drawn
+  // themselves are removed, and smart objects that draw themselves hide their own renderers.
+  static std::vector<kiln::GameObject*> PrepareSmartDrawList(std::vector<kiln::GameObject*> kept);
   virtual void OnPauseButtonClick();
   virtual void OnContinueButtonClick();
   virtual void OnHomeButtonClick();

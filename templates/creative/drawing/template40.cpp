@@ -93,20 +93,7 @@ std::vector<kiln::GameObject*> Template40::GetItemsDrawToSmartList(const std::st
   std::vector<kiln::GameObject*> kept;
   for (kiln::GameObject* go : list)
     if (go && go->activeSelf() && std::find(kept.begin(), kept.end(), go) == kept.end()) kept.push_back(go);
-  for (kiln::GameObject* go : kept) {
-    std::vector<kiln::Transform*> children = go->transform()->children();
-    for (kiln::Transform* child : children)
-      if (std::find(kept.begin(), kept.end(), child->gameObject()) == kept.end()) {
-        child->SetParent(nullptr);
-        kiln::Destroy(child->gameObject());
-      }
-  }
-  for (kiln::GameObject* go : kept)
-    if (PlayObj* p = go->GetComponent<PlayObj>(); p && p->subtype == ObjectSubType::TYPE_SMART_OBJECT && p->overrideSmartDraw) {
-      if (auto* sr = go->GetComponent<kiln::SpriteRenderer>()) sr->set_enabled(false);
-      if (auto* mr = go->GetComponent<kiln::MeshRenderer>()) mr->set_enabled(false);
-    }
-  return kept;
+  return PrepareSmartDrawList(std::move(kept));
 }
 
 }  // namespace Vellum
