@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -88,6 +90,42 @@ bool LinkFileAtomic(const std::string& from, const std::string& to) {
   // A rename between two names of one file does nothing: the temporary name goes either way.
   ::unlink(tmp.c_str());
   return ok;
+}
+
+namespace {
+
+// The writer's process id in a scratch name "<base><marker><pid>.<n>", or 0 if it is none.
+pid_t ScratchOwner(const std::string& name, const std::string& base, const char* marker) {
+  const std::string prefix = base + marker;
+  if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return 0;
+  size_t dot = name.find('.', prefix.size());
+  if (dot == std::string::npos || dot == prefix.size() || dot - prefix.size() > 9) return 0;
+  pid_t pid = 0;
+  for (size_t i = prefix.size(); i < dot; ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    pid = pid * 10 + (name[i] - '0');
+  }
+  return pid;
+}
+
+}  // namespace
+
+std::vector<std::string> RemoveStaleScratchFiles(const std::string& path) {
+  std::vector<std::string> removed;
+  std::string dir = ParentPath(path);
+  std::string base = path.substr(dir.empty() ? 0 : dir.size() + 1);
+  if (base.empty()) return removed;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    std::string name = entry.path().filename().string();
+    pid_t owner = ScratchOwner(name, base, ".tmp.");
+    if (owner == 0) owner = ScratchOwner(name, base, ".link.");
+    // Only a writer that no longer runs leaves its names for good.
+    if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+    std::error_code removeError;
+    if (entry.is_regular_file(removeError) && std::filesystem::remove(entry.path(), removeError)) removed.push_back(name);
+  }
+  return removed;
 }
 
 bool IsRegularFile(const std::string& path) {

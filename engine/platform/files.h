@@ -2,6 +2,7 @@
 // Small file helpers used across the engine. Paths are plain strings; every helper reports
 // failure by its return value and never throws.
 #include <string>
+#include <vector>
 
 namespace kiln {
 
@@ -25,6 +26,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& data, bool sync
 // but the folder (left to the caller). False, with `to` untouched, when `from` is missing or
 // the file system takes no links.
 bool LinkFileAtomic(const std::string& from, const std::string& to);
+
+// Removes the temporary names that the writers above leave beside `path`
+// ("<path>.tmp.<pid>.<n>", "<path>.link.<pid>.<n>") when their process died mid-write. Names
+// of a process that still runs, this one included, are kept. Returns the file names removed.
+std::vector<std::string> RemoveStaleScratchFiles(const std::string& path);
 
 // Flushes a folder's entries (renames, new names) to disk.
 void SyncFolder(const std::string& dir);

@@ -112,6 +112,9 @@ void LoadLocked(PrefsState& s, std::vector<std::pair<LogType, std::string>>& mes
   s.values.clear();
   s.text.Forget();
   std::string path = ResolvedPath(s);
+  for (const std::string& file : {path, path + ".bak"})
+    for (const std::string& name : RemoveStaleScratchFiles(file))
+      messages.push_back({LogType::Log, "PlayerPrefs: removed " + name + ", left by an interrupted write"});
   std::string text;
   if (!ReadFile(path, text)) {
     if (FileExists(path)) messages.push_back({LogType::Error, "PlayerPrefs: cannot read " + path + "; starting empty"});

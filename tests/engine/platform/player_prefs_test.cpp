@@ -163,11 +163,50 @@ TEST_F(PlayerPrefsTest, SaveKilledMidWayNeverLosesTheLastGoodContent) {
 
     test::LogCapture log;
     PlayerPrefs::Reload();
-    EXPECT_TRUE(log.lines().empty());
+    // The only thing to say is the killed writer's scratch file being cleared away.
+    for (const auto& [type, line] : log.lines()) {
+      EXPECT_EQ(type, LogType::Log);
+      EXPECT_NE(line.find("left by an interrupted write"), std::string::npos) << line;
+    }
     int generation = PlayerPrefs::GetInt("generation", -1);
     ASSERT_GE(generation, 0);
     EXPECT_EQ(PlayerPrefs::GetString("blob"), std::string(200000, static_cast<char>('a' + generation % 26)));
   }
+}
+
+TEST_F(PlayerPrefsTest, ScratchFilesOfADeadWriterAreRemovedOnLoad) {
+  PlayerPrefs::SetInt("coins", 5);
+  ASSERT_TRUE(PlayerPrefs::Save());
+  pid_t dead = ::fork();
+  ASSERT_GE(dead, 0);
+  if (dead == 0) ::_exit(0);
+  ::waitpid(dead, nullptr, 0);
+  const std::string folder = ParentPath(file), d = std::to_string(dead), me = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {"player_prefs.json.tmp." + d + ".save", true},      // the store's own scratch name
+      {"player_prefs.json.tmp." + d + ".3", true},         // the atomic writer's
+      {"player_prefs.json.bak.tmp." + d + ".0", true},     // the backup's copy
+      {"player_prefs.json.bak.link." + d + ".1", true},    // the backup's link
+      {"player_prefs.json.tmp." + me + ".save", false},    // this process may be writing it
+      {"player_prefs.json.tmp.x" + d + ".save", false},    // no process id
+      {"player_prefs.json.tmp." + d, false},               // not a scratch name
+      {"other.json.tmp." + d + ".save", false},            // another file's
+  };
+  for (const auto& c : cases) ASSERT_TRUE(WriteFileAtomic(JoinPath(folder, c.name), "x"));
+
+  test::LogCapture log;
+  PlayerPrefs::Reload();
+  EXPECT_EQ(PlayerPrefs::GetInt("coins"), 5);
+  int logged = 0;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileExists(JoinPath(folder, c.name)), !c.removed) << c.name;
+    for (const auto& [type, line] : log.lines())
+      if (line == "PlayerPrefs: removed " + c.name + ", left by an interrupted write") ++logged;
+  }
+  EXPECT_EQ(logged, 4);
 }
 
 TEST_F(PlayerPrefsTest, SaveThatCannotWriteReportsAndKeepsValues) {
