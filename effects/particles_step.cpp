@@ -1,6 +1,8 @@
 // The frame step of ParticlesController: every particle moves and ages, the living ones close
 // up in their order, and the quads of the first 50 go into the mesh with their bounds.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
@@ -41,7 +43,17 @@ size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
       if (kept != k) parts[kept] = parts[k];
       ++kept;
     }
-  for (size_t k = 0; k < kept; ++k) ParticlesController::Eases(parts[k].lifeTime, parts[k].easeIn, parts[k].easeOut);
+  // Particles born together (a burst) keep the same age: their eases are those of the one
+  // before, to the bit.
+  for (size_t k = 0; k < kept; ++k) {
+    CustomParticle& p = parts[k];
+    if (k > 0 && std::bit_cast<uint32_t>(p.lifeTime) == std::bit_cast<uint32_t>(parts[k - 1].lifeTime)) {
+      p.easeIn = parts[k - 1].easeIn;
+      p.easeOut = parts[k - 1].easeOut;
+    } else {
+      ParticlesController::Eases(p.lifeTime, p.easeIn, p.easeOut);
+    }
+  }
   return kept;
 }
 
