@@ -73,6 +73,7 @@ class ParticlesController : public kiln::Behaviour {
   float spawnTimer_ = 0;
   bool toLocalIdentity_ = true;
   bool started_ = false;
+  bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
 

@@ -60,6 +60,8 @@ size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
 }  // namespace
 
 void ParticlesController::Step(float dt) {
+  // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
+  if (particles_.empty() && meshEmptied_) return;
   const int i = TypeIndex();
   // Loop invariants, hoisted without changing how any value is rounded.
   const Motion motion{2 * dt * speed,
@@ -104,6 +106,7 @@ void ParticlesController::BuildMesh() {
       t[3] = c, t[4] = c + 2, t[5] = c + 3;
     }
   }
+  meshEmptied_ = drawn == 0;
   if (drawn == 0) {
     mesh.RecalculateBounds();
     return;
