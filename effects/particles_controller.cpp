@@ -97,17 +97,19 @@ void ParticlesController::SpawnParticles() {
   int extra = particleRandomCounts[i];
   int n = particleCounts[i] + (extra > 1 ? EffectsRandom::Range(0, extra) : 0);
   if (type == CustomParticleTypes::Explosion) n = amount / 5 + 1;
-  for (int k = 0; k < n; ++k) CreateParticle();
-}
-
-void ParticlesController::CreateParticle() {
   kiln::Transform* emitter = tParent.get();
-  if (!emitter) return;
-  int i = TypeIndex();
+  if (!emitter || n <= 0) return;
+  // Every particle of the batch starts from the same point of the emitter.
   Vector3 ls = emitter->localScale();
   Vector3 offset = emitter->rotation() * Vector3{anchor.x * ls.x, anchor.y * ls.y, anchor.z};
   Vector3 ep = emitter->position();
-  Vector2 pos{ep.x + offset.x * 0.01f, ep.y + offset.y * 0.01f};
+  const Vector2 origin{ep.x + offset.x * 0.01f, ep.y + offset.y * 0.01f};
+  for (int k = 0; k < n; ++k) CreateParticle(origin);
+}
+
+void ParticlesController::CreateParticle(Vector2 origin) {
+  int i = TypeIndex();
+  Vector2 pos = origin;
   if (type != CustomParticleTypes::Smoke && type != CustomParticleTypes::Spray && type != CustomParticleTypes::LiquidStream) {
     pos.x += EffectsRandom::Range(-bound.x, bound.x) * 0.01f;
     pos.y += EffectsRandom::Range(-bound.y, bound.y) * 0.01f;

@@ -143,7 +143,8 @@ class ParticlesController : public kiln::Behaviour {
  private:
   int TypeIndex() const { return static_cast<int>(type); }
   bool Simulated() const { return TypeIndex() >= 0 && TypeIndex() < 10; }
-  void CreateParticle();
+  // One particle from `origin`, the emitter point of its batch.
+  void CreateParticle(kiln::Vector2 origin);
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
   void BuildMesh();
