@@ -17,26 +17,8 @@ using kiln::Vector2;
 using kiln::Vector3;
 }  // namespace
 
-ParticlesController::ParticlesController()
-    : particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f},
-      particleStartSpeed{},
-      particleEndSpeed{0, 0.1f, 0.5f, 0.1f, 0, 0, 0, 0, 0, 0},
-      particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30},
-      particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4},
-      particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f, 0.1f, 0.05f, 0.1f, 0.1f, 0.1f},
-      particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f},
-      particleOneShots{false, true, true, true, true, false, false, false, false, false},
-      particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1},
-      particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0},
-      particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f} {}
-
 float ParticlesController::EaseOut(float t) { return std::sin(t * Mathf::PI / 2); }
 float ParticlesController::EaseIn(float t) { return 1 - std::cos(t * Mathf::PI / 2); }
-void ParticlesController::Eases(float t, float& easeIn, float& easeOut) {
-  float a = t * Mathf::PI / 2;
-  easeIn = 1 - std::cos(a);
-  easeOut = std::sin(a);
-}
 
 std::shared_ptr<kiln::Sprite> ParticlesController::DefaultParticle() {
   static std::shared_ptr<kiln::Sprite> sprite = [] {
@@ -115,17 +97,19 @@ void ParticlesController::SpawnParticles() {
   int extra = particleRandomCounts[i];
   int n = particleCounts[i] + (extra > 1 ? EffectsRandom::Range(0, extra) : 0);
   if (type == CustomParticleTypes::Explosion) n = amount / 5 + 1;
-  for (int k = 0; k < n; ++k) CreateParticle();
-}
-
-void ParticlesController::CreateParticle() {
   kiln::Transform* emitter = tParent.get();
-  if (!emitter) return;
-  int i = TypeIndex();
+  if (!emitter || n <= 0) return;
+  // Every particle of the batch starts from the same point of the emitter.
   Vector3 ls = emitter->localScale();
   Vector3 offset = emitter->rotation() * Vector3{anchor.x * ls.x, anchor.y * ls.y, anchor.z};
   Vector3 ep = emitter->position();
-  Vector2 pos{ep.x + offset.x * 0.01f, ep.y + offset.y * 0.01f};
+  const Vector2 origin{ep.x + offset.x * 0.01f, ep.y + offset.y * 0.01f};
+  for (int k = 0; k < n; ++k) CreateParticle(origin);
+}
+
+void ParticlesController::CreateParticle(Vector2 origin) {
+  int i = TypeIndex();
+  Vector2 pos = origin;
   if (type != CustomParticleTypes::Smoke && type != CustomParticleTypes::Spray && type != CustomParticleTypes::LiquidStream) {
     pos.x += EffectsRandom::Range(-bound.x, bound.x) * 0.01f;
     pos.y += EffectsRandom::Range(-bound.y, bound.y) * 0.01f;
@@ -156,107 +140,7 @@ void ParticlesController::Update() {
     spawnTimer_ = 0;
     SpawnParticles();
   }
-  UpdateParticles(dt);
-  RebuildMesh();
-}
-
-void ParticlesController::UpdateParticles(float dt) {
-  int i = TypeIndex();
-  // Loop invariants, hoisted without changing how any value is rounded.
-  const float fall = 2 * dt * speed, gravity = particleGravity[i], startSpeed = particleStartSpeed[i],
-              endSpeed = particleEndSpeed[i], ageing = dt * speed / particleLifeTime[i];
-  const float step = speed * dt, pushX = speed * direction.x, pushY = speed * direction.y;
-  const bool fades = type != CustomParticleTypes::Snow;
-  for (int k = static_cast<int>(particles_.size()) - 1; k >= 0; --k) {
-    CustomParticle& p = particles_[k];
-    float e = p.easeIn;
-    p.velocity.y -= fall * gravity;
-    float s = Mathf::LerpUnclamped(startSpeed, endSpeed, e);
-    p.position.x += step * (p.velocity.x + pushX * s) * 0.02f;
-    p.position.y += step * (p.velocity.y + pushY * s) * 0.02f;
-    p.lifeTime += ageing;
-    if (fades) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
-    if (p.lifeTime >= 1)
-      particles_.erase(particles_.begin() + k);
-    else
-      Eases(p.lifeTime, p.easeIn, p.easeOut);
-  }
-}
-
-void ParticlesController::RebuildMesh() {
-  if (!mesh_) return;
-  // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
-  // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
-  // at all and the bounds are those of the live particles.
-  int n = std::min(static_cast<int>(particles_.size()), kMaxQuads);
-  float fx = 1, fy = 1;
-  if (imageRes && imageRes->texture()) {
-    float w = static_cast<float>(imageRes->texture()->width()), h = static_cast<float>(imageRes->texture()->height());
-    if (w > h)
-      fx = w / h;
-    else if (w > 0)
-      fy = h / w;
-  }
-  // Positions are world coordinates; the mesh is drawn with this object's transform, so they
-  // go in through its inverse (nothing changes for an object at the origin).
-  kiln::Transform* self = transform();
-  if (self->version() != toLocalVersion_) {
-    toLocalVersion_ = self->version();
-    toLocalIdentity_ = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
-                       self->lossyScale() == Vector3::one();
-    toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
-  }
-  std::vector<Vector3>& verts = mesh_->vertices;
-  std::vector<Color>& colors = mesh_->colors;
-  std::vector<Vector2>& uvs = mesh_->uv;
-  std::vector<int>& tris = mesh_->triangles;
-  int had = static_cast<int>(verts.size()) / 4;
-  if (had != n) {
-    verts.resize(4 * n);
-    colors.resize(4 * n);
-    uvs.resize(4 * n);
-    tris.resize(6 * n);
-  }
-  for (int k = had; k < n; ++k) {
-    uvs[4 * k] = {0, 0};
-    uvs[4 * k + 1] = {1, 0};
-    uvs[4 * k + 2] = {0, 1};
-    uvs[4 * k + 3] = {1, 1};
-    int* t = &tris[6 * k];
-    t[0] = 4 * k, t[1] = 4 * k + 3, t[2] = 4 * k + 1;
-    t[3] = 4 * k, t[4] = 4 * k + 2, t[5] = 4 * k + 3;
-  }
-  if (n == 0) {
-    mesh_->RecalculateBounds();
-    return;
-  }
-  int i = TypeIndex();
-  const float startSize = particleStartSizes[i], endSize = particleEndSizes[i];
-  Vector3* v = verts.data();
-  Color* col = colors.data();
-  for (int k = 0; k < n; ++k, v += 4, col += 4) {
-    const CustomParticle& p = particles_[k];
-    float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
-    float qx = q * fx, qy = q * fy;
-    float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
-    v[0] = {x0, y0, 0}, v[1] = {x1, y0, 0}, v[2] = {x0, y1, 0}, v[3] = {x1, y1, 0};
-    if (!toLocalIdentity_)
-      for (int c = 0; c < 4; ++c) v[c] = toLocal_.MultiplyPoint(v[c]);
-    col[0] = col[1] = col[2] = col[3] = p.color;
-  }
-  if (!toLocalIdentity_) {
-    mesh_->RecalculateBounds();
-    return;
-  }
-  // Corners 1 and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, and all
-  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would.
-  kiln::VertexBounds box(verts[0]);
-  for (int k = 0; k < n; ++k) {
-    const Vector3* corner = &verts[4 * k];
-    box.AddFlat(corner[0].x, corner[0].y);
-    box.AddFlat(corner[3].x, corner[3].y);
-  }
-  mesh_->SetBounds(box.bounds());
+  Step(dt);
 }
 
 }  // namespace Quorvik::Particles

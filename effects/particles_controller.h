@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -58,51 +59,56 @@ class ParticlesController : public kiln::Behaviour {
   static constexpr int kVertexCount = 4 * kMaxQuads;
   static constexpr int kIndexCount = 6 * kMaxQuads;
 
+  // Designer fields and frame state in the order a frame reads them: an update touches the
+  // first few cache lines of the object only.
   CustomParticleTypes type = CustomParticleTypes::Bubble;
-  AnimationType animType = AnimationType::Correct;
   int amount = 10;
   float speed = 10;
-  float size = 1;
-  bool randomColor = false;
-  std::shared_ptr<kiln::Sprite> imageRes;
-  kiln::Ref<kiln::Transform> tParent;
-  kiln::Vector3 anchor;
-  kiln::Vector2 bound;
-  kiln::Vector2 direction;
   bool isPlaying = false;
+  kiln::Vector2 direction;
+  std::shared_ptr<kiln::Sprite> imageRes;
 
  private:
-  // The state a frame reads, beside the fields above.
   std::vector<CustomParticle> particles_;
   float spawnTimer_ = 0;
   bool toLocalIdentity_ = true;
   bool started_ = false;
+  bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
 
  public:
-  // Per-type tables, one value per type 0 to 9: those read every frame first, together, then
-  // those read at a spawn.
-  std::array<float, 10> particleSpawnTimes{};
-  std::array<float, 10> particleStartSpeed{};
-  std::array<float, 10> particleEndSpeed{};
-  std::array<float, 10> particleGravity{};
-  std::array<float, 10> particleLifeTime{};
-  std::array<float, 10> particleStartSizes{};
-  std::array<float, 10> particleEndSizes{};
-  std::array<bool, 10> particleOneShots{};
-  std::array<int, 10> particleCounts{};
-  std::array<int, 10> particleRandomCounts{};
-  std::array<float, 10> particleSpeed{};
+  AnimationType animType = AnimationType::Correct;
+  float size = 1;
+  bool randomColor = false;
+  kiln::Ref<kiln::Transform> tParent;
+  kiln::Vector3 anchor;
+  kiln::Vector2 bound;
 
-  ParticlesController();
+  // Per-type tables, one value per type 0 to 9, the same for every effect.
+  static constexpr std::array<float, 10> particleSpawnTimes{1, 30, 2, 30, 30, 0.5f, 2, 0.5f, 0.5f, 0.5f};
+  static constexpr std::array<float, 10> particleStartSpeed{};
+  static constexpr std::array<float, 10> particleEndSpeed{0, 0.1f, 0.5f, 0.1f, 0, 0, 0, 0, 0, 0};
+  static constexpr std::array<float, 10> particleGravity{0, 0, 0, 0, 40, 0, 0, 0, 1, 30};
+  static constexpr std::array<float, 10> particleLifeTime{2, 1.5f, 3, 2, 4, 5, 6, 6, 7, 4};
+  static constexpr std::array<float, 10> particleStartSizes{0.1f, 0.1f, 0.1f, 0.15f, 0.15f,
+                                                            0.1f, 0.05f, 0.1f, 0.1f,  0.1f};
+  static constexpr std::array<float, 10> particleEndSizes{0, 0, 0, 0, 0, 0.15f, 0.5f, 0.1f, 0.1f, 0.1f};
+  static constexpr std::array<bool, 10> particleOneShots{false, true, true, true, true, false, false, false, false, false};
+  static constexpr std::array<int, 10> particleCounts{1, 10, 4, 10, 40, 1, 1, 1, 1, 1};
+  static constexpr std::array<int, 10> particleRandomCounts{0, 2, 1, 2, 4, 0, 0, 2, 2, 0};
+  static constexpr std::array<float, 10> particleSpeed{1, 0.2f, 1, 0.2f, 0.5f, 0.5f, 0.6f, 0.75f, 0.75f, 0.6f};
 
   void Play();
   void Stop();
   static float EaseOut(float t);
   static float EaseIn(float t);
   // Both eases of t at once (one sine and cosine of the same angle).
-  static void Eases(float t, float& easeIn, float& easeOut);
+  static void Eases(float t, float& easeIn, float& easeOut) {
+    float a = t * kiln::Mathf::PI / 2;
+    easeIn = 1 - std::cos(a);
+    easeOut = std::sin(a);
+  }
 
   const std::vector<CustomParticle>& particles() const { return particles_; }
   const std::shared_ptr<kiln::Mesh>& mesh() const { return mesh_; }
@@ -137,9 +143,11 @@ class ParticlesController : public kiln::Behaviour {
  private:
   int TypeIndex() const { return static_cast<int>(type); }
   bool Simulated() const { return TypeIndex() >= 0 && TypeIndex() < 10; }
-  void CreateParticle();
-  void UpdateParticles(float dt);
-  void RebuildMesh();
+  // One particle from `origin`, the emitter point of its batch.
+  void CreateParticle(kiln::Vector2 origin);
+  // Moves, ages and draws the particles of this frame (particles_step.cpp).
+  void Step(float dt);
+  void BuildMesh();
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;
