@@ -66,10 +66,7 @@ bool Ordered(const std::vector<float>& lo, const std::vector<float>& hi, bool& d
 }  // namespace
 
 void ChildCulling::Build(const Transform& parent, Table& t) const {
-  t.descendants = parent.descendantsVersion();
-  t.rects = RectTransform::changeCount();
-  t.graphics = Graphic::enableCount();
-  t.childCount = parent.childCount();
+  t.built = true;
   t.axis = -1;
   t.bounded.clear();
   t.always.clear();
@@ -111,8 +108,19 @@ bool ChildCulling::VisibleChildren(const Transform& parent, const Matrix4x4& m, 
   Table& t = tables_[parent.GetInstanceID()];
   t.lastDraw = draws_;
   if (t.descendants != parent.descendantsVersion() || t.rects != RectTransform::changeCount() ||
-      t.graphics != Graphic::enableCount() || t.childCount != parent.childCount())
-    Build(parent, t);
+      t.graphics != Graphic::enableCount() || t.childCount != parent.childCount()) {
+    t.descendants = parent.descendantsVersion();
+    t.rects = RectTransform::changeCount();
+    t.graphics = Graphic::enableCount();
+    t.childCount = parent.childCount();
+    t.built = false;
+    // Children that change on every draw (an animated list) are walked whole until they
+    // settle: measuring them each time would cost more than the walk.
+    if (++t.restless > 2) return false;
+  } else if (t.built) {
+    t.restless = 0;
+  }
+  if (!t.built) Build(parent, t);
   if (t.axis < 0) return false;
   float scale = m.m[t.axis][t.axis], offset = m.m[3][t.axis];
   if (!(std::fabs(scale) > 1e-12f) || !std::isfinite(scale) || !std::isfinite(offset)) return false;

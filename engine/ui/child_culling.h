@@ -37,6 +37,8 @@ class ChildCulling {
   struct Table {
     uint64_t descendants = 0, rects = 0, graphics = 0;  // what the table was built at
     int childCount = -1;
+    bool built = false;
+    int restless = 0;         // draws in a row that found the children changed
     int axis = -1;            // 0: x, 1: y, -1: no order (every child visited)
     bool descending = false;  // extents go down the axis in sibling order
     std::vector<Extent> bounded;
