@@ -24,6 +24,15 @@ class CountingImage : public Image {
   }
 };
 
+class CountingText : public Text {
+ public:
+  int draws = 0;
+  void Draw(const UIDrawContext& ctx) override {
+    ++draws;
+    Text::Draw(ctx);
+  }
+};
+
 constexpr int kItems = 40;
 
 class ChildCullingTest : public test::UITest {
@@ -157,6 +166,36 @@ TEST_F(ChildCullingTest, ItemsOffTheirLayoutPlaceAreNotCulled) {
     EXPECT_TRUE(Shows(g));
     ExpectDrawnExactlyWhereShown(watched, draws);
   }
+}
+
+// A list whose items change on every frame is walked whole; each frame still draws what shows.
+TEST_F(ChildCullingTest, ItemsChangedOnEveryFrameDrawWhereTheyShow) {
+  Frame(0, items);
+  for (int f = 0; f < 6; ++f) {
+    SCOPED_TRACE(f);
+    RectTransform* rt = items[size_t(20 + f)]->rectTransform();
+    Vector2 was = rt->anchoredPosition();
+    rt->set_anchoredPosition({20, -15});  // lifted into the view for this frame only
+    std::vector<int> draws = Frame(0, items);
+    ExpectDrawnExactlyWhereShown(items, draws);
+    EXPECT_EQ(draws[size_t(20 + f)], 1);
+    rt->set_anchoredPosition(was);
+  }
+  std::vector<int> draws = Frame(0, items);  // at rest again
+  ExpectDrawnExactlyWhereShown(items, draws);
+}
+
+// A text's bounds follow its overflow settings, which change without notice: it is visited on
+// every frame and culled by its own bounds.
+TEST_F(ChildCullingTest, TextIsVisitedWhateverItsOverflow) {
+  RectTransform* label = Child(items[30]->gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 10});
+  auto* text = label->gameObject()->AddComponent<CountingText>();
+  text->text = "far below";
+  Frame(0, items);
+  EXPECT_EQ(text->draws, 0);  // kept in its rect, far below the view
+  text->verticalOverflow = VerticalWrapMode::Overflow;
+  Frame(0, items);
+  EXPECT_EQ(text->draws, 1);
 }
 
 TEST_F(ChildCullingTest, NestedMaskCullsItsRowByBothClips) {
