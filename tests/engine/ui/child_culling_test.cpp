@@ -168,21 +168,35 @@ TEST_F(ChildCullingTest, ItemsOffTheirLayoutPlaceAreNotCulled) {
   }
 }
 
-// A list whose items change on every frame is walked whole; each frame still draws what shows.
+// A list whose items change on every frame is walked whole; each frame still draws what shows,
+// whether the change breaks the column's order or moves the whole column.
 TEST_F(ChildCullingTest, ItemsChangedOnEveryFrameDrawWhereTheyShow) {
-  Frame(0, items);
-  for (int f = 0; f < 6; ++f) {
-    SCOPED_TRACE(f);
-    RectTransform* rt = items[size_t(20 + f)]->rectTransform();
-    Vector2 was = rt->anchoredPosition();
-    rt->set_anchoredPosition({20, -15});  // lifted into the view for this frame only
-    std::vector<int> draws = Frame(0, items);
-    ExpectDrawnExactlyWhereShown(items, draws);
-    EXPECT_EQ(draws[size_t(20 + f)], 1);
-    rt->set_anchoredPosition(was);
+  struct Case {
+    const char* what;
+    std::function<void(ChildCullingTest&, int frame)> change;
+  };
+  const Case cases[] = {
+      {"a far item lifted into the view, another each frame",
+       [](ChildCullingTest& t, int f) {
+         if (f > 0) t.items[size_t(19 + f)]->rectTransform()->set_anchoredPosition({20, -1000});
+         t.items[size_t(20 + f)]->rectTransform()->set_anchoredPosition({20, -15});
+       }},
+      {"the first item shorter each frame (the column moves up into the view)",
+       [](ChildCullingTest& t, int f) { t.items[0]->rectTransform()->set_sizeDelta({40, 60 - 7 * float(f)}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World::Reset();
+    items.clear();
+    SetUp();
+    Frame(0, items);
+    for (int f = 0; f < 8; ++f) {
+      SCOPED_TRACE(f);
+      c.change(*this, f);
+      ExpectDrawnExactlyWhereShown(items, Frame(0, items));
+    }
+    ExpectDrawnExactlyWhereShown(items, Frame(0, items));  // at rest again
   }
-  std::vector<int> draws = Frame(0, items);  // at rest again
-  ExpectDrawnExactlyWhereShown(items, draws);
 }
 
 // A text's bounds follow its overflow settings, which change without notice: it is visited on
