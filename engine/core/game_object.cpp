@@ -12,9 +12,19 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(const std::string& name) { return World::NewObject(name); }
 
+namespace {
+uint64_t& ActiveChanges() {
+  static uint64_t count = 1;
+  return count;
+}
+}  // namespace
+
+uint64_t GameObject::activeChanges() { return ActiveChanges(); }
+
 void GameObject::SetActive(bool value) {
   if (activeSelf_ == value || destroyed()) return;
   activeSelf_ = value;
+  ++ActiveChanges();
   World::OnActiveChanged(this);
 }
 

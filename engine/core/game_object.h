@@ -34,6 +34,8 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
+  // Counts SetActive calls that changed an object (lets caches of children's activity hold).
+  static uint64_t activeChanges();
 
   // Adds a component of type T; a Transform subclass replaces the object's transform.
   template <class T>

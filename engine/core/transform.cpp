@@ -20,18 +20,25 @@ void Transform::MarkDirty() {
   for (Transform* c : children_) c->MarkDirty();
 }
 
+void Transform::NoteChangeInAncestors() {
+  for (Transform* t = parent_; t; t = t->parent_) ++t->descendantsVersion_;
+}
+
 void Transform::set_localPosition(Vector3 p) {
   localPosition_ = p;
+  NoteChangeInAncestors();
   MarkDirty();
 }
 
 void Transform::set_localRotation(Quaternion q) {
   localRotation_ = Quaternion::Normalize(q);
+  NoteChangeInAncestors();
   MarkDirty();
 }
 
 void Transform::set_localScale(Vector3 s) {
   localScale_ = s;
+  NoteChangeInAncestors();
   MarkDirty();
 }
 
@@ -65,6 +72,7 @@ void Transform::SetPositionRotationAndLocalScale(Vector3 p, Quaternion q, Vector
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
   localScale_ = s;
+  NoteChangeInAncestors();
   MarkDirty();
 }
 
@@ -99,6 +107,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
 
   Transform* oldParent = parent_;
   Scene* oldScene = go->scene();
+  NoteChangeInAncestors();
   if (oldParent) {
     EraseFromBack(oldParent->children_, this);
   } else if (oldScene) {
@@ -115,6 +124,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : a; };
     localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
   }
+  NoteChangeInAncestors();
   MarkDirty();
 }
 
@@ -153,6 +163,7 @@ void Transform::SetSiblingIndex(int index) {
   v->erase(it);
   index = std::clamp(index, 0, static_cast<int>(v->size()));
   v->insert(v->begin() + index, this);
+  NoteChangeInAncestors();
 }
 
 void Transform::DetachChildren() {
@@ -173,6 +184,7 @@ void Transform::CopyHierarchyFrom(Transform& old) {
     std::replace(gameObject_->scene()->roots_.begin(), gameObject_->scene()->roots_.end(), &old, this);
   old.parent_ = nullptr;
   old.children_.clear();
+  NoteChangeInAncestors();
   MarkDirty();
 }
 

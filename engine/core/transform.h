@@ -72,6 +72,10 @@ class Transform : public Component {
 
   // Counts changes to this transform or its ancestors; lets renderers and colliders cache.
   uint64_t version() const { return version_; }
+  // Counts changes below this transform: the local values, parents and sibling order of its
+  // descendants (not its own). What is cached in this transform's space stays valid while it
+  // holds, however the transform itself moves.
+  uint64_t descendantsVersion() const { return descendantsVersion_; }
 
   template <class T>
   static void Fields(FieldTable<T>& t) {
@@ -92,6 +96,8 @@ class Transform : public Component {
   friend class World;
   friend class WorldImpl;
   void MarkDirty();
+  // Counts a change of this transform's local values or place in the hierarchy in its ancestors.
+  void NoteChangeInAncestors();
   void CopyHierarchyFrom(Transform& old);
 
   Vector3 localPosition_;
@@ -102,6 +108,7 @@ class Transform : public Component {
   mutable Matrix4x4 world_;
   mutable bool dirty_ = true;
   uint64_t version_ = 1;
+  uint64_t descendantsVersion_ = 1;
 };
 
 }  // namespace kiln

@@ -195,6 +195,7 @@ class WorldImpl {
     // Out of the hierarchy.
     Transform* t = go->transform_;
     if (t->parent_) {
+      t->NoteChangeInAncestors();
       EraseFromBack(t->parent_->children_, t);
       t->parent_->MarkDirty();
     } else if (go->scene_) {

@@ -9,6 +9,7 @@
 #include "engine/render/render_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/child_culling.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/mask.h"
@@ -36,6 +37,7 @@ void PixelBounds(const Matrix4x4& m, Rect r, float out[4]) {
 // What a canvas draw carries down the tree: the masks in force.
 struct DrawState {
   const RenderContext* rc;
+  ChildCulling* culling = nullptr;
   bool clipped = false;                       // a RectMask2D is in force
   std::vector<std::vector<uint8_t>> masks;    // graphic-shaped masks, innermost last
 };
@@ -117,7 +119,15 @@ void DrawTree(Transform* t, DrawState& st, float alpha) {
     raster.SetMask(st.masks.back().data());
     st.clipped = true;  // nothing outside the mask graphic's clip shows either
   }
-  for (Transform* c : t->children()) DrawTree(c, st, alpha);
+  // Under a clip, a long list visits only the children that can show.
+  std::vector<Transform*> shown;
+  int clip[4];
+  raster.GetClip(clip[0], clip[1], clip[2], clip[3]);
+  if (st.clipped && st.culling && st.culling->VisibleChildren(*t, m, clip, shown)) {
+    for (Transform* c : shown) DrawTree(c, st, alpha);
+  } else {
+    for (Transform* c : t->children()) DrawTree(c, st, alpha);
+  }
   if (maskGraphic) {
     st.masks.pop_back();
     raster.SetMask(outerMask);
@@ -206,7 +216,7 @@ Camera* Canvas::renderCamera() const {
   return worldCamera.get();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return AsRectTransform(transform()); }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> out;
@@ -236,7 +246,7 @@ void Canvas::UpdateLayout(int w, int h) {
   auto* scaler = GetComponent<CanvasScaler>();
   Camera* cam = renderCamera();
   if (renderMode == RenderMode::WorldSpace) {
-    rt->ForceUpdateRectTransforms();
+    PlaceRects(rt);
     LayoutRebuilder::RebuildDirty(rt);
     return;
   }
@@ -262,8 +272,16 @@ void Canvas::UpdateLayout(int w, int h) {
   } else {
     Place(rt, Quaternion::identity(), {pw * 0.5f, ph * 0.5f, 0}, {s, s, 1});
   }
-  rt->ForceUpdateRectTransforms();
+  PlaceRects(rt);
   LayoutRebuilder::RebuildDirty(rt);
+}
+
+void Canvas::PlaceRects(RectTransform* rt) {
+  // Rects are placed again only after a change that may have left one where its anchors do not
+  // say (placing a thousand rects every frame costs a long list more than drawing it).
+  if (placedAt_ == RectTransform::changeCount()) return;
+  rt->ForceUpdateRectTransforms();
+  placedAt_ = RectTransform::changeCount();
 }
 
 void Canvas::Draw(const RenderContext& ctx) {
@@ -271,8 +289,10 @@ void Canvas::Draw(const RenderContext& ctx) {
   RenderContext rc = ctx;
   if (!renderCamera()) rc.worldToPixel = Matrix4x4::identity();  // canvas world units are screen pixels
   rc.raster->SetMask(nullptr);
-  DrawState st{&rc};
+  if (!culling_) culling_ = std::make_shared<ChildCulling>();
+  DrawState st{&rc, culling_.get()};
   DrawTree(transform(), st, 1.0f);
+  culling_->EndDraw();
   rc.raster->SetMask(nullptr);
 }
 

@@ -8,6 +8,7 @@
 // The canvas drives its own RectTransform (size, position, scale) in the two screen modes.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/rect_transform.h"
 
 namespace kiln {
+
+class ChildCulling;
 
 enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
@@ -69,9 +72,12 @@ class Canvas : public Behaviour {
   uint64_t enableSerial() const { return serial_; }
 
  private:
+  void PlaceRects(RectTransform* rt);
   float scaleFactor_ = 1;
   uint64_t serial_ = 0;
   bool listed_ = false;
+  uint64_t placedAt_ = 0;                  // rect change count when every rect was last placed
+  std::shared_ptr<ChildCulling> culling_;  // long child lists drawn under a clip
 };
 
 // The camera that shows the UI object (its root canvas's render camera; null for overlays).

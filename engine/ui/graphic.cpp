@@ -8,6 +8,17 @@
 
 namespace kiln {
 
+namespace {
+uint64_t& EnableCount() {
+  static uint64_t count = 1;
+  return count;
+}
+}  // namespace
+
+uint64_t Graphic::enableCount() { return EnableCount(); }
+
+void Graphic::OnEnable() { ++EnableCount(); }
+
 RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
 Canvas* Graphic::canvas() const {

@@ -46,6 +46,13 @@ class Graphic : public Behaviour {
   virtual void WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const;
   // Hit test in local space; the rect by default.
   virtual bool Raycast(Vector2 localPoint) const;
+  // True when DrawBounds is the rect and nothing else: it then changes only with the rect, and
+  // long lists under a clip keep it between frames. False (visited every frame) otherwise.
+  virtual bool DrawBoundsAreRect() const { return false; }
+
+  // Counts graphics that started taking part in drawing (enabled on an active object).
+  static uint64_t enableCount();
+  void OnEnable() override;
 
   template <class T>
   static void Fields(FieldTable<T>& t) {

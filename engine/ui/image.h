@@ -32,6 +32,8 @@ class Image : public Graphic {
   // Makes the rect the sprite's size in pixels.
   void SetNativeSize();
   void Draw(const UIDrawContext& ctx) override;
+  // Every image kind draws inside its rect (a kept aspect only shrinks it).
+  bool DrawBoundsAreRect() const override { return true; }
   // The sprite's alpha (above 0) over the drawn rect, or the rect without a sprite.
   void WriteMaskShape(const UIDrawContext& ctx, uint8_t* mask) const override;
 

@@ -8,7 +8,7 @@
 
 namespace kiln {
 
-RectTransform* LayoutController::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutController::rectTransform() const { return AsRectTransform(transform()); }
 
 uint64_t LayoutController::Mix(uint64_t h, double v) {
   uint64_t bits;
@@ -21,13 +21,17 @@ uint64_t LayoutController::ChildrenSignature() const {
   uint64_t h = 1469598103934665603ull;
   RectTransform* rt = rectTransform();
   if (!rt) return h;
+  ChildrenKey key{rt, RectTransform::changeCount(), rt->descendantsVersion(), GameObject::activeChanges()};
+  if (key == childrenKey_) return childrenSignature_;
   Rect r = rt->rect();
   h = Mix(Mix(h, r.width), r.height);
   h = Mix(h, rt->childCount());
   for (Transform* c : rt->children()) {
     h = Mix(h, c->gameObject()->activeSelf() ? 1 : 0);
-    if (auto* cr = dynamic_cast<RectTransform*>(c)) h = Mix(Mix(h, cr->sizeDelta().x), cr->sizeDelta().y);
+    if (auto* cr = AsRectTransform(c)) h = Mix(Mix(h, cr->sizeDelta().x), cr->sizeDelta().y);
   }
+  childrenKey_ = key;
+  childrenSignature_ = h;
   return h;
 }
 

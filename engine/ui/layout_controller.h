@@ -49,6 +49,17 @@ class LayoutController : public Behaviour {
   bool dirty_ = true;
   uint64_t signature_ = 0;
   bool listed_ = false;
+
+ private:
+  // The children's signature and what it was taken at: it holds while no rect, child list or
+  // activity changed (a scrolled list's layout is checked every frame).
+  struct ChildrenKey {
+    const RectTransform* rect = nullptr;
+    uint64_t rects = 0, descendants = 0, active = 0;
+    bool operator==(const ChildrenKey&) const = default;
+  };
+  mutable ChildrenKey childrenKey_;
+  mutable uint64_t childrenSignature_ = 0;
 };
 
 }  // namespace kiln

@@ -2,7 +2,7 @@
 
 namespace kiln {
 
-RectTransform* RectMask2D::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* RectMask2D::rectTransform() const { return AsRectTransform(transform()); }
 
 Rect RectMask2D::clipRect() const {
   RectTransform* rt = rectTransform();

@@ -24,6 +24,8 @@ uint64_t& RectGeneration() {
 }
 }  // namespace
 
+uint64_t RectTransform::changeCount() { return RectGeneration(); }
+
 Rect RectTransform::ParentRect() const {
   if (const RectTransform* p = AsRectTransform(parent())) return p->rect();
   return Rect();

@@ -49,6 +49,10 @@ class RectTransform : public Transform {
 
   // Re-places this rect and everything under it from the kept anchored positions.
   void ForceUpdateRectTransforms();
+  // Counts changes that may change a rect or leave one unplaced anywhere (sizes, anchors,
+  // pivots, parents, positions set from outside): while it stands, every placed rect is where
+  // its anchors say.
+  static uint64_t changeCount();
 
   template <class T>
   static void Fields(FieldTable<T>& t) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "engine/core/live_ref.h"
 #include "engine/core/world.h"
@@ -53,6 +54,43 @@ TEST_F(TransformSetTest, OneChangeEqualsTheThreeSetters) {
     Vector3 childAfter = childOfB->position();
     EXPECT_FALSE(childAfter == childBefore);
     EXPECT_TRUE(SameBits(childAfter, b->TransformPoint({1, 1, 0})));
+  }
+}
+
+// A transform's descendants count moves with every change below it (values, parents, order,
+// destruction) and stays when the transform itself or something above it moves.
+TEST_F(TransformSetTest, DescendantsVersionCountsChangesBelowOnly) {
+  struct Case {
+    const char* what;
+    std::function<void(Transform* top, Transform* mid, Transform* leaf, Transform* other)> change;
+    bool topMoves, midMoves;  // whether top's and mid's counts change
+  };
+  const Case cases[] = {
+      {"leaf moved", [](Transform*, Transform*, Transform* l, Transform*) { l->set_localPosition({1, 2, 0}); }, true, true},
+      {"leaf turned", [](Transform*, Transform*, Transform* l, Transform*) { l->set_localEulerAngles({0, 0, 30}); }, true, true},
+      {"leaf scaled", [](Transform*, Transform*, Transform* l, Transform*) { l->set_localScale({2, 2, 1}); }, true, true},
+      {"leaf set at once", [](Transform*, Transform*, Transform* l, Transform*) { l->SetPositionRotationAndLocalScale({1, 0, 0}, Quaternion::identity(), {1, 1, 1}); }, true, true},
+      {"mid moved", [](Transform*, Transform* m, Transform*, Transform*) { m->set_position({5, 0, 0}); }, true, false},
+      {"top moved", [](Transform* t, Transform*, Transform*, Transform*) { t->set_position({5, 0, 0}); }, false, false},
+      {"leaf taken out", [](Transform*, Transform*, Transform* l, Transform*) { l->SetParent(nullptr); }, true, true},
+      {"other put under mid", [](Transform*, Transform* m, Transform*, Transform* o) { o->SetParent(m); }, true, true},
+      {"leaf put first", [](Transform*, Transform*, Transform* l, Transform*) { l->SetAsFirstSibling(); }, true, true},
+      {"leaf destroyed", [](Transform*, Transform*, Transform* l, Transform*) { World::DestroyImmediate(l->gameObject()); }, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Transform* top = GameObject::Create("top")->transform();
+    Transform* mid = GameObject::Create("mid")->transform();
+    Transform* leaf = GameObject::Create("leaf")->transform();
+    Transform* sibling = GameObject::Create("sibling")->transform();
+    Transform* other = GameObject::Create("other")->transform();
+    mid->SetParent(top);
+    sibling->SetParent(mid);
+    leaf->SetParent(mid);
+    uint64_t topBefore = top->descendantsVersion(), midBefore = mid->descendantsVersion();
+    c.change(top, mid, leaf, other);
+    EXPECT_EQ(top->descendantsVersion() != topBefore, c.topMoves);
+    EXPECT_EQ(mid->descendantsVersion() != midBefore, c.midMoves);
   }
 }
 
