@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/animation_frame.h"
+#include "effects/frame_sum.h"
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
@@ -55,7 +56,8 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
 
   std::vector<ScriptedAnimationSlot>& animationsSlots() { return m_animationsSlots; }
   void set_animationsSlots(std::vector<ScriptedAnimationSlot> slots) { m_animationsSlots = std::move(slots); }
-  const AnimationData& frameData() const { return m_data; }
+  // This frame's composed frame (the sum of the slots' frames).
+  const AnimationData& frameData() const;
 
   // Files the animation under its settings' slot key.
   void SetAnimation(std::shared_ptr<ScriptedAnimation> animation);
@@ -81,7 +83,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   // scale for the caller to apply (alpha and mask are applied here).
   Vellum::AnimationDelta Animate() override;
   std::function<void(float)> FollowFill(Event key) override;
-  // Adds one slot's frame into the composed frame.
+  // Adds one slot's frame into the composed frame (the sum of the current frame).
   void SetDataValues(const AnimationData& frame);
 
   // Scene-editor aid; no effect in play.
@@ -102,7 +104,8 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
 
  private:
   bool awake_ = false;
-  AnimationData m_data;
+  FrameSum m_sum;                 // this frame's sum, spelt out by frameData()
+  mutable AnimationData m_data;  // the last frameData()
   float m_startAlpha = 1;
   kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;  // read every frame
   bool m_hasSpriteRenderer = false;

@@ -140,7 +140,8 @@ void PlayObj::ApplyTransformValues() {
     if (!t) return;
     transformLive_.reset(t);
   }
-  if (hasAnimator()) {
+  // A found animator that still lives is the common case: asked inline, the lookup only when not.
+  if ((m_hasAnimator && animatorLive_.get()) || hasAnimator()) {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
                         m_scale.z + d.scale.z * m_scale.z};
