@@ -8,9 +8,14 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-struct FrameSum {
-  float alpha = 1, rotation = 0, mask = 0;
-  kiln::Vector3 position, scale;
+// Each vector starts a 16-byte block, so that the clearing stores and the reads of a vector's
+// components never straddle two blocks (a read across two stores waits for both to land).
+struct alignas(16) FrameSum {
+  kiln::Vector3 position;
+  float rotation = 0;
+  kiln::Vector3 scale;
+  float alpha = 1;
+  float mask = 0;
   bool alphaSet = false, rotationSet = false, positionSet = false, scaleSet = false, maskSet = false;
 
   void Add(const AnimationData& f) {
