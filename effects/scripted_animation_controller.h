@@ -103,12 +103,13 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   }
 
  private:
+  // What every frame reads, together: the sum, the sprite and its wake alpha.
   bool awake_ = false;
-  FrameSum m_sum;                 // this frame's sum, spelt out by frameData()
-  mutable AnimationData m_data;  // the last frameData()
-  float m_startAlpha = 1;
-  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;  // read every frame
   bool m_hasSpriteRenderer = false;
+  float m_startAlpha = 1;
+  FrameSum m_sum;  // this frame's sum, spelt out by frameData()
+  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
+  mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;
   kiln::Vector3 m_directionGizmoLocation;
