@@ -13,6 +13,7 @@ void ScriptedAnimationController::Awake() {
   m_sum = FrameSum();
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
   m_spriteRenderer.reset(sprite);
+  m_spriteSeen = sprite;
   m_hasSpriteRenderer = sprite != nullptr;
   if (sprite) {
     m_startAlpha = sprite->color.a;
@@ -134,16 +135,15 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
 
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
-  // The slots' animations and their settings lie apart in memory: their loads are asked for
-  // together up front, so that they overlap instead of waiting one behind the other.
-  for (const ScriptedAnimationSlot& slot : m_animationsSlots) {
-    const char* a = reinterpret_cast<const char*>(slot.m_animation.get());
-    __builtin_prefetch(a);
-    __builtin_prefetch(a + 64);
-    __builtin_prefetch(a + 128);
+  // The slots, their animations and settings and the sprite lie apart in memory, behind one
+  // another: the lines noted last frame are asked for together first.
+  m_ahead.Ask();
+  m_ahead.Clear();
+  m_ahead.Note(m_animationsSlots.data());
+  if (m_spriteSeen) {
+    m_ahead.Note(m_spriteSeen);
+    m_ahead.Note(&m_spriteSeen->color);
   }
-  for (const ScriptedAnimationSlot& slot : m_animationsSlots)
-    if (const ScriptedAnimation* a = slot.m_animation.get()) __builtin_prefetch(a->settings().get());
   // Summed in place (a copy of a local sum costs a stall on reading it back).
   FrameSum& sum = m_sum;
   sum = FrameSum();
@@ -153,6 +153,8 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
     const EventKey key = m_animationsSlots[i].m_key;
     ScriptedAnimation* a = m_animationsSlots[i].m_animation.get();
     if (key == EventKey::NONE || !a) continue;
+    m_ahead.Note(a, sizeof(ScriptedAnimation));
+    m_ahead.Note(a->settings().get());
     S state = a->state();
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).

@@ -13,6 +13,7 @@
 
 #include "effects/animation_frame.h"
 #include "effects/frame_sum.h"
+#include "effects/lines_ahead.h"
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
@@ -109,6 +110,8 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   float m_startAlpha = 1;
   FrameSum m_sum;  // this frame's sum, spelt out by frameData()
   kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
+  const kiln::SpriteRenderer* m_spriteSeen = nullptr;  // only to ask for its lines ahead
+  LinesAhead<12> m_ahead;  // what the next frame reads: noted in this one
   mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;
