@@ -13,21 +13,23 @@ namespace Quorvik::ScriptedAnimations {
 
 class AnimationSettings {
  public:
-  // The numbers, flags and vectors first, read every frame, together; the names after them.
+  // What a playing frame reads first, in 28 bytes (the slot stamp, the delay check, the kinds'
+  // strength and vectors); what a playback reads at its start and cycle ends after it; the
+  // names last.
   EventKey slot = EventKey::NONE;
-  float m_speed = 5;
   float m_amount = 50;
-  float m_repeat = 1;
   float m_timeout = 0;
+  kiln::Vector2 m_scale;
+  kiln::Vector2 m_direction;
+  float m_speed = 5;
+  float m_repeat = 1;
   bool m_random_timeout = false;
   bool m_start_timeout = false;
   bool m_invert = false;
   bool m_invertTime = false;
   bool m_bounce = false;
   bool m_repeatInfinity = false;
-  kiln::Vector2 m_scale;
   kiln::Vector2 m_anchor;
-  kiln::Vector2 m_direction;
   bool modified = false;
   std::string m_keyword;
   std::string m_preset;

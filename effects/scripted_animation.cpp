@@ -78,8 +78,7 @@ void ScriptedAnimation::Preheat() {
   Animate(0, true);
 }
 
-float ScriptedAnimation::ApplyTimeoutFilter(float deltaTime) {
-  if (m_settings->timeout() <= 0) return deltaTime;
+float ScriptedAnimation::SpendTimeout(float deltaTime) {
   AnimationFrame& p = m_progress;
   if (deltaTime < p.timeout) {
     p.timeout -= deltaTime;
@@ -97,13 +96,8 @@ void ScriptedAnimation::Animate(float deltaTime, bool force) {
   CheckProgress();
 }
 
-void ScriptedAnimation::CheckProgress() {
+void ScriptedAnimation::EndCycle() {
   AnimationFrame& p = m_progress;
-  bool running = (p.m_completed < p.limit && !p.m_bouncing) || (p.m_bouncing && p.m_completed > 0);
-  if (running) {
-    if (m_debugActive) p.Print();
-    return;
-  }
   if (m_settings->repeat() <= 0) {
     // Endless: every cycle is a whole one.
     p.limit = 1;

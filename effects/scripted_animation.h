@@ -115,8 +115,21 @@ class ScriptedAnimation {
 
  protected:
   // The time of this update that reaches the progress after the pending delay.
-  float ApplyTimeoutFilter(float deltaTime);
-  void CheckProgress();
+  float ApplyTimeoutFilter(float deltaTime) {
+    if (m_settings->timeout() <= 0) return deltaTime;
+    return SpendTimeout(deltaTime);
+  }
+  // A running cycle goes on (most frames); an ended one starts the next or ends the playback.
+  void CheckProgress() {
+    const AnimationFrame& p = m_progress;
+    if ((p.m_completed < p.limit && !p.m_bouncing) || (p.m_bouncing && p.m_completed > 0)) {
+      if (m_debugActive) p.Print();
+      return;
+    }
+    EndCycle();
+  }
+  float SpendTimeout(float deltaTime);
+  void EndCycle();
   void ResetProgress();
   void SetTimeout();
   void NewProgress();
@@ -133,12 +146,19 @@ class ScriptedAnimation {
   kiln::Ref<kiln::Renderer> m_mainRenderer;
 };
 
-// The common part of every kind: its class name and a Copy that makes a new, stopped instance
-// of the same class with a copy of the settings.
+// The common part of every kind: its class name, a Copy that makes a new, stopped instance of
+// the same class with a copy of the settings, and the frame step. The kinds are final, so the
+// step calls the kind's frame directly (no second dispatch per frame; it may be inlined).
 template <class Self>
 class AnimationKind : public ScriptedAnimation {
  public:
   const char* className() const override { return Self::StaticClassName(); }
+  void Animate(float deltaTime, bool force) override {
+    float t = ApplyTimeoutFilter(deltaTime);
+    m_progress.Update(t);
+    static_cast<Self*>(this)->PlayCurrentFrame(t);
+    CheckProgress();
+  }
   std::shared_ptr<ScriptedAnimation> Copy() const override {
     auto copy = std::make_shared<Self>();
     copy->set_settings(std::make_shared<AnimationSettings>(m_settings->Copy()));

@@ -10,9 +10,10 @@
 namespace Quorvik::ScriptedAnimations {
 
 void ScriptedAnimationController::Awake() {
-  m_data.Reset();
+  m_sum = FrameSum();
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
   m_spriteRenderer.reset(sprite);
+  m_spriteSeen = sprite;
   m_hasSpriteRenderer = sprite != nullptr;
   if (sprite) {
     m_startAlpha = sprite->color.a;
@@ -133,44 +134,57 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
 }
 
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
-  m_data.Reset();
-  float dt = kiln::Time::deltaTime();
+  using S = ScriptedAnimation::PlaybackState;
+  // The slots, their animations and settings and the sprite lie apart in memory, behind one
+  // another: the lines noted last frame are asked for together first.
+  m_ahead.Ask();
+  m_ahead.Clear();
+  m_ahead.Note(m_animationsSlots.data());
+  if (m_spriteSeen) {
+    m_ahead.Note(m_spriteSeen);
+    m_ahead.Note(&m_spriteSeen->color);
+  }
+  // Summed in place (a copy of a local sum costs a stall on reading it back).
+  FrameSum& sum = m_sum;
+  sum = FrameSum();
+  const float dt = kiln::Time::deltaTime();
+  // By index: a kind's frame may reach code that adds slots.
   for (size_t i = 0; i < m_animationsSlots.size(); ++i) {
-    ScriptedAnimationSlot& slot = m_animationsSlots[i];
-    ScriptedAnimation* a = slot.animation().get();
-    if (slot.key() == EventKey::NONE || !a) continue;
-    using S = ScriptedAnimation::PlaybackState;
+    const EventKey key = m_animationsSlots[i].m_key;
+    ScriptedAnimation* a = m_animationsSlots[i].m_animation.get();
+    if (key == EventKey::NONE || !a) continue;
+    m_ahead.Note(a, sizeof(ScriptedAnimation));
+    m_ahead.Note(a->settings().get());
     S state = a->state();
-    if (state == S::PLAYING || state == S::PAUSED || (state == S::FINISHED && a->stayActive())) {
-      if (state == S::PLAYING) {
-        a->settings()->slot = slot.key();
-        a->Animate(dt, false);
-      }
-      SetDataValues(a->progress());
+    if (state == S::PLAYING) {
+      // The settings learn the slot they play in (written only when it differs).
+      if (AnimationSettings* s = a->settings().get(); s->slot != key) s->slot = key;
+      a->Animate(dt, false);
+      sum.Add(a->progress());
+    } else if (state == S::PAUSED || (state == S::FINISHED && a->stayActive())) {
+      sum.Add(a->progress());
     } else if (a->inverted()) {
       // An idle animation that runs backwards shows its starting frame.
       a->Preheat();
-      SetDataValues(a->progress());
+      sum.Add(a->progress());
     }
   }
-  if (m_data.PropertyIsAffected(AnimationData::Property::MASK))
-    if (auto* masked = GetComponent<MaskedObject>()) masked->SetRect(m_data.mask());
+  if (sum.maskSet)
+    if (auto* masked = GetComponent<MaskedObject>()) masked->SetRect(sum.mask);
   if (m_hasSpriteRenderer) {
-    if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color.a = m_startAlpha * m_data.alpha();
+    if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color.a = m_startAlpha * sum.alpha;
   } else if (kiln::SkeletonAnimation* sk = skeleton.get()) {
-    if (sk->skeleton()) sk->skeleton()->set_a(m_data.alpha());
+    if (sk->skeleton()) sk->skeleton()->set_a(sum.alpha);
   }
-  return Vellum::AnimationDelta{m_data.position(), m_data.rotation(), m_data.scale()};
+  return Vellum::AnimationDelta{sum.position, sum.rotation, sum.scale};
 }
 
-void ScriptedAnimationController::SetDataValues(const AnimationData& frame) {
-  using P = AnimationData::Property;
-  if (frame.PropertyIsAffected(P::ALPHA)) m_data.set_alpha(m_data.alpha() * frame.alpha());
-  if (frame.PropertyIsAffected(P::ROTATION)) m_data.set_rotation(m_data.rotation() + frame.rotation());
-  if (frame.PropertyIsAffected(P::POSITION)) m_data.set_position(m_data.position() + frame.position());
-  if (frame.PropertyIsAffected(P::SCALE)) m_data.set_scale(m_data.scale() + frame.scale());
-  if (frame.PropertyIsAffected(P::MASK)) m_data.set_mask(m_data.mask() + frame.mask());
+const AnimationData& ScriptedAnimationController::frameData() const {
+  m_sum.WriteTo(m_data);
+  return m_data;
 }
+
+void ScriptedAnimationController::SetDataValues(const AnimationData& frame) { m_sum.Add(frame); }
 
 }  // namespace Quorvik::ScriptedAnimations
 

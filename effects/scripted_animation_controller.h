@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "effects/animation_frame.h"
+#include "effects/frame_sum.h"
+#include "effects/lines_ahead.h"
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
@@ -55,7 +57,8 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
 
   std::vector<ScriptedAnimationSlot>& animationsSlots() { return m_animationsSlots; }
   void set_animationsSlots(std::vector<ScriptedAnimationSlot> slots) { m_animationsSlots = std::move(slots); }
-  const AnimationData& frameData() const { return m_data; }
+  // This frame's composed frame (the sum of the slots' frames).
+  const AnimationData& frameData() const;
 
   // Files the animation under its settings' slot key.
   void SetAnimation(std::shared_ptr<ScriptedAnimation> animation);
@@ -81,7 +84,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   // scale for the caller to apply (alpha and mask are applied here).
   Vellum::AnimationDelta Animate() override;
   std::function<void(float)> FollowFill(Event key) override;
-  // Adds one slot's frame into the composed frame.
+  // Adds one slot's frame into the composed frame (the sum of the current frame).
   void SetDataValues(const AnimationData& frame);
 
   // Scene-editor aid; no effect in play.
@@ -101,11 +104,15 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   }
 
  private:
+  // What every frame reads, together: the sum, the sprite and its wake alpha.
   bool awake_ = false;
-  AnimationData m_data;
-  float m_startAlpha = 1;
-  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;  // read every frame
   bool m_hasSpriteRenderer = false;
+  float m_startAlpha = 1;
+  FrameSum m_sum;  // this frame's sum, spelt out by frameData()
+  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
+  const kiln::SpriteRenderer* m_spriteSeen = nullptr;  // only to ask for its lines ahead
+  LinesAhead<12> m_ahead;  // what the next frame reads: noted in this one
+  mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;
   kiln::Vector3 m_directionGizmoLocation;

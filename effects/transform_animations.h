@@ -8,42 +8,42 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-class Animation__pulsate : public AnimationKind<Animation__pulsate> {
+class Animation__pulsate final : public AnimationKind<Animation__pulsate> {
   QUORVIK_ANIMATION_KIND(Animation__pulsate)
  public:
   Animation__pulsate() { m_speedModifier = 0.133333f; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_bounce : public AnimationKind<Animation_bounce> {
+class Animation_bounce final : public AnimationKind<Animation_bounce> {
   QUORVIK_ANIMATION_KIND(Animation_bounce)
  public:
   Animation_bounce() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_jump : public AnimationKind<Animation_jump> {
+class Animation_jump final : public AnimationKind<Animation_jump> {
   QUORVIK_ANIMATION_KIND(Animation_jump)
  public:
   Animation_jump() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_rotate : public AnimationKind<Animation_rotate> {
+class Animation_rotate final : public AnimationKind<Animation_rotate> {
   QUORVIK_ANIMATION_KIND(Animation_rotate)
  public:
   Animation_rotate() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_scale : public AnimationKind<Animation_scale> {
+class Animation_scale final : public AnimationKind<Animation_scale> {
   QUORVIK_ANIMATION_KIND(Animation_scale)
  public:
   Animation_scale() { m_speedModifier = 0.4f; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_swing : public AnimationKind<Animation_swing> {
+class Animation_swing final : public AnimationKind<Animation_swing> {
   QUORVIK_ANIMATION_KIND(Animation_swing)
  public:
   Animation_swing() { m_speedModifier = 2; }
@@ -51,7 +51,7 @@ class Animation_swing : public AnimationKind<Animation_swing> {
 };
 
 // Orbits the anchor (a point relative to where the object stood) by the swing angle.
-class Animation_swing_around : public AnimationKind<Animation_swing_around> {
+class Animation_swing_around final : public AnimationKind<Animation_swing_around> {
   QUORVIK_ANIMATION_KIND(Animation_swing_around)
  public:
   Animation_swing_around() { m_speedModifier = 2; }
@@ -65,7 +65,7 @@ class Animation_swing_around : public AnimationKind<Animation_swing_around> {
   void SetStartPos();
 };
 
-class Animation_swing_around_axis : public AnimationKind<Animation_swing_around_axis> {
+class Animation_swing_around_axis final : public AnimationKind<Animation_swing_around_axis> {
   QUORVIK_ANIMATION_KIND(Animation_swing_around_axis)
  public:
   Animation_swing_around_axis() { m_speedModifier = 2; }
@@ -79,14 +79,14 @@ class Animation_swing_around_axis : public AnimationKind<Animation_swing_around_
   void SetStartPos();
 };
 
-class Animation_wave : public AnimationKind<Animation_wave> {
+class Animation_wave final : public AnimationKind<Animation_wave> {
   QUORVIK_ANIMATION_KIND(Animation_wave)
  public:
   Animation_wave() { m_speedModifier = 6; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_slideCycle : public AnimationKind<Animation_slideCycle> {
+class Animation_slideCycle final : public AnimationKind<Animation_slideCycle> {
   QUORVIK_ANIMATION_KIND(Animation_slideCycle)
  public:
   Animation_slideCycle() { m_speedModifier = 2; }
@@ -96,7 +96,7 @@ class Animation_slideCycle : public AnimationKind<Animation_slideCycle> {
   float m_lastCompleted = 1;
 };
 
-class Animation_slide_curved : public AnimationKind<Animation_slide_curved> {
+class Animation_slide_curved final : public AnimationKind<Animation_slide_curved> {
   QUORVIK_ANIMATION_KIND(Animation_slide_curved)
  public:
   Animation_slide_curved() { m_speedModifier = 6; }
@@ -104,7 +104,7 @@ class Animation_slide_curved : public AnimationKind<Animation_slide_curved> {
   Matrix3x3 matrix;
 };
 
-class Animation_slide_float : public AnimationKind<Animation_slide_float> {
+class Animation_slide_float final : public AnimationKind<Animation_slide_float> {
   QUORVIK_ANIMATION_KIND(Animation_slide_float)
  public:
   Animation_slide_float() { m_speedModifier = 6; }
@@ -113,7 +113,7 @@ class Animation_slide_float : public AnimationKind<Animation_slide_float> {
   kiln::Vector2 m_bouncePosition;
 };
 
-class Animation_slide_scene : public AnimationKind<Animation_slide_scene> {
+class Animation_slide_scene final : public AnimationKind<Animation_slide_scene> {
   QUORVIK_ANIMATION_KIND(Animation_slide_scene)
  public:
   Animation_slide_scene() { m_speedModifier = 6; }
@@ -121,7 +121,7 @@ class Animation_slide_scene : public AnimationKind<Animation_slide_scene> {
   Matrix3x3 matrix;
 };
 
-class Animation_slide_wavy : public AnimationKind<Animation_slide_wavy> {
+class Animation_slide_wavy final : public AnimationKind<Animation_slide_wavy> {
   QUORVIK_ANIMATION_KIND(Animation_slide_wavy)
  public:
   Animation_slide_wavy() { m_speedModifier = 10; }
@@ -130,7 +130,7 @@ class Animation_slide_wavy : public AnimationKind<Animation_slide_wavy> {
 };
 
 // Roams in hops around the point given by the direction.
-class Animation_random_fly : public AnimationKind<Animation_random_fly> {
+class Animation_random_fly final : public AnimationKind<Animation_random_fly> {
   QUORVIK_ANIMATION_KIND(Animation_random_fly)
  public:
   Animation_random_fly() { m_speedModifier = 1; }

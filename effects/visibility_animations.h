@@ -14,14 +14,14 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-class Animation_blink : public AnimationKind<Animation_blink> {
+class Animation_blink final : public AnimationKind<Animation_blink> {
   QUORVIK_ANIMATION_KIND(Animation_blink)
  public:
   Animation_blink() { m_speedModifier = 0.5f; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_fade : public AnimationKind<Animation_fade> {
+class Animation_fade final : public AnimationKind<Animation_fade> {
   QUORVIK_ANIMATION_KIND(Animation_fade)
  public:
   Animation_fade() { m_speedModifier = 1; }
@@ -30,7 +30,7 @@ class Animation_fade : public AnimationKind<Animation_fade> {
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_fill : public AnimationKind<Animation_fill> {
+class Animation_fill final : public AnimationKind<Animation_fill> {
   QUORVIK_ANIMATION_KIND(Animation_fill)
  public:
   Animation_fill() { m_speedModifier = 6; }
@@ -40,7 +40,7 @@ class Animation_fill : public AnimationKind<Animation_fill> {
 };
 
 // Hides (or, inverted, shows) the object with its children, behaviours and mesh renderer.
-class Animation_hide : public AnimationKind<Animation_hide> {
+class Animation_hide final : public AnimationKind<Animation_hide> {
   QUORVIK_ANIMATION_KIND(Animation_hide)
  public:
   Animation_hide() { m_speedModifier = 100; }
@@ -49,14 +49,14 @@ class Animation_hide : public AnimationKind<Animation_hide> {
   void SetActive(bool active);
 };
 
-class Animation_smoke : public AnimationKind<Animation_smoke> {
+class Animation_smoke final : public AnimationKind<Animation_smoke> {
   QUORVIK_ANIMATION_KIND(Animation_smoke)
  public:
   Animation_smoke() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
 };
 
-class Animation_slide_masked : public AnimationKind<Animation_slide_masked> {
+class Animation_slide_masked final : public AnimationKind<Animation_slide_masked> {
   QUORVIK_ANIMATION_KIND(Animation_slide_masked)
  public:
   Animation_slide_masked() { m_speedModifier = 2; }
@@ -108,7 +108,7 @@ class Animation_change_frame_trophy : public ChangeFrameBase {
   bool loops() const override { return false; }
 };
 
-class Animation_random_frame : public AnimationKind<Animation_random_frame> {
+class Animation_random_frame final : public AnimationKind<Animation_random_frame> {
   QUORVIK_ANIMATION_KIND(Animation_random_frame)
  public:
   static constexpr int START_FRAME = 1;
@@ -120,7 +120,7 @@ class Animation_random_frame : public AnimationKind<Animation_random_frame> {
 };
 
 // Eyes that look toward the pointer, covering speed percent of the way each frame.
-class Animation_interact_eyes : public AnimationKind<Animation_interact_eyes> {
+class Animation_interact_eyes final : public AnimationKind<Animation_interact_eyes> {
   QUORVIK_ANIMATION_KIND(Animation_interact_eyes)
  public:
   Animation_interact_eyes() { m_speedModifier = 0.5f; }
@@ -139,7 +139,7 @@ class Animation_random_eyes : public ScriptedAnimation {
   const char* className() const override { return StaticClassName(); }
 };
 
-class Animation_slide_out_to_top_click : public AnimationKind<Animation_slide_out_to_top_click> {
+class Animation_slide_out_to_top_click final : public AnimationKind<Animation_slide_out_to_top_click> {
   QUORVIK_ANIMATION_KIND(Animation_slide_out_to_top_click)
 };
 

@@ -133,14 +133,24 @@ void PlayObj::Update() {
 void PlayObj::LateUpdate() { UpdatePressSpring(); }
 
 void PlayObj::ApplyTransformValues() {
+  // With an animator, the transform is written only after the animation work, which starts
+  // behind the liveness checks below: the lines of both are asked for first, so that their loads
+  // overlap instead of queueing.
+  if (m_hasAnimator && animatorSlots_) {
+    for (int line = 0; line < 4; ++line) __builtin_prefetch(reinterpret_cast<const char*>(animatorSlots_) + 64 * line);
+    if (const char* seen = reinterpret_cast<const char*>(transformSeen_))
+      for (size_t at = 0; at < sizeof(kiln::Transform); at += 64) __builtin_prefetch(seen + at);
+  }
   kiln::Transform* t = transformLive_.get();
   if (!t) {
     // Not taken yet, or replaced by a transform of another kind.
     t = transform();
     if (!t) return;
     transformLive_.reset(t);
+    transformSeen_ = t;
   }
-  if (hasAnimator()) {
+  // A found animator that still lives is the common case: asked inline, the lookup only when not.
+  if ((m_hasAnimator && animatorLive_.get()) || hasAnimator()) {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
                         m_scale.z + d.scale.z * m_scale.z};

@@ -1,0 +1,124 @@
+// The composed frame of an object's slots: exactly the slot frames summed in slot order, as the
+// controller hands it to the scene object and its transform; settings changed during a playback
+// reach the very next frame; a playing slot stamps its key into its settings.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "effects_fixture.h"
+
+namespace Quorvik::test {
+namespace {
+
+using ScriptedAnimations::AnimationData;
+using P = AnimationData::Property;
+
+class FrameComposition : public EffectsTest {
+ protected:
+  static std::shared_ptr<ScriptedAnimation> Pulse() {
+    return Kind(Settings("_pulsate", 1, 20, 0, false, true, {0.1f, 0.1f}, {0, 0.1f}));
+  }
+  static std::shared_ptr<ScriptedAnimation> Swing() { return Kind(Settings("swing", 1.5f, 20, 0, false, true)); }
+};
+
+TEST_F(FrameComposition, IsTheExactSumOfTheSlotsInOrder) {
+  Built o = Make("o", {{EventKey::IDLE, Pulse()}, {EventKey::START, Swing()}, {EventKey::CLICK, Kind(Settings("fade", 2, 60, 0))}},
+                 {1, 2, 0});
+  Frames(1);  // the object's start plays START and IDLE
+  o.controller->PlayAnimationSlot(EventKey::CLICK);
+  Frames(7);
+
+  float alpha = 1, rotation = 0;
+  kiln::Vector3 position, scale;
+  for (const auto& slot : o.controller->animationsSlots()) {
+    const AnimationData& f = slot.animation()->progress();
+    if (f.PropertyIsAffected(P::ALPHA)) alpha = alpha * f.alpha();
+    if (f.PropertyIsAffected(P::ROTATION)) rotation = rotation + f.rotation();
+    if (f.PropertyIsAffected(P::POSITION)) position = position + f.position();
+    if (f.PropertyIsAffected(P::SCALE)) scale = scale + f.scale();
+  }
+  const AnimationData& d = o.controller->frameData();
+  EXPECT_EQ(d.alpha(), alpha);
+  EXPECT_EQ(d.rotation(), rotation);
+  EXPECT_EQ(d.position(), position);
+  EXPECT_EQ(d.scale(), scale);
+  for (P p : {P::ALPHA, P::ROTATION, P::POSITION, P::SCALE}) EXPECT_TRUE(d.PropertyIsAffected(p)) << int(p);
+  for (P p : {P::FRAME, P::MASK}) EXPECT_FALSE(d.PropertyIsAffected(p)) << int(p);
+  ASSERT_NE(rotation, 0);
+  ASSERT_NE(alpha, 1);
+
+  // The transform gets the logical values with the sum applied, bit for bit.
+  kiln::Transform* t = o.go->transform();
+  kiln::Vector3 logical = o.playObj->position();
+  EXPECT_EQ(t->localPosition(), logical + position);
+  EXPECT_EQ(t->localRotation(), kiln::Quaternion::Normalize(kiln::Quaternion::Euler({0, 0, rotation})));
+  EXPECT_EQ(t->localScale(), (kiln::Vector3{1 + scale.x, 1 + scale.y, 1 + scale.z}));
+  EXPECT_EQ(o.sprite->color.a, alpha);
+
+  // Nothing in effect: the composed frame is the reset one, and the sprite its wake alpha.
+  for (EventKey k : {EventKey::IDLE, EventKey::START, EventKey::CLICK}) o.controller->StopAnimationSlot(k);
+  Frames(1);
+  const AnimationData& none = o.controller->frameData();
+  EXPECT_EQ(none.alpha(), 1);
+  EXPECT_EQ(none.position(), kiln::Vector3());
+  for (P p : {P::ALPHA, P::ROTATION, P::POSITION, P::SCALE, P::FRAME, P::MASK}) EXPECT_FALSE(none.PropertyIsAffected(p));
+  EXPECT_EQ(o.sprite->color.a, 1);
+  EXPECT_EQ(t->localPosition(), logical);
+}
+
+// Two objects play the same animation; one has its settings changed mid-playback, and from the
+// next frame on it shows exactly what an object built with the changed settings shows.
+TEST_F(FrameComposition, SettingsChangedWhilePlayingReachTheNextFrame) {
+  struct Case {
+    const char* name;
+    bool swing;
+    std::function<void(AnimationSettings&)> change;
+  };
+  const Case cases[] = {
+      {"swing amount", true, [](AnimationSettings& s) { s.set_amount(35); }},
+      {"pulse direction", false, [](AnimationSettings& s) { s.set_direction({0.3f, -0.2f}); }},
+      {"pulse scale", false, [](AnimationSettings& s) { s.set_scale({0.25f, 0.05f}); }},
+      {"pulse amount, written directly", false, [](AnimationSettings& s) { s.m_amount = 45; }},
+  };
+  for (const Case& c : cases) {
+    kiln::World::Reset();
+    auto make = [&](const char* name, bool changed) {
+      auto a = c.swing ? Swing() : Pulse();
+      if (changed) c.change(*a->settings());
+      return Make(name, {{EventKey::CLICK, a}});
+    };
+    Built same = make("same", false), later = make("later", false), from = make("from", true);
+    Frames(1);
+    for (Built* b : {&same, &later, &from}) b->controller->PlayAnimationSlot(EventKey::CLICK);
+    Frames(10);
+    c.change(*later.controller->GetAnimationSlot(EventKey::CLICK)->animation()->settings());
+    Frames(1);
+    const AnimationData& l = later.controller->frameData();
+    const AnimationData& f = from.controller->frameData();
+    const AnimationData& s = same.controller->frameData();
+    EXPECT_EQ(l.rotation(), f.rotation()) << c.name;
+    EXPECT_EQ(l.position(), f.position()) << c.name;
+    EXPECT_EQ(l.scale(), f.scale()) << c.name;
+    EXPECT_EQ(later.go->transform()->localRotation(), from.go->transform()->localRotation()) << c.name;
+    EXPECT_TRUE(l.rotation() != s.rotation() || !(l.position() == s.position()) || !(l.scale() == s.scale())) << c.name;
+  }
+}
+
+TEST_F(FrameComposition, PlayingSlotStampsItsKeyWithoutMarkingTheSettings) {
+  Built o = Make("o", {{EventKey::CLICK, Swing()}});
+  o.controller->PlayAnimationSlot(EventKey::CLICK);
+  AnimationSettings& s = *o.controller->GetAnimationSlot(EventKey::CLICK)->animation()->settings();
+  s.slot = EventKey::WRONG;
+  s.modified = false;
+  Frames(1);
+  EXPECT_EQ(s.slot, EventKey::CLICK);
+  EXPECT_FALSE(s.modified);
+  // A stopped slot is left alone.
+  o.controller->StopAnimationSlot(EventKey::CLICK);
+  s.slot = EventKey::WRONG;
+  Frames(1);
+  EXPECT_EQ(s.slot, EventKey::WRONG);
+}
+
+}  // namespace
+}  // namespace Quorvik::test
