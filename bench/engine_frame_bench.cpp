@@ -2,9 +2,12 @@
 // queues, hooks, fixed steps, updates, routines, destruction), against a bare loop of virtual
 // Update calls over the same components, in paired rounds. Both sides must leave every
 // component with the same angle. --sizes=100,1000,10000 sets N.
-// The engine's loop runs in its shared library and the bare loop in this program, beside the
-// components it calls: on the machine this was tuned on, the bare loop alone is 5-25% slower
-// when built into a shared library, so the engine's side carries that much on top of its own.
+// The bare loop runs in this program, beside the components it calls. The engine calls a run of
+// behaviours of one class (as here: every component is a Spinner) through a loop compiled with
+// that class, so also from this program, and calls their Update without the vtable; behaviours
+// between others of other classes go through a mixed-class loop of one of their classes, which
+// makes the same virtual calls as the bare loop. On the machine this was tuned on, the same
+// loop runs 10-25% slower from a shared library when the components it calls are here.
 #include <cmath>
 #include <string>
 #include <vector>

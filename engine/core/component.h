@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/callback_run.h"
 #include "engine/core/object.h"
 #include "engine/data/field_table.h"
 #include "engine/data/json.h"
@@ -49,6 +50,9 @@ class Component : public Object {
   // only those. Classes declared without KILN_COMPONENT get every callback.
   enum : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4, kAllUpdates = 7 };
   virtual unsigned updateCallbacks() const { return kAllUpdates; }
+  // The loops compiled with the behaviour's class for callback `which` (0 FixedUpdate, 1 Update,
+  // 2 LateUpdate); without them the world calls the callback from its own loop.
+  virtual CallbackLoops callbackLoops(int which) const { return {}; }
   // Execution order of the component's class (KILN_EXECUTION_ORDER), inherited from the
   // nearest base class that has one; 0 by default.
   virtual int executionOrder() const { return 0; }
@@ -126,6 +130,67 @@ constexpr unsigned UpdateCallbacksOf() {
   }
 }
 
+// Callback `which`: 0 FixedUpdate, 1 Update, 2 LateUpdate. `Direct` calls T's own callback
+// without the vtable; only for behaviours whose class is exactly T (it is then the callback a
+// virtual call would reach).
+template <class T, int Which, bool Direct>
+void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
+  // The place is kept in registers and handed back when a call throws, so the loop itself
+  // writes no memory of its own.
+  size_t at = cursor.at;
+  Behaviour* b = nullptr;
+  try {
+    for (; at < end; ++at) {
+      if (!(b = slots[at])) continue;
+      if constexpr (Direct) {
+        T* t = static_cast<T*>(b);
+        if constexpr (Which == 0) {
+          t->T::FixedUpdate();
+        } else if constexpr (Which == 1) {
+          t->T::Update();
+        } else {
+          t->T::LateUpdate();
+        }
+      } else if constexpr (Which == 0) {
+        b->FixedUpdate();
+      } else if constexpr (Which == 1) {
+        b->Update();
+      } else {
+        b->LateUpdate();
+      }
+    }
+  } catch (...) {
+    cursor.at = at;
+    cursor.current = b;
+    throw;
+  }
+  cursor.at = at;
+}
+
+template <class T, int Which>
+CallbackLoops CallbackLoopsFor(bool exact) {
+  return {exact ? &RunCallbacksOf<T, Which, true> : nullptr, &RunCallbacksOf<T, Which, false>};
+}
+
+// The callback loops of class T (see CallbackRun) for the callbacks it overrides; `exact` says
+// the behaviour asking is of exactly class T.
+template <class T>
+CallbackLoops CallbackLoopsOf(int which, bool exact) {
+  if constexpr (std::is_base_of_v<Behaviour, T> && !std::is_abstract_v<T>) {
+    constexpr unsigned f = UpdateCallbacksOf<T>();
+    if constexpr ((f & Behaviour::kFixedUpdate) != 0) {
+      if (which == 0) return CallbackLoopsFor<T, 0>(exact);
+    }
+    if constexpr ((f & Behaviour::kUpdate) != 0) {
+      if (which == 1) return CallbackLoopsFor<T, 1>(exact);
+    }
+    if constexpr ((f & Behaviour::kLateUpdate) != 0) {
+      if (which == 2) return CallbackLoopsFor<T, 2>(exact);
+    }
+  }
+  return {};
+}
+
 }  // namespace kiln
 
 // Declares the class-name, field-table and copy hooks of a component class. Put it first in
@@ -144,6 +209,7 @@ constexpr unsigned UpdateCallbacksOf() {
   bool HasField(const std::string& n) const override;                                            \
   int executionOrder() const override;                                                           \
   unsigned updateCallbacks() const override;                                                     \
+  ::kiln::CallbackLoops callbackLoops(int which) const override;                                 \
   std::shared_ptr<::kiln::Component> CreateSame() const override;                                \
                                                                                                   \
  private:
@@ -170,6 +236,10 @@ constexpr unsigned UpdateCallbacksOf() {
     /* a subclass declared without the macro may override anything */                            \
     return typeid(*this) == typeid(__VA_ARGS__) ? ::kiln::UpdateCallbacksOf<__VA_ARGS__>()       \
                                                 : ::kiln::Component::kAllUpdates;                \
+  }                                                                                               \
+  ::kiln::CallbackLoops __VA_ARGS__::callbackLoops(int which) const {                            \
+    /* the direct calls of the same-class loop are right for this class only */                   \
+    return ::kiln::CallbackLoopsOf<__VA_ARGS__>(which, typeid(*this) == typeid(__VA_ARGS__));     \
   }                                                                                               \
   std::shared_ptr<::kiln::Component> __VA_ARGS__::CreateSame() const {                          \
     if constexpr (std::is_abstract_v<__VA_ARGS__>) {                                              \

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/callback_run.h"
 #include "engine/core/component.h"
 
 namespace kiln {
@@ -34,24 +35,31 @@ class UpdateList {
   void Compact();
   void Clear();
 
-  // Calls `call` on every running member in order. When a call throws, `failed(b)` runs inside
-  // the handler (it may rethrow to read the exception) and the loop goes on with the next
-  // member; the handler sits outside the loop so that the loop itself is plain calls.
+  // Calls `call` on every running member in order, or has a loop compiled with the members'
+  // classes call them (CallbackRun): a run of members of one class goes through that class's
+  // loop, a run of mixed classes through the mixed-class loop of one of them. When a call throws,
+  // `failed(b)` runs inside the handler (it may rethrow to read the exception) and the loop goes
+  // on with the next member; the handler sits outside the loops so that they are plain calls.
   template <class F, class E>
   void ForEachLive(F&& call, E&& failed) {
     if (slots_.empty()) return;
     Looping looping(*this);
-    Behaviour* const* at = slots_.data();
-    size_t n = slots_.size();
-    size_t i = 0;
-    while (i < n) {
-      Behaviour* b = nullptr;
-      try {
-        for (; i < n; ++i)
-          if ((b = at[i])) call(b);
-      } catch (...) {
-        ++i;
-        failed(b);
+    if (runsStale_) BuildRuns();
+    Behaviour* const* slots = slots_.data();
+    RunCursor cursor;
+    for (const Run& run : runs_) {
+      while (cursor.at < run.end) {
+        try {
+          if (run.loop) {
+            run.loop(slots, cursor, run.end);
+          } else {
+            for (; cursor.at < run.end; ++cursor.at)
+              if ((cursor.current = slots[cursor.at])) call(cursor.current);
+          }
+        } catch (...) {
+          ++cursor.at;
+          failed(cursor.current);
+        }
       }
     }
   }
@@ -71,14 +79,28 @@ class UpdateList {
 
   static bool Live(const Behaviour* b) { return b->running_ && !b->destroyed(); }
   void EndLoop();
+  // Splits the slots into runs of one class loop (or of none), after the members changed.
+  void BuildRuns();
+  // Adds the member appended at `index` to the runs.
+  void AppendToRuns(size_t index);
+
+  // Consecutive slots up to `end` that `loop` calls (null: called one by one through `call`).
+  struct Run {
+    size_t end;
+    CallbackRun loop;
+    bool mixed = false;  // members of more than one class (or of one without its own loop)
+  };
 
   // What a loop reads first.
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
+  std::vector<Run> runs_;            // covers the slots; made again outside loops only
   int looping_ = 0;
   bool clearAfterLoop_ = false;
+  bool runsStale_ = false;
   int which_;
   std::vector<Behaviour*> joining_;  // added while a loop ran
   std::vector<Behaviour*> members_;  // every member, in execution order
+  std::vector<CallbackLoops> loops_;  // the class loops of each member
 };
 
 }  // namespace kiln

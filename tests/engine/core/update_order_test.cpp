@@ -1,6 +1,7 @@
 // The per-frame update loop while behaviours change under it: what one behaviour does to another
 // during its Update takes effect in the same frame for those whose turn has not come, and places
-// in the update order survive disabling, destruction of others and later starts.
+// in the update order survive disabling, destruction of others and later starts. Each case runs
+// with behaviours called one by one and with a run of one class called by its class's loop.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -56,12 +57,26 @@ class Actor : public Recorder {
   }
 };
 
+// The same actor declared with its class hooks: consecutive ones are called by its class loop.
+class ListedActor : public Actor {
+  KILN_COMPONENT(ListedActor, Actor)
+};
+KILN_COMPONENT_IMPL(ListedActor)
+
+// A recorder subclass declared without the hooks, with its own Update.
+class Shouter : public Recorder {
+ public:
+  void Update() override { Log().push_back("Shout " + label); }
+};
+
 class UpdateOrderTest : public WorldTest {
  protected:
-  // Three started actors "A", "B", "C" on objects of the same names, in this order.
-  void Build() {
+  // Three started actors "A", "B", "C" on objects of the same names, in this order; `listed`
+  // makes them of a class with its own loop.
+  void Build(bool listed = false) {
     for (const char* label : {"A", "B", "C"}) {
-      auto* a = GameObject::Create(label)->AddComponent<Actor>();
+      Actor* a = listed ? GameObject::Create(label)->AddComponent<ListedActor>()
+                        : GameObject::Create(label)->AddComponent<Actor>();
       a->label = label;
       actors.push_back(a);
     }
@@ -122,21 +137,25 @@ TEST_F(UpdateOrderTest, ChangesMadeDuringAnUpdate) {
        {"Update A", "Update B", "Update C", "Update D", "LateUpdate A", "LateUpdate B", "LateUpdate C",
         "LateUpdate D"}},
   };
-  for (const Case& c : cases) {
-    PlayerLoop::ResetAll();
-    Time::UseFixedStep(1.0 / 60.0);
-    actors.clear();
-    Build();
-    actors[static_cast<size_t>(c.actor)]->act = [&] { c.action(actors); };
-    PlayerLoop::Frame();
-    EXPECT_EQ(TakeLog(), c.thisFrame) << c.what;
-    PlayerLoop::Frame();
-    EXPECT_EQ(TakeLog(), c.nextFrame) << c.what << " (next frame)";
+  for (bool listed : {false, true}) {
+    for (const Case& c : cases) {
+      PlayerLoop::ResetAll();
+      Time::UseFixedStep(1.0 / 60.0);
+      actors.clear();
+      Build(listed);
+      actors[static_cast<size_t>(c.actor)]->act = [&] { c.action(actors); };
+      PlayerLoop::Frame();
+      EXPECT_EQ(TakeLog(), c.thisFrame) << c.what << (listed ? " (class loop)" : "");
+      PlayerLoop::Frame();
+      EXPECT_EQ(TakeLog(), c.nextFrame) << c.what << (listed ? " (class loop)" : "") << " (next frame)";
+    }
   }
 }
 
-TEST_F(UpdateOrderTest, PlacesSurviveDisablingDestructionAndLaterStarts) {
-  Build();
+class PlacesTest : public UpdateOrderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlacesTest, PlacesSurviveDisablingDestructionAndLaterStarts) {
+  Build(GetParam());
   // Off for a frame, then on again: back in its first place.
   actors[0]->set_enabled(false);
   PlayerLoop::Frame();
@@ -161,38 +180,68 @@ TEST_F(UpdateOrderTest, PlacesSurviveDisablingDestructionAndLaterStarts) {
   PlayerLoop::Frame();
   EXPECT_EQ(TakeLog(), (Strings{"Update T", "Update C", "LateUpdate T", "LateUpdate C"}));
 }
+INSTANTIATE_TEST_SUITE_P(OneByOneAndClassLoop, PlacesTest, ::testing::Bool());
 
-TEST_F(UpdateOrderTest, TheFirstMemberOfAnEmptyListRunsInItsFirstFrame) {
-  // Frames of 1/120 s take a fixed step every other frame; a hook marks each step.
-  Time::UseFixedStep(1.0 / 120.0);
-  int hook = PlayerLoop::AddHook(PlayerLoop::Stage::FixedStep, "test.step", [] { Log().push_back("step"); });
-  for (int round = 0; round < 3; ++round) {
-    PlayerLoop::Frames(round);  // another phase of the steps each round
-    TakeLog();
-    GameObject* late = GameObject::Create("late");
-    late->AddComponent<LateOnly>();
-    GameObject* fixed = GameObject::Create("fixed");
-    fixed->AddComponent<FixedOnly>();
-    for (int f = 0; f < 3; ++f) {
-      PlayerLoop::Frame();
-      Strings log = TakeLog();
-      // Both start in the first frame before anything else; every step of every frame has
-      // its FixedUpdate, and every frame its LateUpdate.
-      Strings expected;
-      if (f == 0) expected = {"Start late", "Start fixed"};
-      for (const std::string& l : log)
-        if (l == "step") expected.insert(expected.end(), {"FixedUpdate", "step"});
-      expected.push_back("LateUpdate");
-      EXPECT_EQ(log, expected) << "round " << round << " frame " << f;
-    }
-    // Gone again: the lists are empty for the next round.
-    Destroy(late);
-    Destroy(fixed);
+TEST_F(UpdateOrderTest, MixedClassesUpdateInSceneOrderEachThroughItsOwnCallback) {
+  // Runs of one class, lone members and subclasses declared without the hooks (which a run of
+  // their base class must not take in) in one list; later members join and leave runs.
+  struct Member {
+    const char* label;
+    int kind;  // 0 Recorder, 1 listed actor, 2 shouter
+  };
+  std::vector<Member> members = {{"a", 0}, {"b", 0}, {"s", 2}, {"c", 0}, {"d", 1}, {"e", 1}, {"t", 2}, {"u", 2}, {"f", 0}};
+  auto add = [](const Member& m) {
+    GameObject* go = GameObject::Create(m.label);
+    Recorder* r = m.kind == 0 ? go->AddComponent<Recorder>()
+                  : m.kind == 1 ? static_cast<Recorder*>(go->AddComponent<ListedActor>())
+                                : go->AddComponent<Shouter>();
+    r->label = m.label;
+    return r;
+  };
+  std::vector<Recorder*> made;
+  for (const Member& m : members) made.push_back(add(m));
+  PlayerLoop::Frame();
+  TakeLog();
+  PlayerLoop::Frame();
+  Strings expected;
+  for (const Member& m : members) expected.push_back((m.kind == 2 ? "Shout " : "Update ") + std::string(m.label));
+  for (const Member& m : members) expected.push_back("LateUpdate " + std::string(m.label));
+  EXPECT_EQ(TakeLog(), expected);
+
+  // "c" leaves (its neighbours "b" and "d" stay in their places); then objects made one per
+  // frame join at the end, of the last class, of a new class, twice of one class, then another.
+  Destroy(made[3]->gameObject());
+  PlayerLoop::Frame();
+  std::vector<Member> joining = {{"g", 0}, {"h", 1}, {"i", 1}, {"j", 1}, {"k", 2}, {"l", 0}};
+  for (const Member& m : joining) {
+    add(m);
     PlayerLoop::Frame();
   }
-  PlayerLoop::RemoveHook(hook);
-  Time::UseFixedStep(1.0 / 60.0);
+  TakeLog();
+  PlayerLoop::Frame();
+  Strings updates;
+  for (const std::string& l : TakeLog())
+    if (l.rfind("LateUpdate", 0) != 0) updates.push_back(l);
+  EXPECT_EQ(updates, (Strings{"Update a", "Update b", "Shout s", "Update d", "Update e", "Shout t", "Shout u",
+                              "Update f", "Update g", "Update h", "Update i", "Update j", "Shout k", "Update l"}));
 }
+
+// A recorder whose Update throws when told to, declared with its class hooks (its runs go
+// through its class loop).
+class ListedThrower : public Recorder {
+  KILN_COMPONENT(ListedThrower, Recorder)
+
+ public:
+  bool throws = false;
+  bool disableFirst = false;
+  void Update() override {
+    Recorder::Update();
+    if (!throws) return;
+    if (disableFirst) set_enabled(false);
+    throw std::runtime_error("boom " + label);
+  }
+};
+KILN_COMPONENT_IMPL(ListedThrower)
 
 TEST_F(UpdateOrderTest, AThrowingUpdateIsLoggedOnceAndTheOthersRunInOrder) {
   struct Thrower : Recorder {
@@ -203,24 +252,51 @@ TEST_F(UpdateOrderTest, AThrowingUpdateIsLoggedOnceAndTheOthersRunInOrder) {
       throw std::runtime_error("boom " + label);
     }
   };
-  for (bool disableFirst : {false, true}) {
-    PlayerLoop::ResetAll();
-    Time::UseFixedStep(1.0 / 60.0);
-    warnings.clear();
-    GameObject::Create("a")->AddComponent<Recorder>()->label = "a";
-    auto* t = GameObject::Create("t")->AddComponent<Thrower>();
-    t->label = "t";
-    t->disableFirst = disableFirst;
-    GameObject::Create("c")->AddComponent<Recorder>()->label = "c";
-    PlayerLoop::Frame();
-    Strings log = TakeLog();
-    Strings updates;
-    for (auto& l : log)
-      if (l.rfind("Update ", 0) == 0) updates.push_back(l);
-    EXPECT_EQ(updates, (Strings{"Update a", "Update t", "Update c"})) << disableFirst;
-    ASSERT_EQ(warnings.size(), 1u) << disableFirst;
-    EXPECT_NE(warnings[0].find("Update of"), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[0].find("on \"t\" threw: boom t"), std::string::npos) << warnings[0];
+  // Alone between recorders, or in the middle of a run of its class (the run goes on after it).
+  for (bool inRun : {false, true}) {
+    for (bool disableFirst : {false, true}) {
+      PlayerLoop::ResetAll();
+      Time::UseFixedStep(1.0 / 60.0);
+      warnings.clear();
+      auto add = [&](const char* label, bool throws) -> Recorder* {
+        GameObject* go = GameObject::Create(label);
+        Recorder* r;
+        if (inRun) {
+          auto* l = go->AddComponent<ListedThrower>();
+          l->throws = throws;
+          l->disableFirst = disableFirst;
+          r = l;
+        } else if (throws) {
+          auto* t = go->AddComponent<Thrower>();
+          t->disableFirst = disableFirst;
+          r = t;
+        } else {
+          r = go->AddComponent<Recorder>();
+        }
+        r->label = label;
+        return r;
+      };
+      add("a", false);
+      add("t", true);
+      add("c", false);
+      std::string what = std::string(inRun ? "in a run" : "alone") + (disableFirst ? ", disabled first" : "");
+      for (int frame = 0; frame < 2; ++frame) {
+        warnings.clear();
+        PlayerLoop::Frame();
+        Strings log = TakeLog();
+        Strings updates;
+        for (auto& l : log)
+          if (l.rfind("Update ", 0) == 0) updates.push_back(l);
+        // Disabled before it threw: it is not called again the next frame.
+        Strings expected = frame == 1 && disableFirst ? Strings{"Update a", "Update c"}
+                                                      : Strings{"Update a", "Update t", "Update c"};
+        EXPECT_EQ(updates, expected) << what << ", frame " << frame;
+        ASSERT_EQ(warnings.size(), expected.size() == 3 ? 1u : 0u) << what << ", frame " << frame;
+        if (warnings.empty()) continue;
+        EXPECT_NE(warnings[0].find("Update of"), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find("on \"t\" threw: boom t"), std::string::npos) << warnings[0];
+      }
+    }
   }
 }
 

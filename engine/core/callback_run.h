@@ -1,0 +1,31 @@
+// CallbackRun: a loop that calls one per-frame callback (FixedUpdate, Update or LateUpdate) on
+// consecutive members of an update list. Component classes compile their loops with themselves
+// (KILN_COMPONENT_IMPL), so that a loop sits beside the callbacks it calls: one for runs of
+// members of exactly that class, calling the callback directly, and one for runs of mixed
+// classes, calling through each member. The world hands each run of its list to one of them.
+#pragma once
+
+#include <cstddef>
+
+namespace kiln {
+
+class Behaviour;
+
+// Where a run has got to: the slot it calls and the behaviour in it (read when a call throws).
+struct RunCursor {
+  size_t at = 0;
+  Behaviour* current = nullptr;
+};
+
+// Calls the callback on every filled slot in [cursor.at, end), in order; empty slots (the
+// behaviour does not run now) are skipped. Slots are read one at a time, after the previous
+// call, so a behaviour disabled by an earlier one's callback is skipped.
+using CallbackRun = void (*)(Behaviour* const* slots, RunCursor& cursor, size_t end);
+
+// The loops of one class for one callback; null where it has none.
+struct CallbackLoops {
+  CallbackRun sameClass = nullptr;  // every member is exactly of the class
+  CallbackRun anyClass = nullptr;   // members of any class
+};
+
+}  // namespace kiln
