@@ -109,16 +109,22 @@ struct BilinearKernel {
     const V f = hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte);
     return hn::BitCast(d16, hn::Or(f, hn::ShiftLeft<16>(f)));
   }
-  // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
+  // The lanes' filtered texels starting at coordinates (fx, fy); lanes outside `inside` read
+  // texel 0.
   template <class M>
-  HWY_INLINE V Shade(int fx, int fy, V dst, M inside) const {
+  HWY_INLINE V Filter(int fx, int fy, M inside) const {
     const VI vx = hn::Add(hn::Set(di, fx), stepX), vy = hn::Add(hn::Set(di, fy), stepY);
     VI idx = hn::Add(hn::Mul(hn::ShiftRight<16>(vy), stride), hn::ShiftRight<16>(vx));
-    idx = hn::IfThenElseZero(inside, idx);  // lanes past the span read texel 0
+    idx = hn::IfThenElseZero(inside, idx);
     const V16 wx = Weight(vx), wy = Weight(vy);
     const V top = Lerp(hn::GatherIndex(d, t00, idx), hn::GatherIndex(d, t10, idx), wx);
     const V bottom = Lerp(hn::GatherIndex(d, t01, idx), hn::GatherIndex(d, t11, idx), wx);
-    return Finish(Lerp(top, bottom, wy), dst);
+    return Lerp(top, bottom, wy);
+  }
+  // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
+  template <class M>
+  HWY_INLINE V Shade(int fx, int fy, V dst, M inside) const {
+    return Finish(Filter(fx, fy, inside), dst);
   }
   // A row that keeps to one texel row (no vertical step). With `Tables` 1 or 2 each vector of
   // pixels covers under Tables * N texels, which are loaded as they lie and picked per lane (no
@@ -238,6 +244,13 @@ void BlendBilinearSpan(const BilinearSpan& s) {
   }
 }
 
+// Asks for the `count` target pixels from p. Always inlined: the compiler drops a call to a
+// function that only prefetches, having found it has no effect.
+HWY_INLINE void PrefetchRow(const uint32_t* p, int count) {
+  for (int i = 0; i < count; i += 16) hwy::Prefetch(p + i);
+  hwy::Prefetch(p + count - 1);
+}
+
 // Filters texel row `row` across at every pixel's columns into out (whole vectors: the tables
 // are padded).
 template <class D>
@@ -308,13 +321,9 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
-  auto prefetchRow = [&](int r) {
-    for (int i = 0; i < q.columns; i += 16) hwy::Prefetch(q.dst[r] + i);
-    hwy::Prefetch(q.dst[r] + q.columns - 1);
-  };
-  for (int r = 0; r < std::min(kAhead, q.rows); ++r) prefetchRow(r);
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchRow(q.dst[r], q.columns);
   for (int r = 0; r < q.rows; ++r) {
-    if (r + kAhead < q.rows) prefetchRow(r + kAhead);
+    if (r + kAhead < q.rows) PrefetchRow(q.dst[r + kAhead], q.columns);
     const int fy = q.fy[r], iy = fy >> 16;
     const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
     // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
@@ -355,6 +364,48 @@ void BlendQuadRows(QuadRows& q) {
   else BlendRows<false, false>(q, k);
 }
 
+// The interior runs of a rotated quad's rows (see AffineRows).
+void BlendAffineRows(const AffineRows& q) {
+  const hn::ScalableTag<uint32_t> d;
+  BilinearSpan shared{};
+  shared.texels = q.texels;
+  shared.stride = q.stride;
+  shared.dfx = q.dfx;
+  shared.dfy = q.dfy;
+  shared.tintRB = q.tintRB;
+  shared.tintGA = q.tintGA;
+  const BilinearKernel<decltype(d)> k(shared);
+  const int N = static_cast<int>(hn::Lanes(d));
+  const auto clear = hn::Set(d, 0x01000000u);
+  const auto all = hn::FirstN(k.di, static_cast<size_t>(N));
+  // Target rows lie a frame row apart, which the hardware does not foresee: each is asked for
+  // a few rows ahead of its drawing.
+  constexpr int kAhead = 6;
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchRow(q.dst[r], q.count[r]);
+  for (int r = 0; r < q.rows; ++r) {
+    if (r + kAhead < q.rows) PrefetchRow(q.dst[r + kAhead], q.count[r + kAhead]);
+    uint32_t* out = q.dst[r];
+    const int count = q.count[r];
+    int fx = q.fx[r], fy = q.fy[r], i = 0;
+    for (; i + N <= count; i += N) {
+      const auto t = k.Filter(fx, fy, all);
+      fx += N * q.dfx;
+      fy += N * q.dfy;
+      // Fully transparent texels leave the target as it is, whatever the tint.
+      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+      hn::StoreU(k.Finish(t, hn::LoadU(d, out + i)), d, out + i);
+    }
+    if (i < count) {
+      const size_t rest = static_cast<size_t>(count - i);
+      const auto inside = hn::FirstN(k.di, rest);
+      const auto t = k.Filter(fx, fy, inside);
+      if (hn::AllTrue(d, hn::Or(hn::Lt(t, clear), hn::Not(hn::RebindMask(d, inside))))) continue;
+      RowTail<decltype(d)> tail(d, out + i, rest);
+      tail.Store(d, k.Finish(t, tail.Load(d)));
+    }
+  }
+}
+
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -369,6 +420,7 @@ namespace kiln {
 
 HWY_EXPORT(BlendBilinearSpan);
 HWY_EXPORT(BlendQuadRows);
+HWY_EXPORT(BlendAffineRows);
 HWY_EXPORT(KernelTargetName);
 
 namespace {
@@ -378,6 +430,7 @@ struct Chosen {
   int64_t forced = 0;  // the one target the vector paths use (tests), or 0
   std::atomic<BilinearSpanFn> fn{nullptr};
   std::atomic<QuadRowsFn> rowsFn{nullptr};
+  std::atomic<AffineRowsFn> affineFn{nullptr};
   std::atomic<bool> resolved{false};
   const char* name = "scalar";
 };
@@ -391,6 +444,7 @@ void Resolve(Chosen& c) {
   if (c.path == SpanPath::Scalar) {
     c.fn = nullptr;
     c.rowsFn = nullptr;
+    c.affineFn = nullptr;
     c.name = "scalar";
   } else {
     const int64_t only = c.forced ? c.forced : c.path == SpanPath::Portable ? HWY_EMU128 : 0;
@@ -399,6 +453,7 @@ void Resolve(Chosen& c) {
     size_t index = hwy::GetChosenTarget().GetIndex();
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
     c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
+    c.affineFn = HWY_DISPATCH_TABLE(BlendAffineRows)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
     if (only) {
       hwy::SetSupportedTargetsForTest(0);
@@ -454,6 +509,15 @@ QuadRowsFn quadRowsFn() {
     if (!c.resolved) Resolve(c);
   }
   return c.rowsFn.load(std::memory_order_relaxed);
+}
+
+AffineRowsFn affineRowsFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.affineFn.load(std::memory_order_relaxed);
 }
 
 }  // namespace kiln
