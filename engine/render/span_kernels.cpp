@@ -300,6 +300,12 @@ HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, in
 // not hold `keep`.
 template <class D>
 HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, int row, int keep) {
+  if (q.directColumn >= 0) {
+    // The row is read in whole vectors: they must stay inside the texture.
+    const int64_t from = static_cast<int64_t>(row) * q.stride + q.directColumn;
+    const int N = static_cast<int>(hn::Lanes(k.d));
+    if (from + (q.columns + N - 1) / N * N <= q.texelCount) return q.texels + from;
+  }
   for (int slot = 0; slot < 2; ++slot)
     if (q.filteredRow[slot] == row) return q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
   const int slot = q.filteredRow[0] == keep ? 1 : 0;
@@ -309,48 +315,72 @@ HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, 
   return out;
 }
 
-// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
-template <bool WhiteRGB, bool OpaqueTint, class D>
-static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
+// Asks for target row r of the quad and, where its texel row serves as its filtered row as
+// it lies, for that texel row (another texture's rows, a stride apart).
+HWY_INLINE void PrefetchQuadRow(const QuadRows& q, int r) {
+  PrefetchRow(q.dst[r], q.columns);
+  if (q.directColumn >= 0) {
+    const int row = std::clamp(q.fy[r] >> 16, q.texY0, q.texY1 - 1);
+    PrefetchRow(q.texels + static_cast<ptrdiff_t>(row) * q.stride + q.directColumn, q.columns);
+  }
+}
+
+// One target row from the filtered rows lo and hi mixed by w. `Mix` false: the weight is 0,
+// which leaves lo as it is (no mixing).
+template <bool WhiteRGB, bool OpaqueTint, bool Mix, class D>
+HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const uint32_t* hi, hn::Vec<hn::Repartition<uint16_t, D>> w,
+                         uint32_t* out, int columns) {
   const D d;
   const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
+  auto texels = [&](int i) {
+    if constexpr (Mix) return kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
+    else return hn::LoadU(d, lo + i);
+  };
+  int i = 0;
+  for (; i + N <= columns; i += N) {
+    const auto t = texels(i);
+    // Fully transparent texels leave the target as it is, whatever the tint.
+    if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+    // Opaque texels under a white tint replace it.
+    if constexpr (WhiteRGB && OpaqueTint) {
+      if (hn::AllTrue(d, hn::Gt(t, solid))) {
+        hn::StoreU(t, d, out + i);
+        continue;
+      }
+    }
+    hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
+  }
+  if (i < columns) {
+    // The filtered rows are whole vectors long; the target row is not.
+    RowTail<D> tail(d, out + i, static_cast<size_t>(columns - i));
+    tail.Store(d, kr.template Finish<WhiteRGB>(texels(i), tail.Load(d)));
+  }
+}
+
+// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
+template <bool WhiteRGB, bool OpaqueTint, class D>
+static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   // A second kernel whose address is never taken, so that the target stores below cannot
   // alias its constants and they stay in registers.
   const BilinearKernel<D> kr(q.tintRB, q.tintGA);
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
-  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchRow(q.dst[r], q.columns);
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchQuadRow(q, r);
   for (int r = 0; r < q.rows; ++r) {
-    if (r + kAhead < q.rows) PrefetchRow(q.dst[r + kAhead], q.columns);
+    if (r + kAhead < q.rows) PrefetchQuadRow(q, r + kAhead);
     const int fy = q.fy[r], iy = fy >> 16;
     const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
     // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
     const int below = std::clamp(iy, q.texY0, q.texY1 - 1), above = std::clamp(iy + 1, q.texY0, q.texY1 - 1);
     const uint32_t* lo = FilteredRow(q, k, below, above);
-    const uint32_t* hi = wy == 0 ? lo : FilteredRow(q, k, above, below);
     const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
-    uint32_t* out = q.dst[r];
-    int i = 0;
-    for (; i + N <= q.columns; i += N) {
-      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      // Fully transparent texels leave the target as it is, whatever the tint.
-      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
-      // Opaque texels under a white tint replace it.
-      if constexpr (WhiteRGB && OpaqueTint) {
-        if (hn::AllTrue(d, hn::Gt(t, solid))) {
-          hn::StoreU(t, d, out + i);
-          continue;
-        }
-      }
-      hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
-    }
-    if (i < q.columns) {
-      // The filtered rows are whole vectors long; the target row is not.
-      RowTail<D> tail(d, out + i, static_cast<size_t>(q.columns - i));
-      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
+    if (wy == 0) {
+      BlendRow<WhiteRGB, OpaqueTint, false>(kr, lo, lo, w, q.dst[r], q.columns);
+    } else {
+      const uint32_t* hi = FilteredRow(q, k, above, below);
+      BlendRow<WhiteRGB, OpaqueTint, true>(kr, lo, hi, w, q.dst[r], q.columns);
     }
   }
 }
@@ -406,6 +436,31 @@ void BlendAffineRows(const AffineRows& q) {
   }
 }
 
+// Source over with no tint: the kernel's blend under an opaque white tint, which is
+// pixel::BlendOver's, lane for lane.
+void BlendPixelsOver(const uint32_t* src, uint32_t* dst, int count) {
+  const hn::ScalableTag<uint32_t> d;
+  const BilinearKernel<decltype(d)> k(0x01000100u, 0x01000100u);
+  const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
+  const int N = static_cast<int>(hn::Lanes(d));
+  int i = 0;
+  for (; i + N <= count; i += N) {
+    const auto t = hn::LoadU(d, src + i);
+    if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+    if (hn::AllTrue(d, hn::Gt(t, solid))) {
+      hn::StoreU(t, d, dst + i);
+      continue;
+    }
+    hn::StoreU(k.template Finish<true>(t, hn::LoadU(d, dst + i)), d, dst + i);
+  }
+  if (i < count) {
+    const size_t rest = static_cast<size_t>(count - i);
+    // The source's tail is read through the same guard as the target's.
+    RowTail<decltype(d)> from(d, const_cast<uint32_t*>(src + i), rest), to(d, dst + i, rest);
+    to.Store(d, k.template Finish<true>(from.Load(d), to.Load(d)));
+  }
+}
+
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -421,6 +476,7 @@ namespace kiln {
 HWY_EXPORT(BlendBilinearSpan);
 HWY_EXPORT(BlendQuadRows);
 HWY_EXPORT(BlendAffineRows);
+HWY_EXPORT(BlendPixelsOver);
 HWY_EXPORT(KernelTargetName);
 
 namespace {
@@ -431,6 +487,7 @@ struct Chosen {
   std::atomic<BilinearSpanFn> fn{nullptr};
   std::atomic<QuadRowsFn> rowsFn{nullptr};
   std::atomic<AffineRowsFn> affineFn{nullptr};
+  std::atomic<PixelsOverFn> overFn{nullptr};
   std::atomic<bool> resolved{false};
   const char* name = "scalar";
 };
@@ -445,6 +502,7 @@ void Resolve(Chosen& c) {
     c.fn = nullptr;
     c.rowsFn = nullptr;
     c.affineFn = nullptr;
+    c.overFn = nullptr;
     c.name = "scalar";
   } else {
     const int64_t only = c.forced ? c.forced : c.path == SpanPath::Portable ? HWY_EMU128 : 0;
@@ -454,6 +512,7 @@ void Resolve(Chosen& c) {
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
     c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
     c.affineFn = HWY_DISPATCH_TABLE(BlendAffineRows)[index];
+    c.overFn = HWY_DISPATCH_TABLE(BlendPixelsOver)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
     if (only) {
       hwy::SetSupportedTargetsForTest(0);
@@ -518,6 +577,15 @@ AffineRowsFn affineRowsFn() {
     if (!c.resolved) Resolve(c);
   }
   return c.affineFn.load(std::memory_order_relaxed);
+}
+
+PixelsOverFn pixelsOverFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.overFn.load(std::memory_order_relaxed);
 }
 
 }  // namespace kiln

@@ -59,6 +59,10 @@ struct QuadRows {
   const int32_t* right;
   const uint32_t* weight;
   uint32_t tintRB, tintGA;  // as in BilinearSpan
+  // When every pixel samples the next texel with no weight to the right (one texel a pixel,
+  // point sampled or on texel centres): the column of the first, whose texel rows then serve
+  // as filtered rows as they lie; else -1.
+  int directColumn = -1;
   // Two rows of filtered texels, `filteredStride` (a multiple of kQuadPad) apart, and the texel
   // rows they hold (-1: none); kept from call to call of one quad.
   uint32_t* filtered;
@@ -95,5 +99,11 @@ struct AffineRows {
 using AffineRowsFn = void (*)(const AffineRows&);
 // The loop for the current path; null on the scalar path.
 [[gnu::visibility("hidden")]] AffineRowsFn affineRowsFn();
+
+// Straight-alpha source over of `count` pixels of src onto dst, as pixel::BlendOver does one
+// (clear pixels leave dst, opaque ones replace it). Null on the scalar path. Exported: the
+// label drawing calls it once per row.
+using PixelsOverFn = void (*)(const uint32_t* src, uint32_t* dst, int count);
+PixelsOverFn pixelsOverFn();
 
 }  // namespace kiln
