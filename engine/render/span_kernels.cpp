@@ -333,13 +333,9 @@ HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const 
   const D d;
   const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
-  auto texels = [&](int i) {
-    if constexpr (Mix) return kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-    else return hn::LoadU(d, lo + i);
-  };
   int i = 0;
   for (; i + N <= columns; i += N) {
-    const auto t = texels(i);
+    const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
     // Fully transparent texels leave the target as it is, whatever the tint.
     if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
     // Opaque texels under a white tint replace it.
@@ -354,7 +350,8 @@ HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const 
   if (i < columns) {
     // The filtered rows are whole vectors long; the target row is not.
     RowTail<D> tail(d, out + i, static_cast<size_t>(columns - i));
-    tail.Store(d, kr.template Finish<WhiteRGB>(texels(i), tail.Load(d)));
+    const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
+    tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
   }
 }
 
