@@ -244,7 +244,7 @@ void BlendBilinearSpan(const BilinearSpan& s) {
   }
 }
 
-// Asks for the `count` target pixels from p. Always inlined: the compiler drops a call to a
+// Asks for the `count` pixels from p. Always inlined: the compiler drops a call to a
 // function that only prefetches, having found it has no effect.
 HWY_INLINE void PrefetchRow(const uint32_t* p, int count) {
   for (int i = 0; i < count; i += 16) hwy::Prefetch(p + i);
@@ -296,8 +296,8 @@ HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, in
   }
 }
 
-// The filtered texel row `row`, from the two held ones or worked out into the one that does
-// not hold `keep`.
+// The filtered texel row `row`: the texel row itself where it serves as it lies, else from the
+// two held ones or worked out into the one that does not hold `keep`.
 template <class D>
 HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, int row, int keep) {
   if (q.directColumn >= 0) {
