@@ -1,5 +1,6 @@
 #include "testertools/performance_monitor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -90,6 +91,11 @@ kiln::Image* PerformanceMonitor::CreateImageAndTexture(kiln::Transform* parent, 
   for (int y = 0; y < texture->height(); ++y)
     for (int x = 0; x < texture->width(); ++x) texture->SetPixel32(x, y, bg);
   texture->Apply();
+  // Every column holds the background alone.
+  ColumnTops& tops = &texture == &texture1 ? tops1_ : tops2_;
+  tops.texture = texture.get();
+  tops.background = bg;
+  tops.top.assign(static_cast<size_t>(texture->width()), -1);
   auto* image = go->AddComponent<kiln::Image>();
   image->raycastTarget = false;
   image->sprite = kiln::Sprite::Create(texture, kiln::Rect(0, 0, static_cast<float>(maxMsCount), 2.0f * maxMsCount));
@@ -129,7 +135,24 @@ void PerformanceMonitor::LogUpdate() {
   const int h = t->height();
   const int bar = static_cast<int>(kiln::Time::unscaledDeltaTime() * h / maxDeltaTime);
   const kiln::Color32 bg = kiln::Color32::From(backgroundColor), green{0, 255, 0, 255};
-  for (int y = 0; y < h; ++y) t->SetPixel32(msCount, y, y <= bar ? green : bg);
+  // The column holds green rows [0, top] over the background; only the rows between its old
+  // and its new top are written (the column is 600 rows a frame apart in memory otherwise).
+  const int top = std::clamp(bar, -1, h - 1);
+  ColumnTops& tops = t == texture1.get() ? tops1_ : tops2_;
+  if (tops.texture != t || !(tops.background == bg) || static_cast<int>(tops.top.size()) != t->width()) {
+    tops.texture = t;
+    tops.background = bg;
+    tops.top.assign(static_cast<size_t>(t->width()), kUnknownTop);
+  }
+  int* old = msCount >= 0 && msCount < t->width() ? &tops.top[static_cast<size_t>(msCount)] : nullptr;
+  if (!old || *old == kUnknownTop) {
+    for (int y = 0; y < h; ++y) t->SetPixel32(msCount, y, y <= bar ? green : bg);
+  } else {
+    kiln::Color32* column = t->pixels() + msCount;
+    for (int y = std::min(*old, top) + 1; y <= std::max(*old, top); ++y)
+      column[static_cast<size_t>(y) * t->width()] = y <= top ? green : bg;
+  }
+  if (old) *old = top;
   ++msCount;
   t->Apply();
   if (msCount >= maxMsCount) {

@@ -7,6 +7,7 @@
 // that scroll one pixel per frame through a clip mask. A tap on the top-left corner shows or
 // hides the strip.
 #include <memory>
+#include <vector>
 
 #include "engine/core/ref.h"
 #include "engine/render/texture2d.h"
@@ -55,6 +56,15 @@ class PerformanceMonitor : public kiln::MonoBehaviour {
   // Whether the first touch (or the mouse) went down in the top-left corner this frame.
   static bool TappedCorner();
 
+  // The top green row of each column of a strip texture as last written (-1: none), so that a
+  // frame rewrites only the rows that change; kUnknownTop until a column is written whole.
+  static constexpr int kUnknownTop = -2;
+  struct ColumnTops {
+    const kiln::Texture2D* texture = nullptr;
+    kiln::Color32 background{};
+    std::vector<int> top;
+  };
+  ColumnTops tops1_, tops2_;
   int label_pass_ = -1;
   static inline bool overlay_built_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "engine/render/pixel_ops.h"
 #include "engine/render/render_system.h"
+#include "engine/render/span_kernels.h"
 #include "engine/render/texture2d.h"
 
 namespace kiln {
@@ -95,6 +96,8 @@ void DrawLabel(Texture& screen, const QueuedLabel& label, BakedLabel& cache) {
   int box_x = static_cast<int>(std::floor(label.position.x));
   int box_y = screen.height() - static_cast<int>(std::floor(label.position.y + label.position.height));
   int ox = box_x + static_cast<int>(cache.content.x), oy = box_y + static_cast<int>(cache.content.y);
+  // The rows go through the vector blend where there is one (the same pixels).
+  const PixelsOverFn over = pixelsOverFn();
   // The columns on the screen are the same for every row: cut once.
   const int i0 = std::max(0, -ox), i1 = std::min(baked.width(), screen.width() - ox);
   for (int j = 0; j < baked.height(); ++j) {
@@ -103,7 +106,13 @@ void DrawLabel(Texture& screen, const QueuedLabel& label, BakedLabel& cache) {
     const Color32* src = baked.pixels() + static_cast<size_t>(j) * baked.width();
     Color32* dst = screen.pixels() + static_cast<size_t>(y) * screen.width();
     const auto [first, last] = cache.rows[static_cast<size_t>(j)];
-    for (int i = std::max(i0, first), e = std::min(i1, last); i < e; ++i)
+    const int b = std::max(i0, first), e = std::min(i1, last);
+    if (b >= e) continue;
+    if (over) {
+      over(reinterpret_cast<const uint32_t*>(src + b), reinterpret_cast<uint32_t*>(dst + ox + b), e - b);
+      continue;
+    }
+    for (int i = b; i < e; ++i)
       if (src[i].a != 0) pixel::BlendOver(dst[ox + i], src[i]);
   }
 }

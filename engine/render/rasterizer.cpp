@@ -166,6 +166,20 @@ void Rasterizer::DrawQuad(const DrawParams& p, Vector2 origin, Vector2 ex, Vecto
       return;
     }
   }
+  // Other quads of the default shader with bilinear sampling: the rows' inside runs in batches.
+  if (p.maskInteraction == SpriteMaskInteraction::None && shader->routine() == SpritesDefaultSpan) {
+    if (AffineRowsFn loop = RotatedQuad::LoopFor(quad)) {
+      rotated_.Begin(loop, quad);
+      ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
+                     [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
+                       rotated_.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
+                                    static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
+                                    static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
+                     });
+      rotated_.End();
+      return;
+    }
+  }
   ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
                  [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
                    ShaderSpan span = quad;

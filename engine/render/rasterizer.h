@@ -12,6 +12,7 @@
 #include "engine/core/math.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
+#include "engine/render/rotated_quad.h"
 #include "engine/render/unrotated_quad.h"
 
 namespace kiln {
@@ -74,6 +75,7 @@ class Rasterizer {
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
   const uint8_t* mask_ = nullptr;
   UnrotatedQuad unrotated_;  // tables of the unrotated quad being drawn, kept for the next
+  RotatedQuad rotated_;      // the batch of rows of the rotated quad being drawn
 };
 
 }  // namespace kiln

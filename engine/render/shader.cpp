@@ -160,30 +160,40 @@ bool RunClampedRowSpan(const ShaderSpan& s, BilinearSpanFn vector) {
 
 template <bool Bilinear, bool VaryColor>
 void RunSpan(const ShaderSpan& s) {
+  if constexpr (Bilinear && !VaryColor) {
+    if (BilinearSpanFn vector = bilinearSpanFn()) {
+      BilinearSpan inside;
+      if (span_setup::DrawClampedParts(s, vector, inside)) vector(inside);
+      return;
+    }
+  }
   int first, last;
   InteriorRange(s, Bilinear, first, last);
   if (first > last) {
-    if constexpr (Bilinear && !VaryColor) {
-      if (BilinearSpanFn vector = bilinearSpanFn())
-        if (RunClampedRowSpan(s, vector)) return;
-    }
     DefaultLoop<Bilinear, VaryColor, false>(s);
     return;
   }
   if (first > 0) DefaultLoop<Bilinear, VaryColor, false>(SubSpan(s, 0, first));
-  ShaderSpan mid = SubSpan(s, first, last - first + 1);
-  if constexpr (Bilinear && !VaryColor) {
-    if (BilinearSpanFn vector = bilinearSpanFn()) {
-      vector(VectorSpan(mid));
-    } else {
-      DefaultLoop<Bilinear, VaryColor, true>(mid);
-    }
-  } else {
-    DefaultLoop<Bilinear, VaryColor, true>(mid);
-  }
+  DefaultLoop<Bilinear, VaryColor, true>(SubSpan(s, first, last - first + 1));
   if (last + 1 < s.count) DefaultLoop<Bilinear, VaryColor, false>(SubSpan(s, last + 1, s.count - last - 1));
 }
 
+}  // namespace
+
+bool span_setup::DrawClampedParts(const ShaderSpan& s, BilinearSpanFn vector, BilinearSpan& inside) {
+  int first, last;
+  InteriorRange(s, true, first, last);
+  if (first > last) {
+    if (!RunClampedRowSpan(s, vector)) DefaultLoop<true, false, false>(s);
+    return false;
+  }
+  if (first > 0) DefaultLoop<true, false, false>(SubSpan(s, 0, first));
+  if (last + 1 < s.count) DefaultLoop<true, false, false>(SubSpan(s, last + 1, s.count - last - 1));
+  inside = VectorSpan(SubSpan(s, first, last - first + 1));
+  return true;
+}
+
+namespace {
 // Textures that repeat or mirror go through the general sampler, one pixel at a time.
 void WrappedLoop(const ShaderSpan& s) {
   Color c = s.color;

@@ -109,16 +109,22 @@ struct BilinearKernel {
     const V f = hn::And(hn::ShiftRight<8>(hn::BitCast(d, v)), lowByte);
     return hn::BitCast(d16, hn::Or(f, hn::ShiftLeft<16>(f)));
   }
-  // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
+  // The lanes' filtered texels starting at coordinates (fx, fy); lanes outside `inside` read
+  // texel 0.
   template <class M>
-  HWY_INLINE V Shade(int fx, int fy, V dst, M inside) const {
+  HWY_INLINE V Filter(int fx, int fy, M inside) const {
     const VI vx = hn::Add(hn::Set(di, fx), stepX), vy = hn::Add(hn::Set(di, fy), stepY);
     VI idx = hn::Add(hn::Mul(hn::ShiftRight<16>(vy), stride), hn::ShiftRight<16>(vx));
-    idx = hn::IfThenElseZero(inside, idx);  // lanes past the span read texel 0
+    idx = hn::IfThenElseZero(inside, idx);
     const V16 wx = Weight(vx), wy = Weight(vy);
     const V top = Lerp(hn::GatherIndex(d, t00, idx), hn::GatherIndex(d, t10, idx), wx);
     const V bottom = Lerp(hn::GatherIndex(d, t01, idx), hn::GatherIndex(d, t11, idx), wx);
-    return Finish(Lerp(top, bottom, wy), dst);
+    return Lerp(top, bottom, wy);
+  }
+  // The lanes' pixels starting at coordinates (fx, fy): fetch, filter, tint, blend over dst.
+  template <class M>
+  HWY_INLINE V Shade(int fx, int fy, V dst, M inside) const {
+    return Finish(Filter(fx, fy, inside), dst);
   }
   // A row that keeps to one texel row (no vertical step). With `Tables` 1 or 2 each vector of
   // pixels covers under Tables * N texels, which are loaded as they lie and picked per lane (no
@@ -238,6 +244,13 @@ void BlendBilinearSpan(const BilinearSpan& s) {
   }
 }
 
+// Asks for the `count` pixels from p. Always inlined: the compiler drops a call to a
+// function that only prefetches, having found it has no effect.
+HWY_INLINE void PrefetchRow(const uint32_t* p, int count) {
+  for (int i = 0; i < count; i += 16) hwy::Prefetch(p + i);
+  hwy::Prefetch(p + count - 1);
+}
+
 // Filters texel row `row` across at every pixel's columns into out (whole vectors: the tables
 // are padded).
 template <class D>
@@ -283,10 +296,16 @@ HWY_INLINE void FilterTexelRow(const QuadRows& q, const BilinearKernel<D>& k, in
   }
 }
 
-// The filtered texel row `row`, from the two held ones or worked out into the one that does
-// not hold `keep`.
+// The filtered texel row `row`: the texel row itself where it serves as it lies, else from the
+// two held ones or worked out into the one that does not hold `keep`.
 template <class D>
 HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, int row, int keep) {
+  if (q.directColumn >= 0) {
+    // The row is read in whole vectors: they must stay inside the texture.
+    const int64_t from = static_cast<int64_t>(row) * q.stride + q.directColumn;
+    const int N = static_cast<int>(hn::Lanes(k.d));
+    if (from + (q.columns + N - 1) / N * N <= q.texelCount) return q.texels + from;
+  }
   for (int slot = 0; slot < 2; ++slot)
     if (q.filteredRow[slot] == row) return q.filtered + static_cast<ptrdiff_t>(slot) * q.filteredStride;
   const int slot = q.filteredRow[0] == keep ? 1 : 0;
@@ -296,52 +315,69 @@ HWY_INLINE const uint32_t* FilteredRow(QuadRows& q, const BilinearKernel<D>& k, 
   return out;
 }
 
-// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
-template <bool WhiteRGB, bool OpaqueTint, class D>
-static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
+// Asks for target row r of the quad and, where its texel row serves as its filtered row as
+// it lies, for that texel row (another texture's rows, a stride apart).
+HWY_INLINE void PrefetchQuadRow(const QuadRows& q, int r) {
+  PrefetchRow(q.dst[r], q.columns);
+  if (q.directColumn >= 0) {
+    const int row = std::clamp(q.fy[r] >> 16, q.texY0, q.texY1 - 1);
+    PrefetchRow(q.texels + static_cast<ptrdiff_t>(row) * q.stride + q.directColumn, q.columns);
+  }
+}
+
+// One target row from the filtered rows lo and hi mixed by w. `Mix` false: the weight is 0,
+// which leaves lo as it is (no mixing).
+template <bool WhiteRGB, bool OpaqueTint, bool Mix, class D>
+HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const uint32_t* hi, hn::Vec<hn::Repartition<uint16_t, D>> w,
+                         uint32_t* out, int columns) {
   const D d;
   const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
+  int i = 0;
+  for (; i + N <= columns; i += N) {
+    const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
+    // Fully transparent texels leave the target as it is, whatever the tint.
+    if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+    // Opaque texels under a white tint replace it.
+    if constexpr (WhiteRGB && OpaqueTint) {
+      if (hn::AllTrue(d, hn::Gt(t, solid))) {
+        hn::StoreU(t, d, out + i);
+        continue;
+      }
+    }
+    hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
+  }
+  if (i < columns) {
+    // The filtered rows are whole vectors long; the target row is not.
+    RowTail<D> tail(d, out + i, static_cast<size_t>(columns - i));
+    const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
+    tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
+  }
+}
+
+// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
+template <bool WhiteRGB, bool OpaqueTint, class D>
+static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   // A second kernel whose address is never taken, so that the target stores below cannot
   // alias its constants and they stay in registers.
   const BilinearKernel<D> kr(q.tintRB, q.tintGA);
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
-  auto prefetchRow = [&](int r) {
-    for (int i = 0; i < q.columns; i += 16) hwy::Prefetch(q.dst[r] + i);
-    hwy::Prefetch(q.dst[r] + q.columns - 1);
-  };
-  for (int r = 0; r < std::min(kAhead, q.rows); ++r) prefetchRow(r);
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchQuadRow(q, r);
   for (int r = 0; r < q.rows; ++r) {
-    if (r + kAhead < q.rows) prefetchRow(r + kAhead);
+    if (r + kAhead < q.rows) PrefetchQuadRow(q, r + kAhead);
     const int fy = q.fy[r], iy = fy >> 16;
     const uint32_t wy = (static_cast<uint32_t>(fy) >> 8) & 0xFF;
     // The rows clamped as the scalar loop clamps them; a zero weight leaves the lower row alone.
     const int below = std::clamp(iy, q.texY0, q.texY1 - 1), above = std::clamp(iy + 1, q.texY0, q.texY1 - 1);
     const uint32_t* lo = FilteredRow(q, k, below, above);
-    const uint32_t* hi = wy == 0 ? lo : FilteredRow(q, k, above, below);
     const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
-    uint32_t* out = q.dst[r];
-    int i = 0;
-    for (; i + N <= q.columns; i += N) {
-      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      // Fully transparent texels leave the target as it is, whatever the tint.
-      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
-      // Opaque texels under a white tint replace it.
-      if constexpr (WhiteRGB && OpaqueTint) {
-        if (hn::AllTrue(d, hn::Gt(t, solid))) {
-          hn::StoreU(t, d, out + i);
-          continue;
-        }
-      }
-      hn::StoreU(kr.template Finish<WhiteRGB>(t, hn::LoadU(d, out + i)), d, out + i);
-    }
-    if (i < q.columns) {
-      // The filtered rows are whole vectors long; the target row is not.
-      RowTail<D> tail(d, out + i, static_cast<size_t>(q.columns - i));
-      const auto t = kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w);
-      tail.Store(d, kr.template Finish<WhiteRGB>(t, tail.Load(d)));
+    if (wy == 0) {
+      BlendRow<WhiteRGB, OpaqueTint, false>(kr, lo, lo, w, q.dst[r], q.columns);
+    } else {
+      const uint32_t* hi = FilteredRow(q, k, above, below);
+      BlendRow<WhiteRGB, OpaqueTint, true>(kr, lo, hi, w, q.dst[r], q.columns);
     }
   }
 }
@@ -353,6 +389,73 @@ void BlendQuadRows(QuadRows& q) {
   if (white && q.tintGA >> 16 == 0x100u) BlendRows<true, true>(q, k);
   else if (white) BlendRows<true, false>(q, k);
   else BlendRows<false, false>(q, k);
+}
+
+// The interior runs of a rotated quad's rows (see AffineRows).
+void BlendAffineRows(const AffineRows& q) {
+  const hn::ScalableTag<uint32_t> d;
+  BilinearSpan shared{};
+  shared.texels = q.texels;
+  shared.stride = q.stride;
+  shared.dfx = q.dfx;
+  shared.dfy = q.dfy;
+  shared.tintRB = q.tintRB;
+  shared.tintGA = q.tintGA;
+  const BilinearKernel<decltype(d)> k(shared);
+  const int N = static_cast<int>(hn::Lanes(d));
+  const auto clear = hn::Set(d, 0x01000000u);
+  const auto all = hn::FirstN(k.di, static_cast<size_t>(N));
+  // Target rows lie a frame row apart, which the hardware does not foresee: each is asked for
+  // a few rows ahead of its drawing.
+  constexpr int kAhead = 6;
+  for (int r = 0; r < std::min(kAhead, q.rows); ++r) PrefetchRow(q.dst[r], q.count[r]);
+  for (int r = 0; r < q.rows; ++r) {
+    if (r + kAhead < q.rows) PrefetchRow(q.dst[r + kAhead], q.count[r + kAhead]);
+    uint32_t* out = q.dst[r];
+    const int count = q.count[r];
+    int fx = q.fx[r], fy = q.fy[r], i = 0;
+    for (; i + N <= count; i += N) {
+      const auto t = k.Filter(fx, fy, all);
+      fx += N * q.dfx;
+      fy += N * q.dfy;
+      // Fully transparent texels leave the target as it is, whatever the tint.
+      if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+      hn::StoreU(k.Finish(t, hn::LoadU(d, out + i)), d, out + i);
+    }
+    if (i < count) {
+      const size_t rest = static_cast<size_t>(count - i);
+      const auto inside = hn::FirstN(k.di, rest);
+      const auto t = k.Filter(fx, fy, inside);
+      if (hn::AllTrue(d, hn::Or(hn::Lt(t, clear), hn::Not(hn::RebindMask(d, inside))))) continue;
+      RowTail<decltype(d)> tail(d, out + i, rest);
+      tail.Store(d, k.Finish(t, tail.Load(d)));
+    }
+  }
+}
+
+// Source over with no tint: the kernel's blend under an opaque white tint, which is
+// pixel::BlendOver's, lane for lane.
+void BlendPixelsOver(const uint32_t* src, uint32_t* dst, int count) {
+  const hn::ScalableTag<uint32_t> d;
+  const BilinearKernel<decltype(d)> k(0x01000100u, 0x01000100u);
+  const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
+  const int N = static_cast<int>(hn::Lanes(d));
+  int i = 0;
+  for (; i + N <= count; i += N) {
+    const auto t = hn::LoadU(d, src + i);
+    if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+    if (hn::AllTrue(d, hn::Gt(t, solid))) {
+      hn::StoreU(t, d, dst + i);
+      continue;
+    }
+    hn::StoreU(k.template Finish<true>(t, hn::LoadU(d, dst + i)), d, dst + i);
+  }
+  if (i < count) {
+    const size_t rest = static_cast<size_t>(count - i);
+    // The source's tail is read through the same guard as the target's.
+    RowTail<decltype(d)> from(d, const_cast<uint32_t*>(src + i), rest), to(d, dst + i, rest);
+    to.Store(d, k.template Finish<true>(from.Load(d), to.Load(d)));
+  }
 }
 
 const char* KernelTargetName() { return hwy::TargetName(HWY_TARGET); }
@@ -369,6 +472,8 @@ namespace kiln {
 
 HWY_EXPORT(BlendBilinearSpan);
 HWY_EXPORT(BlendQuadRows);
+HWY_EXPORT(BlendAffineRows);
+HWY_EXPORT(BlendPixelsOver);
 HWY_EXPORT(KernelTargetName);
 
 namespace {
@@ -378,6 +483,8 @@ struct Chosen {
   int64_t forced = 0;  // the one target the vector paths use (tests), or 0
   std::atomic<BilinearSpanFn> fn{nullptr};
   std::atomic<QuadRowsFn> rowsFn{nullptr};
+  std::atomic<AffineRowsFn> affineFn{nullptr};
+  std::atomic<PixelsOverFn> overFn{nullptr};
   std::atomic<bool> resolved{false};
   const char* name = "scalar";
 };
@@ -391,6 +498,8 @@ void Resolve(Chosen& c) {
   if (c.path == SpanPath::Scalar) {
     c.fn = nullptr;
     c.rowsFn = nullptr;
+    c.affineFn = nullptr;
+    c.overFn = nullptr;
     c.name = "scalar";
   } else {
     const int64_t only = c.forced ? c.forced : c.path == SpanPath::Portable ? HWY_EMU128 : 0;
@@ -399,6 +508,8 @@ void Resolve(Chosen& c) {
     size_t index = hwy::GetChosenTarget().GetIndex();
     c.fn = HWY_DISPATCH_TABLE(BlendBilinearSpan)[index];
     c.rowsFn = HWY_DISPATCH_TABLE(BlendQuadRows)[index];
+    c.affineFn = HWY_DISPATCH_TABLE(BlendAffineRows)[index];
+    c.overFn = HWY_DISPATCH_TABLE(BlendPixelsOver)[index];
     c.name = HWY_DISPATCH_TABLE(KernelTargetName)[index]();
     if (only) {
       hwy::SetSupportedTargetsForTest(0);
@@ -454,6 +565,24 @@ QuadRowsFn quadRowsFn() {
     if (!c.resolved) Resolve(c);
   }
   return c.rowsFn.load(std::memory_order_relaxed);
+}
+
+AffineRowsFn affineRowsFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.affineFn.load(std::memory_order_relaxed);
+}
+
+PixelsOverFn pixelsOverFn() {
+  Chosen& c = C();
+  if (!c.resolved.load(std::memory_order_acquire)) {
+    std::lock_guard lock(c.mutex);
+    if (!c.resolved) Resolve(c);
+  }
+  return c.overFn.load(std::memory_order_relaxed);
 }
 
 }  // namespace kiln

@@ -1,7 +1,7 @@
 // The vector loops of "Sprites/Default", bilinear with one tint, blended over the target: the
 // span loop (every sample inside the texel rectangle, with its right and upper neighbour;
-// without a vertical step, the rows may be given clamped instead) and the rows of an unrotated
-// quad (clamped samples). Written once with portable SIMD and chosen at run time for the
+// without a vertical step, the rows may be given clamped instead), the rows of an unrotated
+// quad (clamped samples) and the inside runs of a rotated quad's rows. Written once with portable SIMD and chosen at run time for the
 // machine (SSE4, AVX2, AVX-512 on desktops, NEON on phones); the results are bit for bit those
 // of the scalar loop in shader.cpp.
 #pragma once
@@ -59,6 +59,10 @@ struct QuadRows {
   const int32_t* right;
   const uint32_t* weight;
   uint32_t tintRB, tintGA;  // as in BilinearSpan
+  // When every pixel samples the next texel with no weight to the right (one texel a pixel,
+  // point sampled or on texel centres): the column of the first, whose texel rows then serve
+  // as filtered rows as they lie; else -1.
+  int directColumn = -1;
   // Two rows of filtered texels, `filteredStride` (a multiple of kQuadPad) apart, and the texel
   // rows they hold (-1: none); kept from call to call of one quad.
   uint32_t* filtered;
@@ -74,5 +78,32 @@ inline constexpr int kQuadPad = 64;
 using QuadRowsFn = void (*)(QuadRows&);
 // The loop for the current path; null on the scalar path.
 [[gnu::visibility("hidden")]] QuadRowsFn quadRowsFn();
+
+// The interior runs of the rows of one rotated (or skewed) quad: every sample of them inside
+// the texel rectangle with its right and upper neighbour, as for BilinearSpan. The rows share
+// the quad's tint and texel step, so one call draws a batch of them, with the kernel's
+// constants set once and the target rows fetched ahead of their drawing.
+struct AffineRows {
+  const uint32_t* texels;  // texture pixels, rows of `stride` texels
+  int stride;
+  int dfx, dfy;             // 16.16 texel step per pixel, the same for every row
+  uint32_t tintRB, tintGA;  // as in BilinearSpan
+  // Per row: first pixel, 16.16 texel coordinates of it (offset by half a texel), pixels.
+  uint32_t* const* dst;
+  const int32_t* fx;
+  const int32_t* fy;
+  const int32_t* count;
+  int rows;
+};
+
+using AffineRowsFn = void (*)(const AffineRows&);
+// The loop for the current path; null on the scalar path.
+[[gnu::visibility("hidden")]] AffineRowsFn affineRowsFn();
+
+// Straight-alpha source over of `count` pixels of src onto dst, as pixel::BlendOver does one
+// (clear pixels leave dst, opaque ones replace it). Null on the scalar path. Exported: the
+// label drawing calls it once per row.
+using PixelsOverFn = void (*)(const uint32_t* src, uint32_t* dst, int count);
+PixelsOverFn pixelsOverFn();
 
 }  // namespace kiln

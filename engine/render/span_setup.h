@@ -10,6 +10,7 @@
 
 #include "engine/render/pixel_ops.h"
 #include "engine/render/shader.h"
+#include "engine/render/span_kernels.h"
 
 namespace kiln::span_setup {
 
@@ -80,5 +81,12 @@ inline ShaderSpan SubSpan(const ShaderSpan& s, int from, int count) {
   if (s.colorVaries) r.color = s.color + s.dcolor * static_cast<float>(from);
   return r;
 }
+
+// Of a bilinear span with one tint (clamped texture), draws with the scalar loop the pixels
+// whose samples need clamping and returns true with the others, one run, as the vector loop's
+// span in `inside`, which the caller draws. Without such a run it draws the whole span itself
+// (the vector loop `vector` taking what it can) and returns false. The pixels drawn are
+// disjoint, so the order does not matter.
+[[gnu::visibility("hidden")]] bool DrawClampedParts(const ShaderSpan& s, BilinearSpanFn vector, BilinearSpan& inside);
 
 }  // namespace kiln::span_setup

@@ -145,6 +145,9 @@ bool UnrotatedQuad::Build(Table& t, const ShaderSpan& row, bool parts) {
     t.weight[i] = t.weight[n - 1];
   }
   QuadRows& q = t.q;
+  q.directColumn = t.left[0];
+  for (int i = 0; i < n && q.directColumn >= 0; ++i)
+    if (t.weight[i] != 0 || t.left[i] != t.left[0] + i) q.directColumn = -1;
   q.columns = n;
   q.left = t.left.data();
   q.right = t.right.data();

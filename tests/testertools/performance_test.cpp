@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "console_fixture.h"
 #include "core/quor_tools.h"
@@ -261,6 +264,51 @@ TEST_F(PerformanceTest, TheOverlayDrawsBarsCountsFramesAndTogglesOnTheCorner) {
   EXPECT_FALSE(m->mask->activeSelf());
   Taps({10, 475}, 1);
   EXPECT_TRUE(m->mask->activeSelf());
+}
+
+TEST_F(PerformanceTest, StripColumnsShowTheirLastFrameAcrossWrapsAndBackgroundChanges) {
+  ::PerformanceMonitor* m = ::PerformanceMonitor::CreateCanvas();
+  ASSERT_NE(m, nullptr);
+  struct Write {
+    kiln::Texture2D* texture;
+    int column;
+    float dt;
+    kiln::Color32 background;
+  };
+  std::vector<Write> writes;
+  // Frames of the given lengths, each noted with the column it writes.
+  auto play = [&](int frames, auto dtOf) {
+    for (int i = 0; i < frames; ++i) {
+      const float dt = dtOf(i);
+      Write w{m->currentTexture.get(), m->msCount, 0, kiln::Color32::From(m->backgroundColor)};
+      kiln::Time::UseFixedStep(dt);
+      PlayerLoop::Frames(1);
+      w.dt = kiln::Time::unscaledDeltaTime();
+      writes.push_back(w);
+    }
+  };
+  // Full bars over both textures, then bars rising, falling, empty and past the top, with the
+  // background changed part way; then over both textures twice more with the new background,
+  // each column falling, rising or staying from its bar of the pass before.
+  play(600, [](int) { return 0.1f; });
+  play(400, [](int i) { return static_cast<float>(i % 9) * 0.014f; });
+  m->backgroundColor = kiln::Color(0.2f, 0.1f, 0.3f, 0.5f);
+  play(1450, [](int i) { return i % 5 == 0 ? 0.3f : static_cast<float>(i % 7) * 0.015f; });
+  kiln::Time::UseFixedStep(1.0 / 60);
+  // The last write of every column decides it whole.
+  std::map<std::pair<kiln::Texture2D*, int>, Write> last;
+  for (const Write& w : writes) last[{w.texture, w.column}] = w;
+  EXPECT_EQ(last.size(), 600u);
+  int wrong = 0;
+  for (const auto& [key, w] : last) {
+    const int h = w.texture->height();
+    const int bar = static_cast<int>(w.dt * h / m->maxDeltaTime);
+    for (int y = 0; y < h; ++y) {
+      const kiln::Color32 want = y <= bar ? kiln::Color32{0, 255, 0, 255} : w.background;
+      wrong += !(w.texture->GetPixel32(w.column, y) == want);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(PerformanceTest, TwoStartersInOneSceneBuildOneOverlay) {

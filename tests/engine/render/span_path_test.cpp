@@ -4,6 +4,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/render/pixel_ops.h"
 #include "engine/render/rasterizer.h"
 #include "engine/render/render_texture.h"
 #include "engine/render/span_kernels.h"
@@ -129,6 +130,41 @@ TEST(SpanPath, VectorLoopMatchesScalarAtEveryLengthAndStep) {
       }
     }
   }
+}
+
+TEST(SpanPath, PixelsOverMatchesTheScalarBlendAtEveryLength) {
+  PathGuard guard;
+  // Rows of every length up to a few vectors, with runs of clear and of opaque pixels among
+  // partly clear ones, over a noisy target.
+  std::mt19937 rng(21);
+  for (int64_t target : SpanTargetsForTest()) {
+    ForceSpanTargetForTest(target);
+    PixelsOverFn over = pixelsOverFn();
+    ASSERT_NE(over, nullptr) << spanTargetName();
+    for (int n = 0; n <= 70; ++n) {
+      std::vector<Color32> src(static_cast<size_t>(n)), want(static_cast<size_t>(n) + 1), got;
+      const int kind = n % 3;  // 0 mixed, 1 mostly clear, 2 mostly opaque
+      for (int i = 0; i < n; ++i) {
+        uint32_t v = rng();
+        uint8_t a = uint8_t(v >> 24);
+        if (kind == 1 && i % 7 != 0) a = 0;
+        if (kind == 2 && i % 7 != 0) a = 255;
+        src[static_cast<size_t>(i)] = Color32{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), a};
+      }
+      for (Color32& c : want) {
+        uint32_t v = rng();
+        c = Color32{uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+      }
+      got = want;
+      for (int i = 0; i < n; ++i) pixel::BlendOver(want[static_cast<size_t>(i)], src[static_cast<size_t>(i)]);
+      over(reinterpret_cast<const uint32_t*>(src.data()), reinterpret_cast<uint32_t*>(got.data()), n);
+      // The pixel past the row stays as it was.
+      EXPECT_TRUE(got == want) << spanTargetName() << ", " << n << " pixels";
+    }
+  }
+  ForceSpanTargetForTest(0);
+  SetSpanPath(SpanPath::Scalar);
+  EXPECT_EQ(pixelsOverFn(), nullptr);
 }
 
 TEST(SpanPath, PathsHaveNames) {

@@ -106,6 +106,12 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
       {"point sliver", 16, 16, 100.4f, 20.2f, 2.0f, 80.0f, Rect(0, 0, 0.03f, 1), tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20,
        false, true},
       {"point bands", 16, 16, 4.5f, 6.5f, 290.0f, 100.0f, all, white, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, true, true},
+      // One texel a pixel across, no weight to the right: the texel rows serve as they lie,
+      // save the last rows, whose whole vectors would read past the texture.
+      {"point native width", 40, 300, 20.6f, 10.3f, 40.0f, 45.0f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, false, true},
+      {"point native width clipped", 300, 600, -120.4f, 30.0f, 300.0f, 90.0f, all, white, 0, 0, -1, -1, 10, 0, 250, 1 << 20,
+       false, true},
+      {"on texel centres", 40, 30, 20.0f, 10.0f, 40.0f, 200.0f, all, tinted},
   };
   for (const QuadCase& c : cases) {
     std::vector<Color32> scalar = DrawCase(SpanPath::Scalar, c);
