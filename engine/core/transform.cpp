@@ -68,10 +68,7 @@ void Transform::set_rotation(Quaternion q) {
   set_localRotation(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
 }
 
-// Built without SLP vectorising: gathering q into one vector would store it in halves and reload
-// it whole, a load that waits for both stores.
-[[gnu::optimize("no-tree-slp-vectorize")]] void Transform::SetPositionRotationAndLocalScale(Vector3 p, Quaternion q,
-                                                                                          Vector3 s) {
+void Transform::SetPositionRotationAndLocalScale(Vector3 p, Quaternion q, Vector3 s) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
   localRotation_ = Quaternion::Normalize(parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q);
   localScale_ = s;
