@@ -133,6 +133,7 @@ void ParticlesController::CreateParticle(Vector2 origin) {
 
 void ParticlesController::Update() {
   if (!Simulated()) return;
+  AskLinesAhead();
   float dt = kiln::Time::deltaTime();
   int i = TypeIndex();
   if (isPlaying) spawnTimer_ += dt * speed * amount;

@@ -57,7 +57,24 @@ size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
   return kept;
 }
 
+// Asks for the cache lines of the `bytes` from p on.
+void AskLines(const void* p, size_t bytes) {
+  if (!p) return;
+  for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(static_cast<const char*>(p) + o);
+}
+
 }  // namespace
+
+void ParticlesController::AskLinesAhead() const {
+  if (particles_.empty() && meshEmptied_) return;  // idle: the step reads none of them
+  const size_t drawn = std::min(particles_.size(), static_cast<size_t>(kMaxQuads));
+  AskLines(gameObject(), sizeof(kiln::GameObject));
+  AskLines(transformSeen_, sizeof(kiln::Transform));
+  AskLines(mesh_.get(), sizeof(kiln::Mesh));
+  AskLines(particles_.data(), particles_.size() * sizeof(CustomParticle));
+  AskLines(verticesSeen_, 4 * drawn * sizeof(Vector3));
+  AskLines(colorsSeen_, 4 * drawn * sizeof(Color));
+}
 
 void ParticlesController::Step(float dt) {
   // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
@@ -122,6 +139,9 @@ void ParticlesController::BuildMesh() {
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
   // go in through its inverse (nothing changes for an object at the origin).
   kiln::Transform* self = gameObject()->transform();
+  transformSeen_ = self;
+  verticesSeen_ = verts.data();
+  colorsSeen_ = colors.data();
   if (self->version() != toLocalVersion_) {
     toLocalVersion_ = self->version();
     toLocalIdentity_ = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
