@@ -140,24 +140,33 @@ void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
   size_t at = cursor.at;
   Behaviour* b = nullptr;
   try {
-    for (; at < end; ++at) {
-      if (!(b = slots[at])) continue;
-      if constexpr (Direct) {
-        T* t = static_cast<T*>(b);
-        if constexpr (Which == 0) {
-          t->T::FixedUpdate();
-        } else if constexpr (Which == 1) {
-          t->T::Update();
-        } else {
-          t->T::LateUpdate();
-        }
-      } else if constexpr (Which == 0) {
-        b->FixedUpdate();
-      } else if constexpr (Which == 1) {
-        b->Update();
-      } else {
-        b->LateUpdate();
+    while (at < end) {
+      if (!(b = slots[at])) {
+        ++at;
+        continue;
       }
+      // A stretch of filled slots. The call opens each turn of this loop, so the compiler may
+      // lift out of it what an inlined callback reads that does not change (a float operation
+      // it would not lift out of a turn that might skip it). The end of the run is the rare
+      // exit, so the loop is laid out with one taken branch per turn.
+      do {
+        if constexpr (Direct) {
+          T* t = static_cast<T*>(b);
+          if constexpr (Which == 0) {
+            t->T::FixedUpdate();
+          } else if constexpr (Which == 1) {
+            t->T::Update();
+          } else {
+            t->T::LateUpdate();
+          }
+        } else if constexpr (Which == 0) {
+          b->FixedUpdate();
+        } else if constexpr (Which == 1) {
+          b->Update();
+        } else {
+          b->LateUpdate();
+        }
+      } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
     }
   } catch (...) {
     cursor.at = at;

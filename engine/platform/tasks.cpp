@@ -121,7 +121,6 @@ Pool& ThePool() {
 struct MainQueue {
   std::mutex mutex;
   std::deque<std::function<void()>> callbacks;
-  std::atomic<bool> queued{false};  // callbacks is not empty: a frame with none takes no lock
   std::thread::id mainId = std::this_thread::get_id();  // set while the library loads
 };
 
@@ -142,19 +141,16 @@ void MainThread::Post(std::function<void()> callback) {
   MainQueue& q = Queue();
   std::lock_guard lock(q.mutex);
   q.callbacks.push_back(std::move(callback));
-  q.queued.store(true, std::memory_order_release);
+  queued_.store(true, std::memory_order_release);
 }
 
-void MainThread::Drain() {
+void MainThread::DrainQueued() {
   MainQueue& q = Queue();
-  // Most frames have nothing queued: no lock and no batch (a deque allocates as it is made). A
-  // callback posted while this reads runs in the next frame, as one posted after the swap does.
-  if (!q.queued.load(std::memory_order_acquire)) return;
   std::deque<std::function<void()>> batch;
   {
     std::lock_guard lock(q.mutex);
     batch.swap(q.callbacks);
-    q.queued.store(false, std::memory_order_relaxed);
+    queued_.store(false, std::memory_order_relaxed);
   }
   for (auto& callback : batch) {
     try {

@@ -1,6 +1,7 @@
 #pragma once
 // Work on a shared thread pool. Tasks::Run returns a Task whose state any thread may poll or
 // wait on; an exception thrown inside is caught and recorded, never lost and never fatal.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -98,12 +99,21 @@ struct Tasks {
 struct MainThread {
   static void Post(std::function<void()> callback);
   // Runs the callbacks posted before this call, in order; ones they post wait for the next
-  // Drain. A callback that throws is logged and the rest still run.
-  static void Drain();
+  // Drain. A callback that throws is logged and the rest still run. Most frames have nothing
+  // queued: they read one atomic flag here and make no call, take no lock.
+  static void Drain() {
+    if (queued_.load(std::memory_order_acquire)) DrainQueued();
+  }
   static bool IsMainThread();
   // The calling thread becomes the main thread (by default the thread that loaded the engine).
   static void SetMainThread();
   static size_t PendingCount();
+
+ private:
+  static void DrainQueued();
+  // The queue is not empty. A callback posted while Drain reads it runs in the next frame, as
+  // one posted after the swap does.
+  static inline std::atomic<bool> queued_{false};
 };
 
 }  // namespace kiln

@@ -19,9 +19,8 @@ struct HttpState {
   std::mutex mutex;
   CURLM* multi = nullptr;
   std::map<CURL*, std::shared_ptr<WebRequest>> active;
-  // active is not empty, kept under the mutex: a frame without requests polls without the lock.
-  std::atomic<bool> busy{false};
-  void Changed() { busy.store(!active.empty(), std::memory_order_release); }
+  // Kept under the mutex: whether active is empty, so a frame without requests polls without it.
+  void Changed();
 
   HttpState() {
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -30,6 +29,17 @@ struct HttpState {
     curl_multi_setopt(multi, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
   }
 };
+
+}  // namespace
+
+// Sets the flag Http::Poll reads.
+struct HttpBusy {
+  static void Set(bool busy) { Http::busy_.store(busy, std::memory_order_release); }
+};
+
+namespace {
+
+void HttpState::Changed() { HttpBusy::Set(!active.empty()); }
 
 HttpState& State() {
   static HttpState* state = new HttpState;
@@ -352,9 +362,8 @@ float WebRequest::downloadProgress() const {
   return std::min(1.0f, static_cast<float>(received_.load()) / static_cast<float>(expected));
 }
 
-void Http::Poll() {
+void Http::PollActive() {
   HttpState& s = State();
-  if (!s.busy.load(std::memory_order_acquire)) return;  // one started meanwhile is polled next frame
   std::vector<std::pair<std::shared_ptr<WebRequest>, CURLcode>> finished;
   {
     std::lock_guard lock(s.mutex);

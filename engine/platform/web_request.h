@@ -100,13 +100,22 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
 };
 
 struct Http {
-  // Advances every transfer without blocking and completes the finished ones.
-  static void Poll();
+  // Advances every transfer without blocking and completes the finished ones. A frame without
+  // requests in flight reads one atomic flag here and makes no call.
+  static void Poll() {
+    if (busy_.load(std::memory_order_acquire)) PollActive();
+  }
   // Sends and keeps the request alive until it is done; nobody needs to look at it.
   static void SendAndForget(std::shared_ptr<WebRequest> request);
   // Polls until no request is in flight or `seconds` have passed.
   static void WaitAll(double seconds);
   static size_t ActiveCount();
+
+ private:
+  friend struct HttpBusy;
+  static void PollActive();
+  // Requests are in flight (one started meanwhile is polled the next frame).
+  static inline std::atomic<bool> busy_{false};
 };
 
 }  // namespace kiln

@@ -38,6 +38,7 @@ struct PendingLoad {
 };
 
 struct SceneLoads {
+  static void NoteQueued() { SceneManager::loadsQueued_ = true; }
   std::vector<std::string> build;
   std::vector<PendingLoad> pending;
   std::map<int, std::function<void(Scene*, LoadSceneMode)>> listeners;
@@ -152,6 +153,7 @@ static bool Enqueue(int index, LoadSceneMode mode, std::shared_ptr<AsyncOperatio
   p.mode = mode;
   p.op = std::move(op);
   SceneLoads::Get().pending.push_back(std::move(p));
+  SceneLoads::NoteQueued();
   return true;
 }
 
@@ -214,8 +216,9 @@ Scene* SceneManager::LoadSceneNow(int buildIndex, LoadSceneMode mode) {
   return LoadSceneFromJson(data, NameOfPath(path), buildIndex, mode);
 }
 
-void SceneManager::Process() {
+void SceneManager::ProcessLoads() {
   auto& loads = SceneLoads::Get();
+  if (loads.pending.empty()) loadsQueued_ = false;
   // One load completes per frame, in request order.
   while (!loads.pending.empty()) {
     PendingLoad& p = loads.pending.front();
@@ -307,6 +310,7 @@ void SceneManager::Reset() {
   for (auto& p : l.pending)
     if (p.read) p.read->Wait();
   l.pending.clear();
+  loadsQueued_ = false;
   l.listeners.clear();
 }
 

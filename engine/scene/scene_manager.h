@@ -64,12 +64,21 @@ class SceneManager {
   static int AddSceneLoaded(std::function<void(Scene*, LoadSceneMode)> f);
   static void RemoveSceneLoaded(int id);
 
-  // Advances pending loads; called by the player loop at the end of every frame.
-  static void Process();
+  // Advances pending loads; called by the player loop at the end of every frame. A frame
+  // without any reads one flag here and makes no call.
+  static void Process() {
+    if (loadsQueued_) ProcessLoads();
+  }
   static bool loading();
   // Loads asked for since the start that did not happen (unknown scene, missing or broken file).
   static int failedLoads();
   static void Reset();
+
+ private:
+  friend struct SceneLoads;
+  static void ProcessLoads();
+  // Set when a load is queued; cleared by the first Process that finds none pending.
+  static inline bool loadsQueued_ = false;
 };
 
 }  // namespace kiln
