@@ -29,15 +29,7 @@ void RotatedQuad::Begin(AffineRowsFn loop, const ShaderSpan& quad) {
 
 void RotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) {
   if (count <= 0) return;
-  ShaderSpan span = *quad_;
-  span.dst = dst;
-  span.count = count;
-  span.x = x;
-  span.y = y;
-  span.u = u;
-  span.v = v;
-  span.du = du;
-  span.dv = dv;
+  ShaderSpan span = quad_->Run(dst, count, x, y, u, v, du, dv);
   BilinearSpan inside;
   if (!span_setup::DrawClampedParts(span, span_, inside)) return;
   // The rows of one quad step alike; a row that does not joins a new batch.

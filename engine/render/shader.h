@@ -33,6 +33,20 @@ struct ShaderSpan {
   bool tintReady = false;
   int texX0 = 0, texY0 = 0, texX1 = 0, texY1 = 0;  // texel rectangle sampling stays inside
   const Material* material = nullptr;  // may be null
+
+  // This span's quad settings (texture, tint, material) for one run of a row.
+  ShaderSpan Run(Color32* runDst, int runCount, int runX, int runY, float runU, float runV, float runDu, float runDv) const {
+    ShaderSpan run = *this;
+    run.dst = runDst;
+    run.count = runCount;
+    run.x = runX;
+    run.y = runY;
+    run.u = runU;
+    run.v = runV;
+    run.du = runDu;
+    run.dv = runDv;
+    return run;
+  }
 };
 
 using ShaderRoutine = void (*)(const ShaderSpan& span);

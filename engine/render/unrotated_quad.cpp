@@ -41,26 +41,13 @@ void UnrotatedQuad::End() {
   Flush(edge_);
 }
 
-ShaderSpan UnrotatedQuad::Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const {
-  ShaderSpan span = *quad_;
-  span.dst = dst;
-  span.count = count;
-  span.x = x;
-  span.y = y;
-  span.u = u;
-  span.v = v;
-  span.du = du;
-  span.dv = dv;
-  return span;
-}
-
 void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) {
   if (count <= 0) return;
   const ShaderSpan& quad = *quad_;
   const int H = quad.mainTex->height();
   const double vy = static_cast<double>(v) * H - (point_ ? 0.0 : 0.5);
   if (dv != 0.0f || !std::isfinite(u) || !std::isfinite(du) || !std::isfinite(vy)) {
-    SpritesDefaultSpan(Span(dst, count, x, y, u, v, du, dv));
+    SpritesDefaultSpan(quad_->Run(dst, count, x, y, u, v, du, dv));
     return;
   }
   if (!keyed_ || count != keyCount_ || u != keyU_ || du != keyDu_) {
@@ -80,13 +67,13 @@ void UnrotatedQuad::Add(Color32* dst, int count, int x, int y, float u, float v,
   Table* t = &edge_;
   if (insideRows) {
     if (!inside_.built) {
-      inside_.usable = Build(inside_, Span(dst, count, x, y, u, v, du, dv), true);
+      inside_.usable = Build(inside_, quad_->Run(dst, count, x, y, u, v, du, dv), true);
       inside_.built = true;
     }
     if (inside_.usable) t = &inside_;
   }
   if (!t->built) {
-    t->usable = Build(*t, Span(dst, count, x, y, u, v, du, dv), false);
+    t->usable = Build(*t, quad_->Run(dst, count, x, y, u, v, du, dv), false);
     t->built = true;
   }
   // The row's target pixels are asked for now, to be at hand when the batch is drawn.

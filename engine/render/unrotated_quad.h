@@ -47,8 +47,6 @@ class UnrotatedQuad {
     int pending = 0;
   };
 
-  // The row as the shader's span.
-  [[gnu::visibility("hidden")]] ShaderSpan Span(Color32* dst, int count, int x, int y, float u, float v, float du, float dv) const;
   // Fills the table for rows like `row`, stepped in parts from their own starts (`parts`) or
   // on from the row's start; false when rows stepped in parts have no inside columns.
   [[gnu::visibility("hidden")]] bool Build(Table& t, const ShaderSpan& row, bool parts);
