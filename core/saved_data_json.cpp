@@ -39,7 +39,6 @@ size_t Utf8SequenceLength(const std::string& s, size_t i) {
 
 // Appends `s` as the inside of a JSON string. False when bad UTF-8 had to be replaced.
 bool AppendEscaped(std::string& out, const std::string& s) {
-  static const char* hex = "0123456789abcdef";
   bool clean = true;
   size_t run = 0;  // start of the bytes copied as they are
   for (size_t i = 0; i < s.size();) {
@@ -54,23 +53,11 @@ bool AppendEscaped(std::string& out, const std::string& s) {
       }
     }
     out.append(s, run, i - run);
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      default:
-        if (c < 0x20) {
-          out += "\\u00";
-          out += hex[c >> 4];
-          out += hex[c & 15];
-        } else {
-          out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no valid character
-          clean = false;
-        }
+    if (c < 0x80) {
+      kiln::AppendJsonEscape(out, c);
+    } else {
+      out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no valid character
+      clean = false;
     }
     run = ++i;
   }

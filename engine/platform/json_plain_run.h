@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace kiln {
 
@@ -37,6 +38,25 @@ inline size_t JsonPlainRun(const char* text, size_t size) {
     ++at;
   }
   return at;
+}
+
+// Appends the JSON escape of an ASCII byte that ends a plain run (a control character, the
+// double quote or the backslash): the short forms where JSON has them, else \u00xx.
+inline void AppendJsonEscape(std::string& out, unsigned char c) {
+  static constexpr char hex[] = "0123456789abcdef";
+  switch (c) {
+    case '"': out += "\\\""; break;
+    case '\\': out += "\\\\"; break;
+    case '\b': out += "\\b"; break;
+    case '\t': out += "\\t"; break;
+    case '\n': out += "\\n"; break;
+    case '\f': out += "\\f"; break;
+    case '\r': out += "\\r"; break;
+    default:
+      out += "\\u00";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+  }
 }
 
 }  // namespace kiln

@@ -21,7 +21,6 @@ json FloatToJson(float f) {
 // UTF-8 replaced). ASCII is escaped here in one pass, byte for byte as the library writes it; a
 // text with bytes past ASCII goes to the library, which checks the UTF-8 and replaces what is not.
 void AppendString(std::string& out, const std::string& text) {
-  static const char* hex = "0123456789abcdef";
   const size_t mark = out.size();
   out += '"';
   for (size_t i = 0; i < text.size(); ++i) {
@@ -35,19 +34,7 @@ void AppendString(std::string& out, const std::string& text) {
       out += json(text).dump(-1, ' ', false, json::error_handler_t::replace);
       return;
     }
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        out += "\\u00";
-        out += hex[c >> 4];
-        out += hex[c & 15];
-    }
+    AppendJsonEscape(out, c);
   }
   out += '"';
 }

@@ -151,47 +151,36 @@ void Rasterizer::DrawQuad(const DrawParams& p, Vector2 origin, Vector2 ex, Vecto
   PrepareTint(quad);
   quad.texX0 = tx0; quad.texY0 = ty0; quad.texX1 = tx1; quad.texY1 = ty1;
   quad.material = p.material;
-  // Unrotated sprites of the default shader: their rows share the texel columns.
-  if (ex.y == 0.0f && ey.x == 0.0f && p.maskInteraction == SpriteMaskInteraction::None &&
-      shader->routine() == SpritesDefaultSpan) {
-    if (QuadRowsFn loop = UnrotatedQuad::LoopFor(quad)) {
-      unrotated_.Begin(loop, quad);
-      ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
-                     [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
-                       unrotated_.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
-                                      static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
-                                      static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
-                     });
-      unrotated_.End();
-      return;
-    }
-  }
-  // Other quads of the default shader with bilinear sampling: the rows' inside runs in batches.
+  // Quads of the default shader go through a batched row loop: unrotated ones share their
+  // texel columns between rows; other bilinear ones batch their rows' inside runs.
+  auto drawRows = [&](auto& batch, auto loop) {
+    batch.Begin(loop, quad);
+    ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
+                   [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
+                     batch.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
+                               static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
+                               static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
+                   });
+    batch.End();
+  };
   if (p.maskInteraction == SpriteMaskInteraction::None && shader->routine() == SpritesDefaultSpan) {
+    if (ex.y == 0.0f && ey.x == 0.0f) {
+      if (QuadRowsFn loop = UnrotatedQuad::LoopFor(quad)) {
+        drawRows(unrotated_, loop);
+        return;
+      }
+    }
     if (AffineRowsFn loop = RotatedQuad::LoopFor(quad)) {
-      rotated_.Begin(loop, quad);
-      ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
-                     [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
-                       rotated_.Add(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
-                                    static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
-                                    static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height));
-                     });
-      rotated_.End();
+      drawRows(rotated_, loop);
       return;
     }
   }
   ForEachQuadRow(origin, ex, ey, clipX0_, clipY0_, clipX1_, clipY1_,
                  [&](int y, int lo, int hi, double s, double t, double ds, double dt) {
-                   ShaderSpan span = quad;
-                   span.dst = pixels_ + static_cast<size_t>(y) * width_ + lo;
-                   span.count = hi - lo + 1;
-                   span.x = lo;
-                   span.y = y;
-                   span.u = static_cast<float>(uv.x + s * uv.width);
-                   span.v = static_cast<float>(uv.y + t * uv.height);
-                   span.du = static_cast<float>(ds * uv.width);
-                   span.dv = static_cast<float>(dt * uv.height);
-                   EmitSpan(p, *shader, span);
+                   EmitSpan(p, *shader,
+                            quad.Run(pixels_ + static_cast<size_t>(y) * width_ + lo, hi - lo + 1, lo, y,
+                                     static_cast<float>(uv.x + s * uv.width), static_cast<float>(uv.y + t * uv.height),
+                                     static_cast<float>(ds * uv.width), static_cast<float>(dt * uv.height)));
                  });
 }
 
