@@ -2,12 +2,15 @@
 // animation state steps, poses its bones (rotate, translate, scale and colour timelines), and
 // its attachments are drawn by the rasterizer into a 1024 x 768 target. The peer draws the
 // same 3000 attachments as plain sprites with the transforms and tints of that frame, worked
-// out beforehand, so the ratio is the cost of animating on top of drawing.
+// out beforehand, so the ratio is the cost of animating on top of drawing. Both run in paired
+// rounds (bench/paired.h), and the first frame of a fresh scene must draw the same picture as
+// the peer's sprites of that frame.
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
-#include "bench/ratio.h"
+#include "bench/paired.h"
 #include "engine/anim/skeleton.h"
 #include "engine/anim/skeleton_renderer.h"
 #include "engine/render/render_texture.h"
@@ -156,29 +159,35 @@ struct Sprites {
   }
 };
 
-void Skeletons(benchmark::State& state) {
-  Scene s;
-  for (auto _ : state) {
-    s.Frame();
-    benchmark::ClobberMemory();
-  }
-}
+constexpr int kFramesPerCall = 5;
 
-void PlainSprites(benchmark::State& state) {
-  Scene s;
-  Sprites sprites(s);
-  for (auto _ : state) {
-    sprites.Frame();
-    benchmark::ClobberMemory();
-  }
+bool SamePicture(const kiln::RenderTexture& a, const kiln::RenderTexture& b) {
+  return a.width() == b.width() && a.height() == b.height() &&
+         std::memcmp(a.pixels(), b.pixels(), sizeof(kiln::Color32) * size_t(a.width()) * a.height()) == 0;
 }
-
-BENCHMARK(Skeletons)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainSprites)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::printf("quads per frame: %d\n", kSkeletons * kAttachments);
-  return kiln::bench::RunAndReport(argc, argv, {{"skeleton_200_vs_sprites", "Skeletons", "PlainSprites", "<=1.5"}});
+  auto args = kiln::bench::ParsePairedArgs(argc, argv, 15);
+  // The same work: a fresh scene's first frame against the sprites of that very frame.
+  Scene first;
+  first.Frame();
+  Scene posed;
+  Sprites sprites(posed);
+  sprites.Frame();
+  const bool same = sprites.quads.size() == size_t(kSkeletons * kAttachments) && SamePicture(first.target, sprites.target);
+  Scene s;
+  kiln::bench::PairedSide ours{[&] {
+    for (int i = 0; i < kFramesPerCall; ++i) s.Frame();
+  }};
+  kiln::bench::PairedSide peer{[&] {
+    for (int i = 0; i < kFramesPerCall; ++i) sprites.Frame();
+  }};
+  auto r = kiln::bench::RunPaired(ours, peer, args.rounds, 1, args.seed);
+  return kiln::bench::ReportPaired("skeleton_200_vs_sprites", r, "<=1.5", same,
+                                   "the skeletons' first frame differs from its sprites")
+             ? 0
+             : 1;
 }
