@@ -8,25 +8,6 @@
 namespace Vellum {
 
 namespace {
-// The rows of a disc run from one page of memory to the next, where the processor's own
-// prefetch stops: the row this many below is asked for while the current one is painted.
-constexpr int kPrefetchRows = 2;
-
-// Asks for the pixels x0 - dx .. x0 + dx of row y of both pictures (dx < 0: none).
-void PrefetchRow(const BrushCanvas& c, int y, int x0, int dx) {
-  const int xa = std::max(x0 - dx, 0), xb = std::min(x0 + dx, c.width - 1);
-  if (dx < 0 || xa > xb) return;
-  const kiln::Color32* p = c.pixels + static_cast<long long>(y) * c.width;
-  const kiln::Color32* o = c.original + static_cast<long long>(y) * c.width;
-  constexpr int kLine = 64 / sizeof(kiln::Color32);
-  for (int x = xa; x <= xb; x += kLine) {
-    __builtin_prefetch(p + x, 1);
-    __builtin_prefetch(o + x, 0);
-  }
-  __builtin_prefetch(p + xb, 1);
-  __builtin_prefetch(o + xb, 0);
-}
-
 // The half width of each row of a disc of radius r: the widest dx with dx² < r² - dy², or -1
 // when the row is outside. Rows come in order, so each follows from the one before in a few
 // steps (no square root per row).
@@ -72,10 +53,8 @@ bool Brush::Disc(const BrushCanvas& c, float cx, float cy, int r, bool soft) con
   bool changed = false;
   const SoftDabRowFn softRow = SoftDabRowBest();
   const int top = std::max(y0 - r, 0), bottom = std::min(y0 + r, c.height - 1);
-  HalfWidths halfWidth(r), ahead(r);
-  for (int y = top; y < std::min(top + kPrefetchRows, bottom + 1); ++y) PrefetchRow(c, y, x0, ahead.At(y - y0));
+  HalfWidths halfWidth(r);
   for (int y = top; y <= bottom; ++y) {
-    if (y + kPrefetchRows <= bottom) PrefetchRow(c, y + kPrefetchRows, x0, ahead.At(y + kPrefetchRows - y0));
     const int dx = halfWidth.At(y - y0);
     if (dx < 0) continue;
     int xa = std::max(x0 - dx, 0), xb = std::min(x0 + dx, W - 1);
