@@ -47,9 +47,21 @@ class DabTail {
   HWY_ALIGN uint32_t scratch_[kMax] = {};
 };
 
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSSE3
+// Unsigned bytes times signed ones, each pair summed into a 16-bit lane: one instruction spreads
+// a channel into 16-bit lanes and multiplies it.
+HWY_INLINE __m128i MulAddBytes(__m128i u, __m128i s) { return _mm_maddubs_epi16(u, s); }
+#if HWY_TARGET <= HWY_AVX2
+HWY_INLINE __m256i MulAddBytes(__m256i u, __m256i s) { return _mm256_maddubs_epi16(u, s); }
+#endif
+#if HWY_TARGET <= HWY_AVX3
+HWY_INLINE __m512i MulAddBytes(__m512i u, __m512i s) { return _mm512_maddubs_epi16(u, s); }
+#endif
+#endif
+
 // Pixels are packed r | g << 8 | b << 16 | a << 24. Red and blue are mixed in the two 16-bit
-// halves of each 32-bit lane, green in the lower half of another (its upper half stays 0), so
-// that every operation is a plain lane-wise one on any instruction set.
+// halves of each 32-bit lane, green and alpha in those of another, so that every operation is a
+// plain lane-wise one on any instruction set; the mixed alpha is dropped for the unpainted one.
 template <class D>
 struct DabMix {
   using D16 = hn::Repartition<uint16_t, D>;
@@ -57,23 +69,36 @@ struct DabMix {
   using V16 = hn::Vec<D16>;
   D d;
   D16 d16;
-  V evenBytes = hn::Set(d, 0x00FF00FFu), lowByte = hn::Set(d, 0xFFu), alpha = hn::Set(d, 0xFF000000u);
-  V16 nine = hn::Set(d16, 9), tenth = hn::Set(d16, 52429);
-  V16 addRB, addG;
+  V evenBytes = hn::Set(d, 0x00FF00FFu), green = hn::Set(d, 0x0000FF00u), alpha = hn::Set(d, 0xFF000000u);
+  // 9 in the low or the high byte of each 16-bit lane.
+  V16 nineEven = hn::Set(d16, 9), nineOdd = hn::Set(d16, 9 << 8), tenth = hn::Set(d16, 52429);
+  V16 addRB, addGA;
 
   HWY_INLINE explicit DabMix(const uint16_t* pattern)
       : addRB(hn::BitCast(d16, hn::Set(d, pattern[0] | static_cast<uint32_t>(pattern[2]) << 16))),
-        addG(hn::BitCast(d16, hn::Set(d, static_cast<uint32_t>(pattern[1])))) {}
+        addGA(hn::BitCast(d16, hn::Set(d, static_cast<uint32_t>(pattern[1])))) {}
 
-  // (9 x + k) / 10 per 16-bit half: x / 10 = (x * 52429) >> 19, exact below 4846 (2550 at most).
-  HWY_INLINE V16 Mix(V16 x, V16 k) const { return hn::ShiftRight<3>(hn::MulHigh(hn::Add(hn::Mul(x, nine), k), tenth)); }
+  // 9 times the even bytes (red, blue) and the odd ones (green, alpha), in 16-bit lanes.
+  HWY_INLINE void TimesNine(V x, V16& even, V16& odd) const {
+#if HWY_ARCH_X86 && HWY_TARGET <= HWY_SSSE3
+    even = V16{MulAddBytes(x.raw, nineEven.raw)};
+    odd = V16{MulAddBytes(x.raw, nineOdd.raw)};
+#else
+    even = hn::Mul(hn::BitCast(d16, hn::And(x, evenBytes)), nineEven);
+    odd = hn::Mul(hn::ShiftRight<8>(hn::BitCast(d16, x)), nineEven);
+#endif
+  }
 
   // The painted pixels and the unpainted ones' alpha in place of theirs; `a` is the unpainted
-  // pixels with all but alpha cleared.
+  // pixels with all but alpha cleared. (9 x + k) / 10 per 16-bit half: x / 10 = (x * 52429) >> 19,
+  // exact below 4846 (2550 at most); shifted left by 5 instead of right by 3, the quotient of an
+  // odd byte lands in its place once the bits below are cleared.
   HWY_INLINE V Dab(V x, V a) const {
-    V16 rb = Mix(hn::BitCast(d16, hn::And(x, evenBytes)), addRB);
-    V16 g = Mix(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(x), lowByte)), addG);
-    return hn::Or(hn::Or(hn::BitCast(d, rb), hn::ShiftLeft<8>(hn::BitCast(d, g))), a);
+    V16 even, odd;
+    TimesNine(x, even, odd);
+    V16 rb = hn::ShiftRight<3>(hn::MulHigh(hn::Add(even, addRB), tenth));
+    V16 ga = hn::ShiftLeft<5>(hn::MulHigh(hn::Add(odd, addGA), tenth));
+    return hn::Or3(hn::BitCast(d, rb), hn::And(hn::BitCast(d, ga), green), a);
   }
 };
 
