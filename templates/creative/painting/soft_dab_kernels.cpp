@@ -19,15 +19,15 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
 // The last `rest` (under one vector) pixels of a row, loaded and stored back without touching
-// memory past them: masked where the instruction set's masked loads and stores do not fault past
-// the mask, else through a vector of scratch.
+// memory past them and without a library call: masked where the instruction set's masked loads
+// and stores do not fault past the mask, else through a vector of scratch.
 template <class D>
 class DabTail {
  public:
   HWY_INLINE DabTail(D d, size_t rest) : rest_(rest), mask_(hn::FirstN(d, rest)) {}
   HWY_INLINE hn::Vec<D> Load(D d, const uint8_t* p) {
     if constexpr (kMasked) return hn::MaskedLoad(mask_, d, reinterpret_cast<const uint32_t*>(p));
-    std::memcpy(scratch_, p, 4 * rest_);
+    for (size_t j = 0; j < rest_; ++j) std::memcpy(scratch_ + j, p + 4 * j, 4);
     return hn::Load(d, scratch_);
   }
   HWY_INLINE void Store(D d, hn::Vec<D> v, uint8_t* p) {
@@ -35,7 +35,7 @@ class DabTail {
       hn::BlendedStore(v, mask_, d, reinterpret_cast<uint32_t*>(p));
     } else {
       hn::Store(v, d, scratch_);
-      std::memcpy(p, scratch_, 4 * rest_);
+      for (size_t j = 0; j < rest_; ++j) std::memcpy(p + 4 * j, scratch_ + j, 4);
     }
   }
 
