@@ -7,6 +7,28 @@
 
 namespace Vellum {
 
+namespace {
+// The half width of each row of a disc of radius r: the widest dx with dx² < r² - dy², or -1
+// when the row is outside. Rows come in order, so each follows from the one before in a few
+// steps (no square root per row).
+class HalfWidths {
+ public:
+  explicit HalfWidths(int r) : rr_(static_cast<long long>(r) * r) {}
+  int At(int dy) {
+    const long long rest = rr_ - static_cast<long long>(dy) * dy;
+    if (rest <= 0) return -1;
+    if (dx_ < 0) dx_ = static_cast<int>(std::sqrt(static_cast<double>(rest - 1)));
+    while (static_cast<long long>(dx_ + 1) * (dx_ + 1) < rest) ++dx_;
+    while (dx_ > 0 && static_cast<long long>(dx_) * dx_ >= rest) --dx_;
+    return dx_;
+  }
+
+ private:
+  long long rr_;
+  int dx_ = -1;
+};
+}  // namespace
+
 Brush::Brush(kiln::Color color, float opacity, bool hardEdges) : opacity_(opacity), hardEdges_(hardEdges) {
   color_[0] = color.r, color_[1] = color.g, color_[2] = color.b;
   for (int k = 0; k < 3; ++k) bytes_[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(color_[k] * 255 + 1e-3f), 0, 255));
@@ -29,13 +51,12 @@ bool Brush::Disc(const BrushCanvas& c, float cx, float cy, int r, bool soft) con
   const bool blend = soft && !hardEdges_;
   const bool visible = opacity_ > 0;
   bool changed = false;
-  for (int y = std::max(y0 - r, 0); y <= std::min(y0 + r, c.height - 1); ++y) {
-    long long rest = static_cast<long long>(r) * r - static_cast<long long>(y - y0) * (y - y0);
-    if (rest <= 0) continue;
-    // The widest dx with dx² < rest.
-    int dx = static_cast<int>(std::sqrt(static_cast<double>(rest - 1)));
-    while (static_cast<long long>(dx + 1) * (dx + 1) < rest) ++dx;
-    while (dx > 0 && static_cast<long long>(dx) * dx >= rest) --dx;
+  const SoftDabRowFn softRow = SoftDabRowBest();
+  const int top = std::max(y0 - r, 0), bottom = std::min(y0 + r, c.height - 1);
+  HalfWidths halfWidth(r);
+  for (int y = top; y <= bottom; ++y) {
+    const int dx = halfWidth.At(y - y0);
+    if (dx < 0) continue;
     int xa = std::max(x0 - dx, 0), xb = std::min(x0 + dx, W - 1);
     if (xa > xb) continue;
     long long row = static_cast<long long>(y) * W;
@@ -49,7 +70,7 @@ bool Brush::Disc(const BrushCanvas& c, float cx, float cy, int r, bool soft) con
       const int count = xb - xa + 1;
       uint8_t any = 0;
       if (opaque_) {
-        any = SoftDabRow(d, src, count, softPattern_);
+        any = softRow(d, src, count, softPattern_);
       } else {
         for (int i = 0; i < count; ++i) {
           for (int j = 0; j < 3; ++j) d[4 * i + j] = static_cast<uint8_t>((9 * d[4 * i + j] + softPattern_[j]) / 10);

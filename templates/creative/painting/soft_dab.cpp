@@ -1,15 +1,28 @@
+// The plain and the hand-written SSE2 soft dab rows (see soft_dab.h); the portable vector
+// builds are in soft_dab_kernels.cpp.
 #include "templates/creative/painting/soft_dab.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
+#include "templates/creative/painting/soft_dab_kernels.h"
+
 namespace Vellum {
 
-uint8_t SoftDabRow(uint8_t* pixels, const uint8_t* original, int count, const uint16_t* pattern) {
-  int i = 0;
+uint8_t SoftDabRowScalar(uint8_t* pixels, const uint8_t* original, int count, const uint16_t* pattern) {
   uint8_t any = 0;
+  for (int i = 0; i < count; ++i) {
+    for (int j = 0; j < 3; ++j) pixels[4 * i + j] = static_cast<uint8_t>((9 * pixels[4 * i + j] + pattern[j]) / 10);
+    pixels[4 * i + 3] = original[4 * i + 3];
+    any |= original[4 * i + 3];
+  }
+  return any;
+}
+
 #if defined(__SSE2__)
+uint8_t SoftDabRowSse2(uint8_t* pixels, const uint8_t* original, int count, const uint16_t* pattern) {
+  int i = 0;
   // Four pixels at a time in 16-bit lanes; x / 10 = (x * 52429) >> 19, exact for every x below
   // 4846 (9 x 255 + 255 at most).
   const __m128i zero = _mm_setzero_si128();
@@ -29,14 +42,38 @@ uint8_t SoftDabRow(uint8_t* pixels, const uint8_t* original, int count, const ui
     _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + 4 * i), out);
     anyAlpha = _mm_or_si128(anyAlpha, o);
   }
-  any = _mm_movemask_epi8(_mm_cmpeq_epi8(anyAlpha, zero)) != 0xffff ? 1 : 0;
+  uint8_t any = _mm_movemask_epi8(_mm_cmpeq_epi8(anyAlpha, zero)) != 0xffff ? 1 : 0;
+  return any | SoftDabRowScalar(pixels + 4 * i, original + 4 * i, count - i, pattern);
+}
 #endif
-  for (; i < count; ++i) {
-    for (int j = 0; j < 3; ++j) pixels[4 * i + j] = static_cast<uint8_t>((9 * pixels[4 * i + j] + pattern[j]) / 10);
-    pixels[4 * i + 3] = original[4 * i + 3];
-    any |= original[4 * i + 3];
-  }
-  return any;
+
+namespace {
+SoftDabRowFn Choose() {
+  if (SoftDabRowFn best = SoftDabVectorRowBest()) return best;
+#if defined(__SSE2__)
+  return SoftDabRowSse2;
+#else
+  return SoftDabPortableRow();
+#endif
+}
+}  // namespace
+
+SoftDabRowFn SoftDabRowBest() {
+  static const SoftDabRowFn chosen = Choose();
+  return chosen;
+}
+
+uint8_t SoftDabRow(uint8_t* pixels, const uint8_t* original, int count, const uint16_t* pattern) {
+  return SoftDabRowBest()(pixels, original, count, pattern);
+}
+
+std::vector<SoftDabPath> SoftDabPathsForTest() {
+  std::vector<SoftDabPath> paths = SoftDabVectorPathsForTest();
+#if defined(__SSE2__)
+  paths.push_back({"SSE2 by hand", SoftDabRowSse2});
+#endif
+  paths.push_back({"scalar", SoftDabRowScalar});
+  return paths;
 }
 
 }  // namespace Vellum
