@@ -76,12 +76,6 @@ class ParticlesController : public kiln::Behaviour {
   bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  // What the mesh step reads behind pointers, noted in one frame and asked for at the start of
-  // the next update, so that those loads overlap the particle work instead of queueing behind
-  // it. Only hints: a stale address costs a wasted prefetch, never a read.
-  const void* transformSeen_ = nullptr;
-  const void* verticesSeen_ = nullptr;
-  const void* colorsSeen_ = nullptr;
 
  public:
   AnimationType animType = AnimationType::Correct;
@@ -153,7 +147,6 @@ class ParticlesController : public kiln::Behaviour {
   void CreateParticle(kiln::Vector2 origin);
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
-  void AskLinesAhead() const;
   void BuildMesh();
 
   kiln::Ref<kiln::MeshRenderer> mr;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture2d.h"
+#include "engine/routine/time.h"
 
 namespace Quorvik::Particles {
 namespace {
@@ -18,111 +20,151 @@ using kiln::Vector3;
 
 // What moves every particle of an effect in a frame, worked out once.
 struct Motion {
-  float fall, gravity, startSpeed, endSpeed, ageing, step, pushX, pushY;
-  bool fades;
+  float pull;        // fall times gravity, taken from the vertical velocity
+  float startSpeed;  // the push speed at easeIn 0 ...
+  float speedRise;   // ... and its rise to easeIn 1
+  float ageing, step, pushX, pushY;
 };
 
-// Moves and ages one particle; false when it has lived out its time.
-inline bool Move(CustomParticle& p, const Motion& m) {
-  float e = p.easeIn;
-  p.velocity.y -= m.fall * m.gravity;
-  float s = Mathf::LerpUnclamped(m.startSpeed, m.endSpeed, e);
-  p.position.x += m.step * (p.velocity.x + m.pushX * s) * 0.02f;
-  p.position.y += m.step * (p.velocity.y + m.pushY * s) * 0.02f;
-  p.lifeTime += m.ageing;
-  if (m.fades) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
-  return p.lifeTime < 1;
+// Mathf::Clamp01 without branches: the same value for every input, NaN and signed zeros kept.
+inline float Clamp01(float v) {
+  v = 0.0f > v ? 0.0f : v;
+  return 1.0f < v ? 1.0f : v;
 }
 
-// Moves every particle and closes up the living ones in their order, then gives them their
-// eases (a loop of its own: the sine and cosine calls keep no other values live).
+// Moves and ages one particle (fading it out unless Fades is false); false when it has lived
+// out its time.
+template <bool Fades>
+inline bool Move(CustomParticle& p, const Motion& m) {
+  const float e = p.easeIn;
+  const float vy = p.velocity.y - m.pull;
+  p.velocity.y = vy;
+  const float s = m.startSpeed + m.speedRise * e;
+  p.position.x += m.step * (p.velocity.x + m.pushX * s) * 0.02f;
+  p.position.y += m.step * (vy + m.pushY * s) * 0.02f;
+  const float life = p.lifeTime + m.ageing;
+  p.lifeTime = life;
+  if (Fades) p.color.a = Clamp01(1.5f + -1.5f * e);
+  return life < 1;
+}
+
+// Moves every particle and closes up the living ones in their order.
+template <bool Fades>
 size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
   size_t kept = 0;
   for (size_t k = 0; k < n; ++k)
-    if (Move(parts[k], m)) {
+    if (Move<Fades>(parts[k], m)) {
       if (kept != k) parts[kept] = parts[k];
       ++kept;
     }
-  // Particles born together (a burst) keep the same age: their eases are those of the one
-  // before, to the bit.
-  for (size_t k = 0; k < kept; ++k) {
+  return kept;
+}
+
+// Gives the particles their eases, in a function of its own: across the sine and cosine calls
+// only its own few values stay live. Particles born together (a burst) keep the same age: their
+// eases are those of the one before, to the bit.
+[[gnu::noinline]] void GiveEases(CustomParticle* parts, size_t n) {
+  uint32_t before = 0;  // the age of the particle before, as bits
+  for (size_t k = 0; k < n; ++k) {
     CustomParticle& p = parts[k];
-    if (k > 0 && std::bit_cast<uint32_t>(p.lifeTime) == std::bit_cast<uint32_t>(parts[k - 1].lifeTime)) {
+    const uint32_t age = std::bit_cast<uint32_t>(p.lifeTime);
+    if (k > 0 && age == before) {
       p.easeIn = parts[k - 1].easeIn;
       p.easeOut = parts[k - 1].easeOut;
     } else {
       ParticlesController::Eases(p.lifeTime, p.easeIn, p.easeOut);
     }
+    before = age;
   }
-  return kept;
 }
 
-// Asks for the cache lines of the `bytes` from p on.
-void AskLines(const void* p, size_t bytes) {
-  if (!p) return;
-  for (size_t o = 0; o < bytes; o += 64) __builtin_prefetch(static_cast<const char*>(p) + o);
+// Four float lanes on the compiler's vector types (SSE here, NEON on phones): each lane is
+// rounded exactly as the same scalar operation.
+using Lanes = float __attribute__((vector_size(16)));
+
+// std::min(b, a) in each lane: a when a < b, else b (NaN and equal zeros give b).
+inline Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
+
+// The four vertices of an unmoved quad with corners c = {x0, y0, x1, y1}, all at z 0, written
+// as three runs of four floats.
+inline void WriteQuad(Vector3* v, Lanes c) {
+  const Lanes zero{};
+  const Lanes high = __builtin_shufflevector(c, zero, 2, 3, 4, 4);        // x1 y1 0  0
+  const Lanes first = __builtin_shufflevector(c, high, 0, 1, 6, 4);       // x0 y0 0  x1
+  const Lanes second = __builtin_shufflevector(first, c, 1, 2, 4, 7);     // y0 0  x0 y1
+  const Lanes third = __builtin_shufflevector(high, high, 2, 0, 1, 2);    // 0  x1 y1 0
+  static_assert(sizeof(Vector3) == 12);
+  float* out = &v->x;
+  std::memcpy(out, &first, 16);
+  std::memcpy(out + 4, &second, 16);
+  std::memcpy(out + 8, &third, 16);
+}
+
+// Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
+[[gnu::noinline]] void Resize(kiln::Mesh& mesh, size_t quads) {
+  const size_t had = mesh.vertices.size() / 4;
+  std::vector<Vector2>& uvs = mesh.uv;
+  std::vector<int>& tris = mesh.triangles;
+  mesh.vertices.resize(4 * quads);
+  mesh.colors.resize(4 * quads);
+  uvs.resize(4 * quads);
+  tris.resize(6 * quads);
+  for (size_t k = had; k < quads; ++k) {
+    uvs[4 * k] = {0, 0};
+    uvs[4 * k + 1] = {1, 0};
+    uvs[4 * k + 2] = {0, 1};
+    uvs[4 * k + 3] = {1, 1};
+    int* t = &tris[6 * k];
+    int c = static_cast<int>(4 * k);
+    t[0] = c, t[1] = c + 3, t[2] = c + 1;
+    t[3] = c, t[4] = c + 2, t[5] = c + 3;
+  }
 }
 
 }  // namespace
 
-void ParticlesController::AskLinesAhead() const {
-  if (particles_.empty() && meshEmptied_) return;  // idle: the step reads none of them
-  const size_t drawn = std::min(particles_.size(), static_cast<size_t>(kMaxQuads));
-  AskLines(gameObject(), sizeof(kiln::GameObject));
-  AskLines(transformSeen_, sizeof(kiln::Transform));
-  AskLines(mesh_.get(), sizeof(kiln::Mesh));
-  AskLines(particles_.data(), particles_.size() * sizeof(CustomParticle));
-  AskLines(verticesSeen_, 4 * drawn * sizeof(Vector3));
-  AskLines(colorsSeen_, 4 * drawn * sizeof(Color));
+void ParticlesController::Update() {
+  if (!Simulated()) return;
+  float dt = kiln::Time::deltaTime();
+  int i = TypeIndex();
+  if (isPlaying) spawnTimer_ += dt * speed * amount;
+  if (spawnTimer_ >= particleSpawnTimes[i] * 10) {
+    spawnTimer_ = 0;
+    SpawnParticles();
+  }
+  Step(dt);
 }
 
-void ParticlesController::Step(float dt) {
+[[gnu::always_inline]] inline void ParticlesController::Step(float dt) {
   // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
   if (particles_.empty() && meshEmptied_) return;
   const int i = TypeIndex();
   // Loop invariants, hoisted without changing how any value is rounded.
-  const Motion motion{2 * dt * speed,
-                      particleGravity[i],
+  const float fall = 2 * dt * speed;
+  const Motion motion{fall * particleGravity[i],
                       particleStartSpeed[i],
-                      particleEndSpeed[i],
+                      particleEndSpeed[i] - particleStartSpeed[i],
                       dt * speed / particleLifeTime[i],
                       speed * dt,
                       speed * direction.x,
-                      speed * direction.y,
-                      type != CustomParticleTypes::Snow};
+                      speed * direction.y};
   const size_t n = particles_.size();
-  const size_t kept = n ? MoveAll(particles_.data(), n, motion) : 0;
+  size_t kept = 0;
+  if (n) kept = type != CustomParticleTypes::Snow ? MoveAll<true>(particles_.data(), n, motion)
+                                                  : MoveAll<false>(particles_.data(), n, motion);
+  if (kept) GiveEases(particles_.data(), kept);
   if (kept != n) particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
   if (mesh_) BuildMesh();
 }
 
-void ParticlesController::BuildMesh() {
+[[gnu::always_inline]] inline void ParticlesController::BuildMesh() {
   kiln::Mesh& mesh = *mesh_;
   // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
   // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
   // at all and the bounds are those of the live particles.
   const size_t drawn = std::min(particles_.size(), static_cast<size_t>(kMaxQuads));
   std::vector<Vector3>& verts = mesh.vertices;
-  std::vector<Color>& colors = mesh.colors;
-  const size_t had = verts.size() / 4;
-  if (had != drawn) {
-    std::vector<Vector2>& uvs = mesh.uv;
-    std::vector<int>& tris = mesh.triangles;
-    verts.resize(4 * drawn);
-    colors.resize(4 * drawn);
-    uvs.resize(4 * drawn);
-    tris.resize(6 * drawn);
-    for (size_t k = had; k < drawn; ++k) {
-      uvs[4 * k] = {0, 0};
-      uvs[4 * k + 1] = {1, 0};
-      uvs[4 * k + 2] = {0, 1};
-      uvs[4 * k + 3] = {1, 1};
-      int* t = &tris[6 * k];
-      int c = static_cast<int>(4 * k);
-      t[0] = c, t[1] = c + 3, t[2] = c + 1;
-      t[3] = c, t[4] = c + 2, t[5] = c + 3;
-    }
-  }
+  if (verts.size() != 4 * drawn) Resize(mesh, drawn);
   meshEmptied_ = drawn == 0;
   if (drawn == 0) {
     mesh.RecalculateBounds();
@@ -139,9 +181,6 @@ void ParticlesController::BuildMesh() {
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
   // go in through its inverse (nothing changes for an object at the origin).
   kiln::Transform* self = gameObject()->transform();
-  transformSeen_ = self;
-  verticesSeen_ = verts.data();
-  colorsSeen_ = colors.data();
   if (self->version() != toLocalVersion_) {
     toLocalVersion_ = self->version();
     toLocalIdentity_ = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
@@ -152,7 +191,7 @@ void ParticlesController::BuildMesh() {
   const float startSize = particleStartSizes[i], endSize = particleEndSizes[i];
   const CustomParticle* parts = particles_.data();
   Vector3* v = verts.data();
-  Color* col = colors.data();
+  Color* col = mesh.colors.data();
   if (!toLocalIdentity_) {
     for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
       const CustomParticle& p = parts[k];
@@ -167,20 +206,28 @@ void ParticlesController::BuildMesh() {
     return;
   }
   // Corners 1 and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, and all
-  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would.
-  kiln::VertexBounds box(Vector3{});
+  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would. The box
+  // keeps {min x, min y, -max x, -max y}, so that one lane-wise minimum moves all four sides:
+  // min(-a, -b) is -max(a, b), to the bit, for the same choice between a and b.
+  const Lanes extent{fx, fy, fx, fy};
+  Lanes box{};
   for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
     const CustomParticle& p = parts[k];
-    float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
-    float qx = q * fx, qy = q * fy;
-    float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
-    if (k == 0) box = kiln::VertexBounds({x0, y0, 0});
-    box.AddFlat(x0, y0);
-    box.AddFlat(x1, y1);
-    v[0] = {x0, y0, 0}, v[1] = {x1, y0, 0}, v[2] = {x0, y1, 0}, v[3] = {x1, y1, 0};
+    const float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
+    const Lanes half = extent * q;
+    const Lanes centre{p.position.x, p.position.y, p.position.x, p.position.y};
+    const Lanes c = __builtin_shufflevector(centre - half, centre + half, 0, 1, 6, 7);  // x0 y0 x1 y1
+    WriteQuad(v, c);
     col[0] = col[1] = col[2] = col[3] = p.color;
+    const Lanes flipped = -c;
+    const Lanes low = __builtin_shufflevector(c, flipped, 0, 1, 4, 5);   // x0 y0 -x0 -y0
+    const Lanes high = __builtin_shufflevector(c, flipped, 2, 3, 6, 7);  // x1 y1 -x1 -y1
+    if (k == 0) box = low;
+    box = Min(high, Min(low, box));
   }
-  mesh.SetBounds(box.bounds());
+  kiln::Bounds bounds;
+  bounds.SetMinMax({box[0], box[1], 0}, {-box[2], -box[3], 0});
+  mesh.SetBounds(bounds);
 }
 
 }  // namespace Quorvik::Particles
