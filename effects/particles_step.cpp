@@ -1,6 +1,7 @@
 // The frame step of ParticlesController: every particle moves and ages, the living ones close
 // up in their order, and the quads of the first 50 go into the mesh with their bounds.
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +18,20 @@ using kiln::Color;
 using kiln::Mathf;
 using kiln::Vector2;
 using kiln::Vector3;
+
+// The per-type values a frame reads, one row per type.
+struct TypeRow {
+  float gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
+};
+using PC = ParticlesController;
+constexpr std::array<TypeRow, 10> kRows = [] {
+  std::array<TypeRow, 10> rows{};
+  for (size_t i = 0; i < rows.size(); ++i)
+    rows[i] = {PC::particleGravity[i], PC::particleStartSpeed[i], PC::particleEndSpeed[i],
+               PC::particleLifeTime[i], PC::particleStartSizes[i], PC::particleEndSizes[i]};
+  return rows;
+}();
+inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
 
 // What moves every particle of an effect in a frame, worked out once.
 struct Motion {
@@ -100,6 +115,47 @@ inline void WriteQuad(Vector3* v, Lanes c) {
   std::memcpy(out + 8, &third, 16);
 }
 
+// Writes the quads and colours of the first n particles for a mesh drawn unmoved, and returns
+// their bounds. Corners 1 and 2 of a quad repeat the x and y values of corners 0 and 3, and all
+// corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would, in the
+// order RecalculateBounds takes them. The box keeps {min x, min y, -max x, -max y}, so that one
+// lane-wise minimum moves all four sides: min(-a, -b) is -max(a, b), to the bit, for the same
+// choice between a and b.
+kiln::Bounds WriteQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col, const TypeRow& row, float fx,
+                        float fy) {
+  // q * -f is -(q * f) to the bit, and x + -h is x - h: the corners are the centre plus these.
+  const Lanes reach{-fx, -fy, fx, fy};
+  const float startSize = row.startSize, sizeRise = row.endSize - row.startSize;
+  // Writes particle k's quad and colours; gives {x0 y0 -x0 -y0} and {x1 y1 -x1 -y1}.
+  auto quad = [&](size_t k, Lanes& low, Lanes& high) {
+    const CustomParticle& p = parts[k];
+    const float q = (startSize + sizeRise * p.easeOut) * p.size * 0.15f;
+    const Lanes centre{p.position.x, p.position.y, p.position.x, p.position.y};
+    const Lanes c = centre + reach * q;  // x0 y0 x1 y1
+    WriteQuad(v + 4 * k, c);
+    Color* out = col + 4 * k;
+    out[0] = out[1] = out[2] = out[3] = p.color;
+    const Lanes flipped = -c;
+    low = __builtin_shufflevector(c, flipped, 0, 1, 4, 5);
+    high = __builtin_shufflevector(c, flipped, 2, 3, 6, 7);
+  };
+  Lanes low, high;
+  quad(0, low, high);
+  Lanes box = Min(high, low);  // the box of the first quad's corner 0, moved by both corners
+  for (size_t k = 1; k < n; ++k) {
+    quad(k, low, high);
+    box = Min(high, Min(low, box));
+  }
+  // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
+  const Lanes mn = __builtin_shufflevector(box, box, 0, 1, 0, 1);
+  const Lanes mx = -__builtin_shufflevector(box, box, 2, 3, 2, 3);
+  const Lanes half = __builtin_shufflevector(mn + mx, mx - mn, 0, 1, 6, 7) * 0.5f;
+  kiln::Bounds bounds;
+  bounds.center = {half[0], half[1], 0};
+  bounds.extents = {half[2], half[3], 0};
+  return bounds;
+}
+
 // Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
 [[gnu::noinline]] void Resize(kiln::Mesh& mesh, size_t quads) {
   const size_t had = mesh.vertices.size() / 4;
@@ -140,11 +196,12 @@ void ParticlesController::Update() {
   if (particles_.empty() && meshEmptied_) return;
   const int i = TypeIndex();
   // Loop invariants, hoisted without changing how any value is rounded.
+  const TypeRow& row = Row(i);
   const float fall = 2 * dt * speed;
-  const Motion motion{fall * particleGravity[i],
-                      particleStartSpeed[i],
-                      particleEndSpeed[i] - particleStartSpeed[i],
-                      dt * speed / particleLifeTime[i],
+  const Motion motion{fall * row.gravity,
+                      row.startSpeed,
+                      row.endSpeed - row.startSpeed,
+                      dt * speed / row.lifeTime,
                       speed * dt,
                       speed * direction.x,
                       speed * direction.y};
@@ -188,14 +245,13 @@ void ParticlesController::Update() {
     toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
   }
   const int i = TypeIndex();
-  const float startSize = particleStartSizes[i], endSize = particleEndSizes[i];
   const CustomParticle* parts = particles_.data();
   Vector3* v = verts.data();
   Color* col = mesh.colors.data();
   if (!toLocalIdentity_) {
     for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
       const CustomParticle& p = parts[k];
-      float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
+      float q = Mathf::LerpUnclamped(Row(i).startSize, Row(i).endSize, p.easeOut) * p.size * 0.15f;
       float qx = q * fx, qy = q * fy;
       float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
       v[0] = toLocal_.MultiplyPoint({x0, y0, 0}), v[1] = toLocal_.MultiplyPoint({x1, y0, 0});
@@ -205,29 +261,7 @@ void ParticlesController::Update() {
     mesh.RecalculateBounds();
     return;
   }
-  // Corners 1 and 2 of an unmoved quad repeat the x and y values of corners 0 and 3, and all
-  // corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would. The box
-  // keeps {min x, min y, -max x, -max y}, so that one lane-wise minimum moves all four sides:
-  // min(-a, -b) is -max(a, b), to the bit, for the same choice between a and b.
-  const Lanes extent{fx, fy, fx, fy};
-  Lanes box{};
-  for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
-    const CustomParticle& p = parts[k];
-    const float q = Mathf::LerpUnclamped(startSize, endSize, p.easeOut) * p.size * 0.15f;
-    const Lanes half = extent * q;
-    const Lanes centre{p.position.x, p.position.y, p.position.x, p.position.y};
-    const Lanes c = __builtin_shufflevector(centre - half, centre + half, 0, 1, 6, 7);  // x0 y0 x1 y1
-    WriteQuad(v, c);
-    col[0] = col[1] = col[2] = col[3] = p.color;
-    const Lanes flipped = -c;
-    const Lanes low = __builtin_shufflevector(c, flipped, 0, 1, 4, 5);   // x0 y0 -x0 -y0
-    const Lanes high = __builtin_shufflevector(c, flipped, 2, 3, 6, 7);  // x1 y1 -x1 -y1
-    if (k == 0) box = low;
-    box = Min(high, Min(low, box));
-  }
-  kiln::Bounds bounds;
-  bounds.SetMinMax({box[0], box[1], 0}, {-box[2], -box[3], 0});
-  mesh.SetBounds(bounds);
+  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(i), fx, fy));
 }
 
 }  // namespace Quorvik::Particles
