@@ -76,14 +76,15 @@ size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
 }
 
 // Gives the particles their eases, in a function of its own: across the sine and cosine calls
-// only its own few values stay live. Particles born together (a burst) keep the same age: their
-// eases are those of the one before, to the bit.
+// only its own few values stay live. Particles born together (a burst) keep the same age: with
+// Bursts their eases are those of the one before, to the bit (the same as their own would be).
+template <bool Bursts>
 [[gnu::noinline]] void GiveEases(CustomParticle* parts, size_t n) {
   uint32_t before = 0;  // the age of the particle before, as bits
   for (size_t k = 0; k < n; ++k) {
     CustomParticle& p = parts[k];
     const uint32_t age = std::bit_cast<uint32_t>(p.lifeTime);
-    if (k > 0 && age == before) {
+    if (Bursts && k > 0 && age == before) {
       p.easeIn = parts[k - 1].easeIn;
       p.easeOut = parts[k - 1].easeOut;
     } else {
@@ -209,7 +210,13 @@ void ParticlesController::Update() {
   size_t kept = 0;
   if (n) kept = type != CustomParticleTypes::Snow ? MoveAll<true>(particles_.data(), n, motion)
                                                   : MoveAll<false>(particles_.data(), n, motion);
-  if (kept) GiveEases(particles_.data(), kept);
+  if (kept) {
+    // Only a type born several at a time has particles of the same age side by side.
+    if (particleCounts[i] > 1 || particleRandomCounts[i] > 1)
+      GiveEases<true>(particles_.data(), kept);
+    else
+      GiveEases<false>(particles_.data(), kept);
+  }
   if (kept != n) particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
   if (mesh_) BuildMesh();
 }
