@@ -76,6 +76,10 @@ class ParticlesController : public kiln::Behaviour {
   bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
+  // A quad's reach along x and y for each unit of its size, {-fx, -fy, fx, fy}, as worked out
+  // for a texture of reachSize_ (width, height; 0 and 0 without a texture).
+  alignas(16) std::array<float, 4> reach_{-1, -1, 1, 1};
+  std::array<int32_t, 2> reachSize_{0, 0};
 
  public:
   AnimationType animType = AnimationType::Correct;
@@ -147,7 +151,7 @@ class ParticlesController : public kiln::Behaviour {
   void CreateParticle(kiln::Vector2 origin);
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
-  void BuildMesh();
+  void BuildMesh(size_t alive);
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;

@@ -122,10 +122,12 @@ inline void WriteQuad(Vector3* v, Lanes c) {
 // order RecalculateBounds takes them. The box keeps {min x, min y, -max x, -max y}, so that one
 // lane-wise minimum moves all four sides: min(-a, -b) is -max(a, b), to the bit, for the same
 // choice between a and b.
-kiln::Bounds WriteQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col, const TypeRow& row, float fx,
-                        float fy) {
-  // q * -f is -(q * f) to the bit, and x + -h is x - h: the corners are the centre plus these.
-  const Lanes reach{-fx, -fy, fx, fy};
+kiln::Bounds WriteQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col, const TypeRow& row,
+                        const std::array<float, 4>& reachXY) {
+  // The corners are the centre plus the reach times the quad's size: q * -f is -(q * f) to the
+  // bit, and x + -h is x - h.
+  Lanes reach;
+  std::memcpy(&reach, reachXY.data(), sizeof reach);
   const float startSize = row.startSize, sizeRise = row.endSize - row.startSize;
   // Writes particle k's quad and colours; gives {x0 y0 -x0 -y0} and {x1 y1 -x1 -y1}.
   auto quad = [&](size_t k, Lanes& low, Lanes& high) {
@@ -218,15 +220,15 @@ void ParticlesController::Update() {
       GiveEases<false>(particles_.data(), kept);
   }
   if (kept != n) particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
-  if (mesh_) BuildMesh();
+  if (mesh_) BuildMesh(kept);
 }
 
-[[gnu::always_inline]] inline void ParticlesController::BuildMesh() {
+[[gnu::always_inline]] inline void ParticlesController::BuildMesh(size_t alive) {
   kiln::Mesh& mesh = *mesh_;
   // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
   // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
   // at all and the bounds are those of the live particles.
-  const size_t drawn = std::min(particles_.size(), static_cast<size_t>(kMaxQuads));
+  const size_t drawn = std::min(alive, static_cast<size_t>(kMaxQuads));
   std::vector<Vector3>& verts = mesh.vertices;
   if (verts.size() != 4 * drawn) Resize(mesh, drawn);
   meshEmptied_ = drawn == 0;
@@ -234,13 +236,19 @@ void ParticlesController::Update() {
     mesh.RecalculateBounds();
     return;
   }
-  float fx = 1, fy = 1;
-  if (imageRes && imageRes->texture()) {
-    float w = static_cast<float>(imageRes->texture()->width()), h = static_cast<float>(imageRes->texture()->height());
+  // A quad is as wide as its texture: the longer side reaches out further.
+  std::array<int32_t, 2> texSize{0, 0};
+  if (imageRes)
+    if (const kiln::Texture2D* tex = imageRes->texture().get()) texSize = {tex->width(), tex->height()};
+  if (texSize != reachSize_) {
+    reachSize_ = texSize;
+    float fx = 1, fy = 1;
+    const float w = static_cast<float>(texSize[0]), h = static_cast<float>(texSize[1]);
     if (w > h)
       fx = w / h;
     else if (w > 0)
       fy = h / w;
+    reach_ = {-fx, -fy, fx, fy};
   }
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
   // go in through its inverse (nothing changes for an object at the origin).
@@ -259,7 +267,7 @@ void ParticlesController::Update() {
     for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
       const CustomParticle& p = parts[k];
       float q = Mathf::LerpUnclamped(Row(i).startSize, Row(i).endSize, p.easeOut) * p.size * 0.15f;
-      float qx = q * fx, qy = q * fy;
+      float qx = q * reach_[2], qy = q * reach_[3];
       float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
       v[0] = toLocal_.MultiplyPoint({x0, y0, 0}), v[1] = toLocal_.MultiplyPoint({x1, y0, 0});
       v[2] = toLocal_.MultiplyPoint({x0, y1, 0}), v[3] = toLocal_.MultiplyPoint({x1, y1, 0});
@@ -268,7 +276,7 @@ void ParticlesController::Update() {
     mesh.RecalculateBounds();
     return;
   }
-  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(i), fx, fy));
+  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(i), reach_));
 }
 
 }  // namespace Quorvik::Particles
