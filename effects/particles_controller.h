@@ -152,6 +152,10 @@ class ParticlesController : public kiln::Behaviour {
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
   void BuildMesh(size_t alive);
+  // Notes the way from world coordinates into this object's (after the object moved).
+  void TakeToLocal(const kiln::Transform& self);
+  // The quads of the first n particles for an object that is moved, turned or scaled.
+  void WriteMovedQuads(const CustomParticle* parts, size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;

@@ -66,12 +66,11 @@ inline bool Move(CustomParticle& p, const Motion& m) {
 // Moves every particle and closes up the living ones in their order.
 template <bool Fades>
 size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
-  size_t kept = 0;
-  for (size_t k = 0; k < n; ++k)
-    if (Move<Fades>(parts[k], m)) {
-      if (kept != k) parts[kept] = parts[k];
-      ++kept;
-    }
+  size_t k = 0;
+  while (k < n && Move<Fades>(parts[k], m)) ++k;  // up to the first that ends, nothing moves up
+  size_t kept = k;
+  for (++k; k < n; ++k)
+    if (Move<Fades>(parts[k], m)) parts[kept++] = parts[k];
   return kept;
 }
 
@@ -252,31 +251,37 @@ void ParticlesController::Update() {
   }
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
   // go in through its inverse (nothing changes for an object at the origin).
-  kiln::Transform* self = gameObject()->transform();
-  if (self->version() != toLocalVersion_) {
-    toLocalVersion_ = self->version();
-    toLocalIdentity_ = self->position() == Vector3() && self->rotation() == kiln::Quaternion::identity() &&
-                       self->lossyScale() == Vector3::one();
-    toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self->worldToLocalMatrix();
-  }
-  const int i = TypeIndex();
+  const kiln::Transform* self = gameObject()->transform();
+  if (self->version() != toLocalVersion_) TakeToLocal(*self);
   const CustomParticle* parts = particles_.data();
   Vector3* v = verts.data();
   Color* col = mesh.colors.data();
   if (!toLocalIdentity_) {
-    for (size_t k = 0; k < drawn; ++k, v += 4, col += 4) {
-      const CustomParticle& p = parts[k];
-      float q = Mathf::LerpUnclamped(Row(i).startSize, Row(i).endSize, p.easeOut) * p.size * 0.15f;
-      float qx = q * reach_[2], qy = q * reach_[3];
-      float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
-      v[0] = toLocal_.MultiplyPoint({x0, y0, 0}), v[1] = toLocal_.MultiplyPoint({x1, y0, 0});
-      v[2] = toLocal_.MultiplyPoint({x0, y1, 0}), v[3] = toLocal_.MultiplyPoint({x1, y1, 0});
-      col[0] = col[1] = col[2] = col[3] = p.color;
-    }
+    WriteMovedQuads(parts, drawn, v, col);
     mesh.RecalculateBounds();
     return;
   }
-  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(i), reach_));
+  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(TypeIndex()), reach_));
+}
+
+void ParticlesController::TakeToLocal(const kiln::Transform& self) {
+  toLocalVersion_ = self.version();
+  toLocalIdentity_ = self.position() == Vector3() && self.rotation() == kiln::Quaternion::identity() &&
+                     self.lossyScale() == Vector3::one();
+  toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self.worldToLocalMatrix();
+}
+
+void ParticlesController::WriteMovedQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col) const {
+  const TypeRow& row = Row(TypeIndex());
+  for (size_t k = 0; k < n; ++k, v += 4, col += 4) {
+    const CustomParticle& p = parts[k];
+    float q = Mathf::LerpUnclamped(row.startSize, row.endSize, p.easeOut) * p.size * 0.15f;
+    float qx = q * reach_[2], qy = q * reach_[3];
+    float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
+    v[0] = toLocal_.MultiplyPoint({x0, y0, 0}), v[1] = toLocal_.MultiplyPoint({x1, y0, 0});
+    v[2] = toLocal_.MultiplyPoint({x0, y1, 0}), v[3] = toLocal_.MultiplyPoint({x1, y1, 0});
+    col[0] = col[1] = col[2] = col[3] = p.color;
+  }
 }
 
 }  // namespace Quorvik::Particles
