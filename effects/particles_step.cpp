@@ -21,14 +21,16 @@ using kiln::Vector3;
 
 // The per-type values a frame reads, one row per type.
 struct TypeRow {
-  float gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
+  float spawnTime, gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
+  bool bursts;  // born several at a time: particles of the same age side by side
 };
 using PC = ParticlesController;
 constexpr std::array<TypeRow, 10> kRows = [] {
   std::array<TypeRow, 10> rows{};
   for (size_t i = 0; i < rows.size(); ++i)
-    rows[i] = {PC::particleGravity[i], PC::particleStartSpeed[i], PC::particleEndSpeed[i],
-               PC::particleLifeTime[i], PC::particleStartSizes[i], PC::particleEndSizes[i]};
+    rows[i] = {PC::particleSpawnTimes[i], PC::particleGravity[i],   PC::particleStartSpeed[i],
+               PC::particleEndSpeed[i],   PC::particleLifeTime[i],  PC::particleStartSizes[i],
+               PC::particleEndSizes[i],   PC::particleCounts[i] > 1 || PC::particleRandomCounts[i] > 1};
   return rows;
 }();
 inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
@@ -41,12 +43,6 @@ struct Motion {
   float ageing, step, pushX, pushY;
 };
 
-// Mathf::Clamp01 without branches: the same value for every input, NaN and signed zeros kept.
-inline float Clamp01(float v) {
-  v = 0.0f > v ? 0.0f : v;
-  return 1.0f < v ? 1.0f : v;
-}
-
 // Moves and ages one particle (fading it out unless Fades is false); false when it has lived
 // out its time.
 template <bool Fades>
@@ -54,12 +50,12 @@ inline bool Move(CustomParticle& p, const Motion& m) {
   const float e = p.easeIn;
   const float vy = p.velocity.y - m.pull;
   p.velocity.y = vy;
-  const float s = m.startSpeed + m.speedRise * e;
+  const float s = m.startSpeed + m.speedRise * e;  // LerpUnclamped(start, end, e)
   p.position.x += m.step * (p.velocity.x + m.pushX * s) * 0.02f;
   p.position.y += m.step * (vy + m.pushY * s) * 0.02f;
   const float life = p.lifeTime + m.ageing;
   p.lifeTime = life;
-  if (Fades) p.color.a = Clamp01(1.5f + -1.5f * e);
+  if (Fades) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
   return life < 1;
 }
 
@@ -186,7 +182,7 @@ void ParticlesController::Update() {
   float dt = kiln::Time::deltaTime();
   int i = TypeIndex();
   if (isPlaying) spawnTimer_ += dt * speed * amount;
-  if (spawnTimer_ >= particleSpawnTimes[i] * 10) {
+  if (spawnTimer_ >= Row(i).spawnTime * 10) {
     spawnTimer_ = 0;
     SpawnParticles();
   }
@@ -212,8 +208,7 @@ void ParticlesController::Update() {
   if (n) kept = type != CustomParticleTypes::Snow ? MoveAll<true>(particles_.data(), n, motion)
                                                   : MoveAll<false>(particles_.data(), n, motion);
   if (kept) {
-    // Only a type born several at a time has particles of the same age side by side.
-    if (particleCounts[i] > 1 || particleRandomCounts[i] > 1)
+    if (row.bursts)
       GiveEases<true>(particles_.data(), kept);
     else
       GiveEases<false>(particles_.data(), kept);
