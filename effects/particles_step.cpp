@@ -1,5 +1,6 @@
-// The frame step of ParticlesController: every particle moves and ages, the living ones close
-// up in their order, and the quads of the first 50 go into the mesh with their bounds.
+// The frame of ParticlesController (its Update): the emission, then every particle moves and
+// ages, the living ones close up in their order and take their eases, and the quads of the
+// first 50 go into the mesh with their bounds.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -19,7 +20,8 @@ using kiln::Mathf;
 using kiln::Vector2;
 using kiln::Vector3;
 
-// The per-type values a frame reads, one row per type.
+// The per-type values a frame reads, one row per type, side by side and local to this file (the
+// class's own tables are reached through the library's symbol table, one look-up each).
 struct TypeRow {
   float spawnTime, gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
   bool bursts;  // born several at a time: particles of the same age side by side
