@@ -7,7 +7,6 @@
 #include "effects/effects_random.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture2d.h"
-#include "engine/routine/time.h"
 
 namespace Quorvik::Particles {
 namespace {
@@ -129,19 +128,6 @@ void ParticlesController::CreateParticle(Vector2 origin) {
     factor = EffectsRandom::Range(0.75f, 1.25f);
   CustomParticle& p = particles_.emplace_back(pos, velocity, factor * size, color);
   Eases(p.lifeTime, p.easeIn, p.easeOut);
-}
-
-void ParticlesController::Update() {
-  if (!Simulated()) return;
-  AskLinesAhead();
-  float dt = kiln::Time::deltaTime();
-  int i = TypeIndex();
-  if (isPlaying) spawnTimer_ += dt * speed * amount;
-  if (spawnTimer_ >= particleSpawnTimes[i] * 10) {
-    spawnTimer_ = 0;
-    SpawnParticles();
-  }
-  Step(dt);
 }
 
 }  // namespace Quorvik::Particles

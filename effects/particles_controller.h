@@ -76,12 +76,10 @@ class ParticlesController : public kiln::Behaviour {
   bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  // What the mesh step reads behind pointers, noted in one frame and asked for at the start of
-  // the next update, so that those loads overlap the particle work instead of queueing behind
-  // it. Only hints: a stale address costs a wasted prefetch, never a read.
-  const void* transformSeen_ = nullptr;
-  const void* verticesSeen_ = nullptr;
-  const void* colorsSeen_ = nullptr;
+  // A quad's reach along x and y for each unit of its size, {-fx, -fy, fx, fy}, as worked out
+  // for a texture of reachSize_ (width, height; 0 and 0 without a texture).
+  alignas(16) std::array<float, 4> reach_{-1, -1, 1, 1};
+  std::array<int32_t, 2> reachSize_{0, 0};
 
  public:
   AnimationType animType = AnimationType::Correct;
@@ -153,8 +151,11 @@ class ParticlesController : public kiln::Behaviour {
   void CreateParticle(kiln::Vector2 origin);
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
-  void AskLinesAhead() const;
-  void BuildMesh();
+  void BuildMesh(size_t alive);
+  // Notes the way from world coordinates into this object's (after the object moved).
+  void TakeToLocal(const kiln::Transform& self);
+  // The quads of the first n particles for an object that is moved, turned or scaled.
+  void WriteMovedQuads(const CustomParticle* parts, size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "effects/particle_preset_controller.h"
 #include "effects/particle_wrapper.h"
@@ -163,6 +164,44 @@ TEST_F(ParticlesTest, MeshAndBoundsFollowTheParticlesExactly) {
       copy.RecalculateBounds();
       kiln::Bounds a = mesh.bounds(), b = copy.bounds();
       EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << int(c.type) << " step " << step;
+    }
+  }
+}
+
+// A quad is as wide as its texture: the longer side reaches further by the ratio of the sides,
+// and the quads follow the texture when it changes size or the effect gets another sprite.
+TEST_F(ParticlesTest, QuadsFollowTheTextureShape) {
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Smoke, 20, 10);
+  auto wide = std::make_shared<kiln::Texture2D>(32, 16);
+  p->imageRes = kiln::Sprite::Create(wide, kiln::Rect(0, 0, 32, 16), {0.5f, 0.5f}, 100);
+  p->Play();
+  struct Step {
+    std::function<void()> change;
+    float fx, fy;
+  };
+  const Step steps[] = {
+      {[] {}, 2, 1},
+      {[&] { wide->Reinitialize(16, 64); }, 1, 4},
+      {[&] { p->imageRes = kiln::Sprite::Create(std::make_shared<kiln::Texture2D>(8, 8), kiln::Rect(0, 0, 8, 8),
+                                                {0.5f, 0.5f}, 100); },
+       1, 1},
+      {[&] { p->imageRes = nullptr; }, 1, 1},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    Frames(40);
+    const auto& parts = p->particles();
+    const kiln::Mesh& mesh = *p->mesh();
+    ASSERT_FALSE(parts.empty());
+    for (size_t k = 0; k < parts.size(); ++k) {
+      const auto& part = parts[k];
+      int i = static_cast<int>(CustomParticleTypes::Smoke);
+      float q = kiln::Mathf::LerpUnclamped(p->particleStartSizes[i], p->particleEndSizes[i], part.easeOut) *
+                part.size * 0.15f;
+      kiln::Vector3 low{part.position.x - q * step.fx, part.position.y - q * step.fy, 0};
+      kiln::Vector3 high{part.position.x + q * step.fx, part.position.y + q * step.fy, 0};
+      EXPECT_EQ(mesh.vertices[4 * k], low) << step.fx << "x" << step.fy << " quad " << k;
+      EXPECT_EQ(mesh.vertices[4 * k + 3], high) << step.fx << "x" << step.fy << " quad " << k;
     }
   }
 }
