@@ -160,7 +160,15 @@ void PlayObj::ApplyTransformValues() {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
                         m_scale.z + d.scale.z * m_scale.z};
-    kiln::Quaternion rotation = kiln::Quaternion::Euler({m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation});
+    // Only z moves from frame to frame: the x and y turns are kept (made afresh when they change).
+    const kiln::Vector3 angles{m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation};
+    kiln::Quaternion rotation;
+    if (turn_.Holds(angles)) {
+      rotation = turn_.Of(angles);
+    } else {
+      rotation = kiln::Quaternion::Euler(angles);
+      turn_.Keep(angles);
+    }
     if (disablePositionOverrideByAnimation) {
       t->set_localScale(scale);
       t->set_rotation(rotation);
