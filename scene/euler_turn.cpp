@@ -17,10 +17,4 @@ void EulerTurn::Keep(kiln::Vector3 degrees) {
   kept_ = true;
 }
 
-Quaternion EulerTurn::Of(kiln::Vector3 degrees) const {
-  float hz = degrees.z * Mathf::Deg2Rad * 0.5f;
-  Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
-  return yx_ * qz;
-}
-
 }  // namespace Vellum

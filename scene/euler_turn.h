@@ -5,6 +5,7 @@
 #pragma once
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -17,8 +18,12 @@ class EulerTurn {
   bool Holds(kiln::Vector3 degrees) const { return kept_ && XYBits(degrees) == xyBits_; }
   // Keeps the product of the y and x turns of these angles.
   void Keep(kiln::Vector3 degrees);
-  // Quaternion::Euler(degrees), for angles the turn Holds.
-  kiln::Quaternion Of(kiln::Vector3 degrees) const;
+  // Quaternion::Euler(degrees), for angles the turn Holds: its half angle, z turn and order.
+  kiln::Quaternion Of(kiln::Vector3 degrees) const {
+    float hz = degrees.z * kiln::Mathf::Deg2Rad * 0.5f;
+    kiln::Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
+    return yx_ * qz;
+  }
 
  private:
   static uint64_t XYBits(kiln::Vector3 d) {
