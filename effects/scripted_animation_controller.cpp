@@ -1,6 +1,7 @@
 #include "effects/scripted_animation_controller.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "effects/masked_object.h"
 #include "engine/core/game_object.h"
@@ -26,6 +27,7 @@ void ScriptedAnimationController::Awake() {
   // Private copies, so that the animation assets scenes share are never changed.
   for (ScriptedAnimationSlot& slot : m_animationsSlots)
     slot = ScriptedAnimationSlot(slot.key(), slot.animation() ? slot.animation()->Copy() : nullptr);
+  m_aheadSlots = nullptr;  // the copies lie elsewhere
   for (ScriptedAnimationSlot& slot : m_animationsSlots) {
     if (!slot.animation()) continue;
     slot.animation()->Init(transform(), m_mainRenderer.get());
@@ -53,6 +55,7 @@ void ScriptedAnimationController::SetAnimation(EventKey key, std::shared_ptr<Scr
   animation->settings()->slot = key;
   if (ScriptedAnimationSlot* slot = GetAnimationSlot(key)) {
     slot->set_animation(std::move(animation));
+    m_aheadSlots = nullptr;
     return;
   }
   m_animationsSlots.emplace_back(key, std::move(animation));
@@ -133,28 +136,42 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
   return slot && slot->animation() ? slot->animation()->completedPercentage() : 0;
 }
 
-Vellum::AnimationDelta ScriptedAnimationController::Animate() {
-  using S = ScriptedAnimation::PlaybackState;
-  // The slots, their animations and settings and the sprite lie apart in memory, behind one
-  // another: the lines noted last frame are asked for together first.
-  m_ahead.Ask();
+void ScriptedAnimationController::NoteLinesAhead() {
   m_ahead.Clear();
   m_ahead.Note(m_animationsSlots.data());
   if (m_spriteSeen) {
     m_ahead.Note(m_spriteSeen);
     m_ahead.Note(&m_spriteSeen->color);
   }
+  for (const ScriptedAnimationSlot& slot : m_animationsSlots) {
+    const ScriptedAnimation* a = slot.m_animation.get();
+    if (slot.m_key == EventKey::NONE || !a) continue;
+    m_ahead.Note(a, sizeof(ScriptedAnimation));
+    m_ahead.Note(a->settings().get());
+  }
+  m_aheadSlots = std::to_address(m_animationsSlots.begin());
+  m_aheadEnd = std::to_address(m_animationsSlots.end());
+}
+
+Vellum::AnimationDelta ScriptedAnimationController::Animate() {
+  using S = ScriptedAnimation::PlaybackState;
+  // The slots, their animations and settings and the sprite lie apart in memory, behind one
+  // another: their lines are asked for together first. They are noted again when the slots
+  // change; an animation swapped in place is noted by the code that swaps it.
+  if (m_aheadSlots != std::to_address(m_animationsSlots.begin()) ||
+      m_aheadEnd != std::to_address(m_animationsSlots.end()))
+    NoteLinesAhead();
+  m_ahead.Ask();
   // Summed in place (a copy of a local sum costs a stall on reading it back).
   FrameSum& sum = m_sum;
   sum = FrameSum();
   const float dt = kiln::Time::deltaTime();
-  // By index: a kind's frame may reach code that adds slots.
-  for (size_t i = 0; i < m_animationsSlots.size(); ++i) {
+  // By index, against the end as it is after each frame: a kind's frame may reach code that adds
+  // slots.
+  for (size_t i = 0; m_animationsSlots.begin() + i < m_animationsSlots.end(); ++i) {
     const EventKey key = m_animationsSlots[i].m_key;
     ScriptedAnimation* a = m_animationsSlots[i].m_animation.get();
     if (key == EventKey::NONE || !a) continue;
-    m_ahead.Note(a, sizeof(ScriptedAnimation));
-    m_ahead.Note(a->settings().get());
     S state = a->state();
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).

@@ -104,6 +104,8 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   }
 
  private:
+  void NoteLinesAhead();
+
   // What every frame reads, together: the sum, the sprite and its wake alpha.
   bool awake_ = false;
   bool m_hasSpriteRenderer = false;
@@ -111,7 +113,10 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   FrameSum m_sum;  // this frame's sum, spelt out by frameData()
   kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
   const kiln::SpriteRenderer* m_spriteSeen = nullptr;  // only to ask for its lines ahead
-  LinesAhead<12> m_ahead;  // what the next frame reads: noted in this one
+  LinesAhead<12> m_ahead;  // what every frame reads behind pointers
+  // The slots the lines were noted for (nullptr: note again).
+  const ScriptedAnimationSlot* m_aheadSlots = nullptr;
+  const ScriptedAnimationSlot* m_aheadEnd = nullptr;
   mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;

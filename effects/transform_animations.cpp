@@ -18,8 +18,10 @@ Vector3 V3(Vector2 v) { return {v.x, v.y, 0}; }
 
 // One full turn around the point D that starts and ends at (0, 0) and passes 2D halfway.
 Vector2 Circle(Vector2 d, float t) {
-  float l = d.magnitude();
-  if (l == 0) return {};  // no circle: the point stays at (0, 0)
+  // The length is d.magnitude(); it is 0 exactly when its square is.
+  float square = d.x * d.x + d.y * d.y;
+  if (square == 0) return {};  // no circle: the point stays at (0, 0)
+  float l = std::sqrt(square);
   float a = std::atan2(d.y, d.x) + (2 * t - 1) * kPi;
   return d + Vector2(std::cos(a), std::sin(a)) * l;
 }

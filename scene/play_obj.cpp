@@ -160,7 +160,16 @@ void PlayObj::ApplyTransformValues() {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
                         m_scale.z + d.scale.z * m_scale.z};
-    kiln::Quaternion rotation = kiln::Quaternion::Euler({m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation});
+    // Mostly only z moves from frame to frame: the product of the x and y turns is kept, and made
+    // afresh (with the whole rotation the plain way) when x or y has changed.
+    const kiln::Vector3 angles{m_eulerAngles.x, m_eulerAngles.y, m_eulerAngles.z + d.rotation};
+    kiln::Quaternion rotation;
+    if (turn_.Holds(angles)) {
+      rotation = turn_.Of(angles);
+    } else {
+      rotation = kiln::Quaternion::Euler(angles);
+      turn_.Keep(angles);
+    }
     if (disablePositionOverrideByAnimation) {
       t->set_localScale(scale);
       t->set_rotation(rotation);

@@ -24,6 +24,7 @@
 #include "scene/animation_slots.h"
 #include "scene/callback.h"
 #include "scene/click_lock.h"
+#include "scene/euler_turn.h"
 #include "scene/object_alignment.h"
 #include "scene/play_obj_event.h"
 #include "scene/play_obj_rules.h"
@@ -336,6 +337,7 @@ class PlayObj : public kiln::MonoBehaviour,
   int unlockHandler_ = 0;
   kiln::LiveRef<kiln::Component> particlesLive_;  // m_particleController, its interface cast once
   ParticleSlots* particleSlots_ = nullptr;
+  EulerTurn turn_;  // the rotation of the animator branch, whose z angle moves every frame
 };
 
 }  // namespace Vellum
