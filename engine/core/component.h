@@ -134,12 +134,40 @@ constexpr unsigned UpdateCallbacksOf() {
 // without the vtable; only for behaviours whose class is exactly T (it is then the callback a
 // virtual call would reach).
 template <class T, int Which, bool Direct>
+[[gnu::always_inline]] inline void RunCallbackOf(Behaviour* b) {
+  if constexpr (Direct) {
+    T* t = static_cast<T*>(b);
+    if constexpr (Which == 0) {
+      t->T::FixedUpdate();
+    } else if constexpr (Which == 1) {
+      t->T::Update();
+    } else {
+      t->T::LateUpdate();
+    }
+  } else if constexpr (Which == 0) {
+    b->FixedUpdate();
+  } else if constexpr (Which == 1) {
+    b->Update();
+  } else {
+    b->LateUpdate();
+  }
+}
+
+template <class T, int Which, bool Direct>
 void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
   // The place is kept in registers and handed back when a call throws, so the loop itself
   // writes no memory of its own.
   size_t at = cursor.at;
   Behaviour* b = nullptr;
+  const size_t& filled = *cursor.filled;
   try {
+    // Every slot is filled: one bound per turn, as a plain loop over the members. The bound is
+    // read after each call, so a callback that empties a slot ends this part; one inlined here
+    // that cannot change it lets the compiler read it once.
+    for (; at < filled; ++at) {
+      b = slots[at];
+      RunCallbackOf<T, Which, Direct>(b);
+    }
     while (at < end) {
       if (!(b = slots[at])) {
         ++at;
@@ -150,22 +178,7 @@ void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
       // it would not lift out of a turn that might skip it). The end of the run is the rare
       // exit, so the loop is laid out with one taken branch per turn.
       do {
-        if constexpr (Direct) {
-          T* t = static_cast<T*>(b);
-          if constexpr (Which == 0) {
-            t->T::FixedUpdate();
-          } else if constexpr (Which == 1) {
-            t->T::Update();
-          } else {
-            t->T::LateUpdate();
-          }
-        } else if constexpr (Which == 0) {
-          b->FixedUpdate();
-        } else if constexpr (Which == 1) {
-          b->Update();
-        } else {
-          b->LateUpdate();
-        }
+        RunCallbackOf<T, Which, Direct>(b);
       } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
     }
   } catch (...) {

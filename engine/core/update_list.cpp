@@ -20,6 +20,7 @@ void UpdateList::Add(Behaviour* b) {
   members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(at), b);
   loops_.insert(loops_.begin() + static_cast<std::ptrdiff_t>(at), b->callbackLoops(which_));
   slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), Live(b) ? b : nullptr);
+  if (!slots_[at]) ++empty_;
   for (size_t i = at; i < members_.size(); ++i) members_[i]->updateSlot_[which_] = static_cast<int32_t>(i);
   // Objects made one by one join at the end: their runs grow without being made again.
   if (appended && !runsStale_)
@@ -44,6 +45,7 @@ void UpdateList::Compact() {
     ++w;
   }
   if (w < members_.size()) runsStale_ = true;
+  empty_ = static_cast<size_t>(std::count(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(w), nullptr));
   members_.resize(w);
   slots_.resize(w);
   loops_.resize(w);
@@ -59,10 +61,13 @@ void UpdateList::Clear() {
   if (looping_ > 0) {
     // The running loop still reads the slots: empty them, drop them when it ends.
     std::fill(slots_.begin(), slots_.end(), nullptr);
+    empty_ = slots_.size();
+    filled_ = 0;
     clearAfterLoop_ = true;
     return;
   }
   slots_.clear();
+  empty_ = 0;
   runs_.clear();
   runsStale_ = false;
 }
@@ -70,7 +75,8 @@ void UpdateList::Clear() {
 void UpdateList::EndLoop() {
   if (clearAfterLoop_) {
     clearAfterLoop_ = false;
-    slots_.resize(members_.size());
+    slots_.assign(members_.size(), nullptr);
+    empty_ = slots_.size();
     runsStale_ = true;
   }
   std::vector<Behaviour*> joining;

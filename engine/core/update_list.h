@@ -29,7 +29,17 @@ class UpdateList {
   // Fills or empties the member's slot after its running or destroyed state changed.
   void Refresh(Behaviour* b) {
     int32_t at = b->updateSlot_[which_];
-    if (at >= 0) slots_[static_cast<size_t>(at)] = Live(b) ? b : nullptr;
+    if (at < 0) return;
+    Behaviour*& slot = slots_[static_cast<size_t>(at)];
+    Behaviour* now = Live(b) ? b : nullptr;
+    if (slot == now) return;
+    slot = now;
+    if (now) {
+      --empty_;
+    } else {
+      ++empty_;
+      filled_ = 0;  // a running loop tests the slots from here on
+    }
   }
   // Drops the destroyed members; not while a loop runs.
   void Compact();
@@ -47,8 +57,10 @@ class UpdateList {
     if (runsStale_) BuildRuns();
     Behaviour* const* slots = slots_.data();
     RunCursor cursor;
+    cursor.filled = &filled_;
     for (const Run& run : runs_) {
       while (cursor.at < run.end) {
+        filled_ = empty_ ? 0 : run.end;
         try {
           if (run.loop) {
             run.loop(slots, cursor, run.end);
@@ -68,11 +80,14 @@ class UpdateList {
   size_t size() const { return members_.size(); }
 
  private:
-  // Counts a running loop; the last one to end applies what waited for it.
+  // Counts a running loop; the last one to end applies what waited for it. A loop run from a
+  // callback of another gives that one back the bound of its run.
   struct Looping {
     UpdateList& list;
-    explicit Looping(UpdateList& l) : list(l) { ++list.looping_; }
+    size_t outerFilled;
+    explicit Looping(UpdateList& l) : list(l), outerFilled(l.filled_) { ++list.looping_; }
     ~Looping() {
+      list.filled_ = list.empty_ ? 0 : outerFilled;
       if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
     }
   };
@@ -94,6 +109,8 @@ class UpdateList {
   // What a loop reads first.
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
   std::vector<Run> runs_;            // covers the slots; made again outside loops only
+  size_t empty_ = 0;                 // empty slots
+  size_t filled_ = 0;                // the running run's end while no slot is empty, else 0
   int looping_ = 0;
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;

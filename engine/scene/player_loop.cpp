@@ -1,6 +1,8 @@
 #include "engine/scene/player_loop.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -71,6 +73,25 @@ inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
   if (const auto& hooks = l.byStage[static_cast<int>(stage)]) RunHookList(hooks);
 }
 
+// Runs the fixed steps due, at most enough to catch up the maximum delta; `steps` were already
+// counted off the accumulator.
+[[gnu::noinline]] void RunFixedSteps(LoopState& l, double step, int steps) {
+  int maxSteps = 0;  // worked out when a second step is due (most frames take at most one)
+  while (l.fixedAccumulator + 1e-9 >= step) {
+    if (steps > 0) {
+      if (maxSteps == 0) maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
+      if (steps >= maxSteps) break;
+    }
+    l.fixedAccumulator -= step;
+    ++steps;
+    Time::BeginFixedStep();
+    World::RunFixedUpdate();
+    RunHooks(l, PlayerLoop::Stage::FixedStep);
+    Time::EndFixedStep();
+  }
+  if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
+}
+
 }  // namespace
 
 int PlayerLoop::AddHook(Stage stage, const std::string& name, std::function<void()> fn, int order) {
@@ -124,24 +145,18 @@ void PlayerLoop::Frame() {
 
   RunHooks(l, Stage::Input);
 
-  // Fixed steps of scaled time, at most enough to catch up the maximum delta.
+  // Fixed steps of scaled time. While nothing takes the fixed stage, the first step due is only
+  // counted off the accumulator, without a branch on whether it is due: which frames take a step
+  // follows the ratio of frame to step, a pattern branches mispredict.
   l.fixedAccumulator += Time::deltaTime();
   double step = Time::fixedDeltaTime();
-  int maxSteps = 0;  // worked out when a second step is due (most frames take at most one)
-  int steps = 0;
-  while (l.fixedAccumulator + 1e-9 >= step) {
-    if (steps > 0) {
-      if (maxSteps == 0) maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
-      if (steps >= maxSteps) break;
-    }
-    l.fixedAccumulator -= step;
-    ++steps;
-    Time::BeginFixedStep();
-    World::RunFixedUpdate();
-    RunHooks(l, Stage::FixedStep);
-    Time::EndFixedStep();
+  if (l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork()) {
+    RunFixedSteps(l, step, 0);
+  } else {
+    uint64_t due = -static_cast<uint64_t>(l.fixedAccumulator + 1e-9 >= step);  // all ones when due
+    l.fixedAccumulator -= std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
+    if (l.fixedAccumulator + 1e-9 >= step) RunFixedSteps(l, step, 1);
   }
-  if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
 
   World::RunUpdate();
   if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
