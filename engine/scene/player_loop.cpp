@@ -57,7 +57,10 @@ void SplitByStage(LoopState& l) {
   }
 }
 
-[[gnu::noinline]] void RunHookList(std::shared_ptr<const HookList> hooks) {
+// Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
+// when it began. Out of line: most stages have none, and the frame stays a short run of checks.
+[[gnu::noinline]] void RunStageHooks(LoopState& l, int stage) {
+  std::shared_ptr<const HookList> hooks = l.byStage[stage];
   for (const auto& h : *hooks) {
     try {
       h->fn();
@@ -67,10 +70,8 @@ void SplitByStage(LoopState& l) {
   }
 }
 
-// Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
-// when it began.
 inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
-  if (const auto& hooks = l.byStage[static_cast<int>(stage)]) RunHookList(hooks);
+  if (l.byStage[static_cast<int>(stage)]) RunStageHooks(l, static_cast<int>(stage));
 }
 
 // Runs the fixed steps due, at most enough to catch up the maximum delta; `steps` were already
@@ -150,7 +151,7 @@ void PlayerLoop::Frame() {
   // follows the ratio of frame to step, a pattern branches mispredict.
   l.fixedAccumulator += Time::deltaTime();
   double step = Time::fixedDeltaTime();
-  if (l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork()) {
+  if (__builtin_expect(l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork(), 0)) {
     RunFixedSteps(l, step, 0);
   } else {
     uint64_t due = -static_cast<uint64_t>(l.fixedAccumulator + 1e-9 >= step);  // all ones when due
