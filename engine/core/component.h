@@ -154,39 +154,37 @@ template <class T, int Which, bool Direct>
 }
 
 template <class T, int Which, bool Direct>
-void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
-  // The place is kept in registers and handed back when a call throws, so the loop itself
-  // writes no memory of its own.
-  size_t at = cursor.at;
+void RunCallbacksOf(Behaviour* const* slots, size_t at, size_t end, const RunContext& context) {
+  const size_t& filled = *context.filled;
   Behaviour* b = nullptr;
-  const size_t& filled = *cursor.filled;
-  try {
-    // Every slot is filled: one bound per turn, as a plain loop over the members. The bound is
-    // read after each call, so a callback that empties a slot ends this part; one inlined here
-    // that cannot change it lets the compiler read it once.
-    for (; at < filled; ++at) {
-      b = slots[at];
-      RunCallbackOf<T, Which, Direct>(b);
-    }
-    while (at < end) {
-      if (!(b = slots[at])) {
-        ++at;
-        continue;
-      }
-      // A stretch of filled slots. The call opens each turn of this loop, so the compiler may
-      // lift out of it what an inlined callback reads that does not change (a float operation
-      // it would not lift out of a turn that might skip it). The end of the run is the rare
-      // exit, so the loop is laid out with one taken branch per turn.
-      do {
+  for (;;) {
+    try {
+      // Every slot is filled: one bound per turn, as a plain loop over the members. The bound is
+      // read after each call, so a callback that empties a slot ends this part; one inlined here
+      // that cannot change it lets the compiler read it once.
+      for (; at < filled; ++at) {
+        b = slots[at];
         RunCallbackOf<T, Which, Direct>(b);
-      } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
+      }
+      while (at < end) {
+        if (!(b = slots[at])) {
+          ++at;
+          continue;
+        }
+        // A stretch of filled slots. The call opens each turn of this loop, so the compiler may
+        // lift out of it what an inlined callback reads that does not change (a float operation
+        // it would not lift out of a turn that might skip it). The end of the run is the rare
+        // exit, so the loop is laid out with one taken branch per turn.
+        do {
+          RunCallbackOf<T, Which, Direct>(b);
+        } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
+      }
+      return;
+    } catch (...) {
+      context.failed(b, context.what);
     }
-  } catch (...) {
-    cursor.at = at;
-    cursor.current = b;
-    throw;
+    ++at;
   }
-  cursor.at = at;
 }
 
 template <class T, int Which>

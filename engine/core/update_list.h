@@ -21,8 +21,13 @@ namespace kiln {
 
 class UpdateList {
  public:
-  // `which` names the slot index this list keeps in each member (one per callback kind).
-  explicit UpdateList(int which) : which_(which) {}
+  // `which` names the slot index this list keeps in each member (one per callback kind); when a
+  // callback throws, `failed(b, what)` runs inside the handler (it may rethrow to read the
+  // exception) and the loop goes on with the next member.
+  UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what)
+      : context_{&filled_, failed, what}, which_(which) {}
+  UpdateList(const UpdateList&) = delete;
+  UpdateList& operator=(const UpdateList&) = delete;
 
   // Adds a started behaviour after every member of the same or a lower execution order.
   void Add(Behaviour* b);
@@ -47,32 +52,30 @@ class UpdateList {
 
   // Calls `call` on every running member in order, or has a loop compiled with the members'
   // classes call them (CallbackRun): a run of members of one class goes through that class's
-  // loop, a run of mixed classes through the mixed-class loop of one of them. When a call throws,
-  // `failed(b)` runs inside the handler (it may rethrow to read the exception) and the loop goes
-  // on with the next member; the handler sits outside the loops so that they are plain calls.
-  template <class F, class E>
-  void ForEachLive(F&& call, E&& failed) {
+  // loop, a run of mixed classes through the mixed-class loop of one of them.
+  template <class F>
+  void ForEachLive(F&& call) {
     if (slots_.empty()) return;
     Looping looping(*this);
     if (runsStale_) BuildRuns();
     Behaviour* const* slots = slots_.data();
-    RunCursor cursor;
-    cursor.filled = &filled_;
+    size_t at = 0;
     for (const Run& run : runs_) {
-      while (cursor.at < run.end) {
+      if (run.loop) {
         filled_ = empty_ ? 0 : run.end;
-        try {
-          if (run.loop) {
-            run.loop(slots, cursor, run.end);
-          } else {
-            for (; cursor.at < run.end; ++cursor.at)
-              if ((cursor.current = slots[cursor.at])) call(cursor.current);
+        run.loop(slots, at, run.end, context_);
+      } else {
+        for (; at < run.end; ++at) {
+          if (Behaviour* b = slots[at]) {
+            try {
+              call(b);
+            } catch (...) {
+              context_.failed(b, context_.what);
+            }
           }
-        } catch (...) {
-          ++cursor.at;
-          failed(cursor.current);
         }
       }
+      at = run.end;
     }
   }
 
@@ -111,6 +114,7 @@ class UpdateList {
   std::vector<Run> runs_;            // covers the slots; made again outside loops only
   size_t empty_ = 0;                 // empty slots
   size_t filled_ = 0;                // the running run's end while no slot is empty, else 0
+  const RunContext context_;
   int looping_ = 0;
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;
