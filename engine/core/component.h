@@ -15,6 +15,12 @@
 #include "engine/data/json.h"
 #include "engine/data/registry.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define KILN_ALIGN_LOOPS [[gnu::optimize("align-loops=32")]]
+#else
+#define KILN_ALIGN_LOOPS
+#endif
+
 namespace kiln {
 
 class GameObject;
@@ -153,8 +159,10 @@ template <class T, int Which, bool Direct>
   }
 }
 
+// The loops are aligned to 32 bytes: a short loop whose body an inlined callback leaves a few
+// instructions long runs at half speed where it happens to straddle a 64-byte line.
 template <class T, int Which, bool Direct>
-void RunCallbacksOf(Behaviour* const* slots, size_t at, size_t end, const RunContext& context) {
+KILN_ALIGN_LOOPS void RunCallbacksOf(Behaviour* const* slots, size_t at, size_t end, const RunContext& context) {
   const size_t& filled = *context.filled;
   Behaviour* b = nullptr;
   for (;;) {
