@@ -4,6 +4,13 @@
 
 namespace kiln {
 
+UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what)
+    : context_{&filled_, failed, what},
+      anyLoop_(which == 0   ? &RunCallbacksOf<Behaviour, 0, false>
+               : which == 1 ? &RunCallbacksOf<Behaviour, 1, false>
+                            : &RunCallbacksOf<Behaviour, 2, false>),
+      which_(which) {}
+
 void UpdateList::Add(Behaviour* b) {
   if (b->updateSlot_[which_] >= 0) return;
   if (looping_ > 0) {

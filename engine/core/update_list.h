@@ -24,8 +24,7 @@ class UpdateList {
   // `which` names the slot index this list keeps in each member (one per callback kind); when a
   // callback throws, `failed(b, what)` runs inside the handler (it may rethrow to read the
   // exception) and the loop goes on with the next member.
-  UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what)
-      : context_{&filled_, failed, what}, which_(which) {}
+  UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what);
   UpdateList(const UpdateList&) = delete;
   UpdateList& operator=(const UpdateList&) = delete;
 
@@ -50,31 +49,19 @@ class UpdateList {
   void Compact();
   void Clear();
 
-  // Calls `call` on every running member in order, or has a loop compiled with the members'
-  // classes call them (CallbackRun): a run of members of one class goes through that class's
-  // loop, a run of mixed classes through the mixed-class loop of one of them.
-  template <class F>
-  void ForEachLive(F&& call) {
+  // Calls the list's callback on every running member in order, through loops compiled with the
+  // members' classes (CallbackRun): a run of members of one class goes through that class's
+  // loop, a run of mixed classes through the mixed-class loop of one of them, or the engine's
+  // own where none of them has one.
+  void RunAll() {
     if (slots_.empty()) return;
     Looping looping(*this);
     if (runsStale_) BuildRuns();
     Behaviour* const* slots = slots_.data();
     size_t at = 0;
     for (const Run& run : runs_) {
-      if (run.loop) {
-        filled_ = empty_ ? 0 : run.end;
-        run.loop(slots, at, run.end, context_);
-      } else {
-        for (; at < run.end; ++at) {
-          if (Behaviour* b = slots[at]) {
-            try {
-              call(b);
-            } catch (...) {
-              context_.failed(b, context_.what);
-            }
-          }
-        }
-      }
+      filled_ = empty_ ? 0 : run.end;
+      (run.loop ? run.loop : anyLoop_)(slots, at, run.end, context_);
       at = run.end;
     }
   }
@@ -102,7 +89,7 @@ class UpdateList {
   // Adds the member appended at `index` to the runs.
   void AppendToRuns(size_t index);
 
-  // Consecutive slots up to `end` that `loop` calls (null: called one by one through `call`).
+  // Consecutive slots up to `end` that `loop` calls (null: anyLoop_).
   struct Run {
     size_t end;
     CallbackRun loop;
@@ -115,6 +102,7 @@ class UpdateList {
   size_t empty_ = 0;                 // empty slots
   size_t filled_ = 0;                // the running run's end while no slot is empty, else 0
   const RunContext context_;
+  CallbackRun anyLoop_;              // calls the callback through each member
   int looping_ = 0;
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;

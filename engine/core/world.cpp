@@ -500,17 +500,17 @@ void WorldImpl::RunStarts(State& s) {
 void World::RunFixedStage() {
   State& s = S();
   if (!s.pendingStart.empty()) World::RunStarts();
-  s.fixedList.ForEachLive([](Behaviour* b) { b->FixedUpdate(); });
+  s.fixedList.RunAll();
 }
 
 void World::RunUpdateStage() {
   State& s = S();
   if (!s.pendingStart.empty()) World::RunStarts();
-  s.updateList.ForEachLive([](Behaviour* b) { b->Update(); });
+  s.updateList.RunAll();
 }
 
 void World::RunLateStage() {
-  S().lateList.ForEachLive([](Behaviour* b) { b->LateUpdate(); });
+  S().lateList.RunAll();
 }
 
 void World::DestroyQueued(double scaledNow) {
