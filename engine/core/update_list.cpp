@@ -11,6 +11,14 @@ UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what)
                             : &RunCallbacksOf<Behaviour, 2, false>),
       which_(which) {}
 
+void UpdateList::RunEach() {
+  size_t at = 0;
+  for (const Run& run : runs_) {
+    RunFrom(run, at);
+    at = run.end;
+  }
+}
+
 void UpdateList::Add(Behaviour* b) {
   if (b->updateSlot_[which_] >= 0) return;
   if (looping_ > 0) {

@@ -57,12 +57,10 @@ class UpdateList {
     if (slots_.empty()) return;
     Looping looping(*this);
     if (runsStale_) BuildRuns();
-    Behaviour* const* slots = slots_.data();
-    size_t at = 0;
-    for (const Run& run : runs_) {
-      filled_ = empty_ ? 0 : run.end;
-      (run.loop ? run.loop : anyLoop_)(slots, at, run.end, context_);
-      at = run.end;
+    if (runs_.size() == 1) {
+      RunFrom(runs_[0], 0);
+    } else {
+      RunEach();
     }
   }
 
@@ -95,6 +93,14 @@ class UpdateList {
     CallbackRun loop;
     bool mixed = false;  // members of more than one class (or of one without its own loop)
   };
+  // Calls the members of a run from slot `at` on.
+  void RunFrom(const Run& run, size_t at) {
+    filled_ = empty_ ? 0 : run.end;
+    (run.loop ? run.loop : anyLoop_)(slots_.data(), at, run.end, context_);
+  }
+  // Calls the runs of a list of more than one, in order (out of line: the common list of one run
+  // keeps its stage short).
+  void RunEach();
 
   // What a loop reads first.
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
