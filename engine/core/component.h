@@ -15,6 +15,12 @@
 #include "engine/data/json.h"
 #include "engine/data/registry.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#define KILN_ALIGN_LOOPS [[gnu::optimize("align-loops=32")]]
+#else
+#define KILN_ALIGN_LOOPS
+#endif
+
 namespace kiln {
 
 class GameObject;
@@ -134,46 +140,59 @@ constexpr unsigned UpdateCallbacksOf() {
 // without the vtable; only for behaviours whose class is exactly T (it is then the callback a
 // virtual call would reach).
 template <class T, int Which, bool Direct>
-void RunCallbacksOf(Behaviour* const* slots, RunCursor& cursor, size_t end) {
-  // The place is kept in registers and handed back when a call throws, so the loop itself
-  // writes no memory of its own.
-  size_t at = cursor.at;
-  Behaviour* b = nullptr;
-  try {
-    while (at < end) {
-      if (!(b = slots[at])) {
-        ++at;
-        continue;
-      }
-      // A stretch of filled slots. The call opens each turn of this loop, so the compiler may
-      // lift out of it what an inlined callback reads that does not change (a float operation
-      // it would not lift out of a turn that might skip it). The end of the run is the rare
-      // exit, so the loop is laid out with one taken branch per turn.
-      do {
-        if constexpr (Direct) {
-          T* t = static_cast<T*>(b);
-          if constexpr (Which == 0) {
-            t->T::FixedUpdate();
-          } else if constexpr (Which == 1) {
-            t->T::Update();
-          } else {
-            t->T::LateUpdate();
-          }
-        } else if constexpr (Which == 0) {
-          b->FixedUpdate();
-        } else if constexpr (Which == 1) {
-          b->Update();
-        } else {
-          b->LateUpdate();
-        }
-      } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
+[[gnu::always_inline]] inline void RunCallbackOf(Behaviour* b) {
+  if constexpr (Direct) {
+    T* t = static_cast<T*>(b);
+    if constexpr (Which == 0) {
+      t->T::FixedUpdate();
+    } else if constexpr (Which == 1) {
+      t->T::Update();
+    } else {
+      t->T::LateUpdate();
     }
-  } catch (...) {
-    cursor.at = at;
-    cursor.current = b;
-    throw;
+  } else if constexpr (Which == 0) {
+    b->FixedUpdate();
+  } else if constexpr (Which == 1) {
+    b->Update();
+  } else {
+    b->LateUpdate();
   }
-  cursor.at = at;
+}
+
+// The loops are aligned to 32 bytes: a short loop whose body an inlined callback leaves a few
+// instructions long runs at half speed where it happens to straddle a 64-byte line.
+template <class T, int Which, bool Direct>
+KILN_ALIGN_LOOPS void RunCallbacksOf(Behaviour* const* slots, size_t at, size_t end, const RunContext& context) {
+  const size_t& filled = *context.filled;
+  Behaviour* b = nullptr;
+  for (;;) {
+    try {
+      // Every slot is filled: one bound per turn, as a plain loop over the members. The bound is
+      // read after each call, so a callback that empties a slot ends this part; one inlined here
+      // that cannot change it lets the compiler read it once.
+      for (; at < filled; ++at) {
+        b = slots[at];
+        RunCallbackOf<T, Which, Direct>(b);
+      }
+      while (at < end) {
+        if (!(b = slots[at])) {
+          ++at;
+          continue;
+        }
+        // A stretch of filled slots. The call opens each turn of this loop, so the compiler may
+        // lift out of it what an inlined callback reads that does not change (a float operation
+        // it would not lift out of a turn that might skip it). The end of the run is the rare
+        // exit, so the loop is laid out with one taken branch per turn.
+        do {
+          RunCallbackOf<T, Which, Direct>(b);
+        } while (__builtin_expect(++at < end, 1) && (b = slots[at]));
+      }
+      return;
+    } catch (...) {
+      context.failed(b, context.what);
+    }
+    ++at;
+  }
 }
 
 template <class T, int Which>

@@ -4,6 +4,21 @@
 
 namespace kiln {
 
+UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what)
+    : context_{&filled_, failed, what},
+      anyLoop_(which == 0   ? &RunCallbacksOf<Behaviour, 0, false>
+               : which == 1 ? &RunCallbacksOf<Behaviour, 1, false>
+                            : &RunCallbacksOf<Behaviour, 2, false>),
+      which_(which) {}
+
+void UpdateList::RunEach() {
+  size_t at = 0;
+  for (const Run& run : runs_) {
+    RunFrom(run, at);
+    at = run.end;
+  }
+}
+
 void UpdateList::Add(Behaviour* b) {
   if (b->updateSlot_[which_] >= 0) return;
   if (looping_ > 0) {
@@ -20,6 +35,7 @@ void UpdateList::Add(Behaviour* b) {
   members_.insert(members_.begin() + static_cast<std::ptrdiff_t>(at), b);
   loops_.insert(loops_.begin() + static_cast<std::ptrdiff_t>(at), b->callbackLoops(which_));
   slots_.insert(slots_.begin() + static_cast<std::ptrdiff_t>(at), Live(b) ? b : nullptr);
+  if (!slots_[at]) ++empty_;
   for (size_t i = at; i < members_.size(); ++i) members_[i]->updateSlot_[which_] = static_cast<int32_t>(i);
   // Objects made one by one join at the end: their runs grow without being made again.
   if (appended && !runsStale_)
@@ -44,6 +60,7 @@ void UpdateList::Compact() {
     ++w;
   }
   if (w < members_.size()) runsStale_ = true;
+  empty_ = static_cast<size_t>(std::count(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(w), nullptr));
   members_.resize(w);
   slots_.resize(w);
   loops_.resize(w);
@@ -59,10 +76,13 @@ void UpdateList::Clear() {
   if (looping_ > 0) {
     // The running loop still reads the slots: empty them, drop them when it ends.
     std::fill(slots_.begin(), slots_.end(), nullptr);
+    empty_ = slots_.size();
+    filled_ = 0;
     clearAfterLoop_ = true;
     return;
   }
   slots_.clear();
+  empty_ = 0;
   runs_.clear();
   runsStale_ = false;
 }
@@ -70,7 +90,8 @@ void UpdateList::Clear() {
 void UpdateList::EndLoop() {
   if (clearAfterLoop_) {
     clearAfterLoop_ = false;
-    slots_.resize(members_.size());
+    slots_.assign(members_.size(), nullptr);
+    empty_ = slots_.size();
     runsStale_ = true;
   }
   std::vector<Behaviour*> joining;

@@ -21,46 +21,46 @@ namespace kiln {
 
 class UpdateList {
  public:
-  // `which` names the slot index this list keeps in each member (one per callback kind).
-  explicit UpdateList(int which) : which_(which) {}
+  // `which` names the slot index this list keeps in each member (one per callback kind); when a
+  // callback throws, `failed(b, what)` runs inside the handler (it may rethrow to read the
+  // exception) and the loop goes on with the next member.
+  UpdateList(int which, void (*failed)(Behaviour* b, const char* what), const char* what);
+  UpdateList(const UpdateList&) = delete;
+  UpdateList& operator=(const UpdateList&) = delete;
 
   // Adds a started behaviour after every member of the same or a lower execution order.
   void Add(Behaviour* b);
   // Fills or empties the member's slot after its running or destroyed state changed.
   void Refresh(Behaviour* b) {
     int32_t at = b->updateSlot_[which_];
-    if (at >= 0) slots_[static_cast<size_t>(at)] = Live(b) ? b : nullptr;
+    if (at < 0) return;
+    Behaviour*& slot = slots_[static_cast<size_t>(at)];
+    Behaviour* now = Live(b) ? b : nullptr;
+    if (slot == now) return;
+    slot = now;
+    if (now) {
+      --empty_;
+    } else {
+      ++empty_;
+      filled_ = 0;  // a running loop tests the slots from here on
+    }
   }
   // Drops the destroyed members; not while a loop runs.
   void Compact();
   void Clear();
 
-  // Calls `call` on every running member in order, or has a loop compiled with the members'
-  // classes call them (CallbackRun): a run of members of one class goes through that class's
-  // loop, a run of mixed classes through the mixed-class loop of one of them. When a call throws,
-  // `failed(b)` runs inside the handler (it may rethrow to read the exception) and the loop goes
-  // on with the next member; the handler sits outside the loops so that they are plain calls.
-  template <class F, class E>
-  void ForEachLive(F&& call, E&& failed) {
+  // Calls the list's callback on every running member in order, through loops compiled with the
+  // members' classes (CallbackRun): a run of members of one class goes through that class's
+  // loop, a run of mixed classes through the mixed-class loop of one of them, or the engine's
+  // own where none of them has one.
+  void RunAll() {
     if (slots_.empty()) return;
     Looping looping(*this);
     if (runsStale_) BuildRuns();
-    Behaviour* const* slots = slots_.data();
-    RunCursor cursor;
-    for (const Run& run : runs_) {
-      while (cursor.at < run.end) {
-        try {
-          if (run.loop) {
-            run.loop(slots, cursor, run.end);
-          } else {
-            for (; cursor.at < run.end; ++cursor.at)
-              if ((cursor.current = slots[cursor.at])) call(cursor.current);
-          }
-        } catch (...) {
-          ++cursor.at;
-          failed(cursor.current);
-        }
-      }
+    if (runs_.size() == 1) {
+      RunFrom(runs_[0], 0);
+    } else {
+      RunEach();
     }
   }
 
@@ -68,11 +68,14 @@ class UpdateList {
   size_t size() const { return members_.size(); }
 
  private:
-  // Counts a running loop; the last one to end applies what waited for it.
+  // Counts a running loop; the last one to end applies what waited for it. A loop run from a
+  // callback of another gives that one back the bound of its run.
   struct Looping {
     UpdateList& list;
-    explicit Looping(UpdateList& l) : list(l) { ++list.looping_; }
+    size_t outerFilled;
+    explicit Looping(UpdateList& l) : list(l), outerFilled(l.filled_) { ++list.looping_; }
     ~Looping() {
+      list.filled_ = list.empty_ ? 0 : outerFilled;
       if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
     }
   };
@@ -84,16 +87,28 @@ class UpdateList {
   // Adds the member appended at `index` to the runs.
   void AppendToRuns(size_t index);
 
-  // Consecutive slots up to `end` that `loop` calls (null: called one by one through `call`).
+  // Consecutive slots up to `end` that `loop` calls (null: anyLoop_).
   struct Run {
     size_t end;
     CallbackRun loop;
     bool mixed = false;  // members of more than one class (or of one without its own loop)
   };
+  // Calls the members of a run from slot `at` on.
+  void RunFrom(const Run& run, size_t at) {
+    filled_ = empty_ ? 0 : run.end;
+    (run.loop ? run.loop : anyLoop_)(slots_.data(), at, run.end, context_);
+  }
+  // Calls the runs of a list of more than one, in order (out of line: the common list of one run
+  // keeps its stage short).
+  void RunEach();
 
   // What a loop reads first.
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
   std::vector<Run> runs_;            // covers the slots; made again outside loops only
+  size_t empty_ = 0;                 // empty slots
+  size_t filled_ = 0;                // the running run's end while no slot is empty, else 0
+  const RunContext context_;
+  CallbackRun anyLoop_;              // calls the callback through each member
   int looping_ = 0;
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;

@@ -17,6 +17,18 @@ struct DelayedDestroy {
   std::weak_ptr<Object> target;
 };
 
+// Logs the exception being handled, which a per-frame callback of `b` threw; the update loop
+// then goes on with the next behaviour.
+void LogFailed(Behaviour* b, const char* what) {
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw: " + e.what());
+  } catch (...) {
+    Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw");
+  }
+}
+
 struct State {
   // What every frame reads comes first, so that a frame touches few cache lines.
   std::vector<std::shared_ptr<Behaviour>> pendingStart;
@@ -24,7 +36,8 @@ struct State {
   std::vector<DelayedDestroy> delayed;
   bool needsCompaction = false;
   // Started behaviours by the per-frame callbacks their class overrides.
-  UpdateList fixedList{0}, updateList{1}, lateList{2};
+  UpdateList fixedList{0, &LogFailed, "FixedUpdate"}, updateList{1, &LogFailed, "Update"},
+      lateList{2, &LogFailed, "LateUpdate"};
 
   std::vector<std::unique_ptr<Scene>> scenes;  // loaded scenes in load order
   std::unique_ptr<Scene> dontDestroy;
@@ -227,21 +240,6 @@ class WorldImpl {
     }
     S().graveyard.push_back(keep);
     NeedCompaction(S());
-  }
-
-  // Calls one per-frame callback on every running member of a list; an exception is logged
-  // and the loop goes on.
-  template <class F>
-  static void ForEachRunning(UpdateList& list, F&& f, const char* what) {
-    list.ForEachLive(f, [what](Behaviour* b) {
-      try {
-        throw;
-      } catch (const std::exception& e) {
-        Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw: " + e.what());
-      } catch (...) {
-        Debug::LogError(std::string(what) + " of " + b->className() + " on \"" + b->name() + "\" threw");
-      }
-    });
   }
 
   static void RunStarts(State& s);
@@ -502,17 +500,17 @@ void WorldImpl::RunStarts(State& s) {
 void World::RunFixedStage() {
   State& s = S();
   if (!s.pendingStart.empty()) World::RunStarts();
-  WorldImpl::ForEachRunning(s.fixedList, [](Behaviour* b) { b->FixedUpdate(); }, "FixedUpdate");
+  s.fixedList.RunAll();
 }
 
 void World::RunUpdateStage() {
   State& s = S();
   if (!s.pendingStart.empty()) World::RunStarts();
-  WorldImpl::ForEachRunning(s.updateList, [](Behaviour* b) { b->Update(); }, "Update");
+  s.updateList.RunAll();
 }
 
 void World::RunLateStage() {
-  WorldImpl::ForEachRunning(S().lateList, [](Behaviour* b) { b->LateUpdate(); }, "LateUpdate");
+  S().lateList.RunAll();
 }
 
 void World::DestroyQueued(double scaledNow) {

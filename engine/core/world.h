@@ -52,6 +52,8 @@ class World {
   static void RunUpdate() {
     if (stageWork_ & (kStartsWork | kUpdateWork)) RunUpdateStage();
   }
+  // Starts are queued or a behaviour takes FixedUpdate: the fixed steps have something to run.
+  static bool fixedStageHasWork() { return stageWork_ & (kStartsWork | kFixedWork); }
   static void RunLateUpdate() {
     if (stageWork_ & kLateWork) RunLateStage();
   }

@@ -1,6 +1,8 @@
 #include "engine/scene/player_loop.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -55,7 +57,10 @@ void SplitByStage(LoopState& l) {
   }
 }
 
-[[gnu::noinline]] void RunHookList(std::shared_ptr<const HookList> hooks) {
+// Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
+// when it began. Out of line: most stages have none, and the frame stays a short run of checks.
+[[gnu::noinline]] void RunStageHooks(LoopState& l, int stage) {
+  std::shared_ptr<const HookList> hooks = l.byStage[stage];
   for (const auto& h : *hooks) {
     try {
       h->fn();
@@ -65,10 +70,27 @@ void SplitByStage(LoopState& l) {
   }
 }
 
-// Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
-// when it began.
 inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
-  if (const auto& hooks = l.byStage[static_cast<int>(stage)]) RunHookList(hooks);
+  if (l.byStage[static_cast<int>(stage)]) RunStageHooks(l, static_cast<int>(stage));
+}
+
+// Runs the fixed steps due, at most enough to catch up the maximum delta; `steps` were already
+// counted off the accumulator.
+[[gnu::noinline]] void RunFixedSteps(LoopState& l, double step, int steps) {
+  int maxSteps = 0;  // worked out when a second step is due (most frames take at most one)
+  while (l.fixedAccumulator + 1e-9 >= step) {
+    if (steps > 0) {
+      if (maxSteps == 0) maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
+      if (steps >= maxSteps) break;
+    }
+    l.fixedAccumulator -= step;
+    ++steps;
+    Time::BeginFixedStep();
+    World::RunFixedUpdate();
+    RunHooks(l, PlayerLoop::Stage::FixedStep);
+    Time::EndFixedStep();
+  }
+  if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
 }
 
 }  // namespace
@@ -124,24 +146,18 @@ void PlayerLoop::Frame() {
 
   RunHooks(l, Stage::Input);
 
-  // Fixed steps of scaled time, at most enough to catch up the maximum delta.
+  // Fixed steps of scaled time. While nothing takes the fixed stage, the first step due is only
+  // counted off the accumulator, without a branch on whether it is due: which frames take a step
+  // follows the ratio of frame to step, a pattern branches mispredict.
   l.fixedAccumulator += Time::deltaTime();
   double step = Time::fixedDeltaTime();
-  int maxSteps = 0;  // worked out when a second step is due (most frames take at most one)
-  int steps = 0;
-  while (l.fixedAccumulator + 1e-9 >= step) {
-    if (steps > 0) {
-      if (maxSteps == 0) maxSteps = std::max(1, static_cast<int>(Time::maximumDeltaTime() / step + 0.5));
-      if (steps >= maxSteps) break;
-    }
-    l.fixedAccumulator -= step;
-    ++steps;
-    Time::BeginFixedStep();
-    World::RunFixedUpdate();
-    RunHooks(l, Stage::FixedStep);
-    Time::EndFixedStep();
+  if (__builtin_expect(l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork(), 0)) {
+    RunFixedSteps(l, step, 0);
+  } else {
+    uint64_t due = -static_cast<uint64_t>(l.fixedAccumulator + 1e-9 >= step);  // all ones when due
+    l.fixedAccumulator -= std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
+    if (l.fixedAccumulator + 1e-9 >= step) RunFixedSteps(l, step, 1);
   }
-  if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
 
   World::RunUpdate();
   if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);

@@ -226,6 +226,26 @@ TEST_F(UpdateOrderTest, MixedClassesUpdateInSceneOrderEachThroughItsOwnCallback)
                               "Update f", "Update g", "Update h", "Update i", "Update j", "Shout k", "Update l"}));
 }
 
+TEST_F(UpdateOrderTest, AnUpdateLoopRunFromAnUpdateLeavesTheOuterLoopInItsRun) {
+  // Two runs of one class each; the first one's Update runs the whole update stage once more.
+  std::vector<Recorder*> made;
+  for (const char* label : {"A", "B", "c", "d"}) {
+    GameObject* go = GameObject::Create(label);
+    Recorder* r = label[0] < 'a' ? go->AddComponent<ListedActor>() : go->AddComponent<Recorder>();
+    r->label = label;
+    made.push_back(r);
+  }
+  PlayerLoop::Frame();
+  TakeLog();
+  static_cast<ListedActor*>(made[0])->act = [] { World::RunUpdate(); };
+  PlayerLoop::Frame();
+  Strings updates;
+  for (const std::string& l : TakeLog())
+    if (l.rfind("Update", 0) == 0) updates.push_back(l);
+  EXPECT_EQ(updates, (Strings{"Update A", "Update A", "Update B", "Update c", "Update d", "Update B", "Update c",
+                              "Update d"}));
+}
+
 // A recorder whose Update throws when told to, declared with its class hooks (its runs go
 // through its class loop).
 class ListedThrower : public Recorder {

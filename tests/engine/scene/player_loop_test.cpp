@@ -1,5 +1,6 @@
 // The player loop's own parts: stage hooks (their order, hooks added or removed while a stage
-// runs, a hook that throws) and the number of fixed steps a frame takes.
+// runs, a hook that throws) and the number of fixed steps a frame takes, with and without
+// anything in the fixed stage.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -54,11 +55,13 @@ TEST_F(PlayerLoopTest, HooksRunByOrderThenAddingAndChangesWaitForTheNextRun) {
   PlayerLoop::RemoveHook(12345);  // unknown: nothing happens
 }
 
+struct FixedCounter : MonoBehaviour {
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
 TEST_F(PlayerLoopTest, FixedStepsPerFrame) {
-  struct Counter : MonoBehaviour {
-    int steps = 0;
-    void FixedUpdate() override { ++steps; }
-  };
+  using Counter = FixedCounter;
   struct Case {
     const char* what;
     double frame;
@@ -85,6 +88,43 @@ TEST_F(PlayerLoopTest, FixedStepsPerFrame) {
       steps.push_back(counter->steps - before);
     }
     EXPECT_EQ(steps, c.steps) << c.what;
+  }
+  Time::UseFixedStep(1.0 / 60.0);
+}
+
+// Frames with nothing in the fixed stage carry their time over as frames with something there
+// do: a behaviour that joins later takes the steps it would have taken had it been there from
+// the first frame. Short frames from the joining on take what was carried.
+TEST_F(PlayerLoopTest, FixedStepsAreCountedWhileNothingTakesThem) {
+  struct Case {
+    const char* what;
+    double frame;
+    float fixedDelta, maxDelta;
+  };
+  std::vector<Case> cases = {
+      {"steps longer than frames", 1.0 / 60.0, 0.02f, 1.0f / 3.0f},
+      {"two steps a frame, the rest carried", 0.045, 0.02f, 1.0f / 3.0f},
+      {"a long frame catches up at most the maximum delta", 1.0, 0.03f, 0.1f},
+      {"frames a little longer than two steps", 0.021, 0.01f, 0.05f},
+  };
+  const int idle = 5, frames = 12;
+  for (const Case& c : cases) {
+    std::vector<int> fromStart, joined;
+    for (int join : {0, idle}) {
+      PlayerLoop::ResetAll();
+      Time::UseFixedStep(c.frame);
+      Time::SetFixedDeltaTime(c.fixedDelta);
+      Time::SetMaximumDeltaTime(c.maxDelta);
+      FixedCounter* counter = nullptr;
+      for (int f = 0; f < frames; ++f) {
+        if (f == idle) Time::UseFixedStep(c.fixedDelta * 0.6);
+        if (f == join) counter = GameObject::Create("counter")->AddComponent<FixedCounter>();
+        int before = counter ? counter->steps : 0;
+        PlayerLoop::Frame();
+        if (f >= idle) (join ? joined : fromStart).push_back(counter->steps - before);
+      }
+    }
+    EXPECT_EQ(joined, fromStart) << c.what;
   }
   Time::UseFixedStep(1.0 / 60.0);
 }
