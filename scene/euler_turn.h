@@ -1,11 +1,10 @@
 // EulerTurn: Quaternion::Euler of an object's angles, for an object whose z angle changes
-// from frame to frame while x and y mostly stay. Euler is (qy * qx) * qz: the product of the y
-// and x turns is kept with the bits of the two angles it was made of, so that a frame with the
-// same x and y pays only for the z turn and one product. Bit for bit the same as Euler.
+// from frame to frame while x and y mostly stay. Euler is EulerYX(x, y) * EulerZ(z): the y and x
+// part is kept with the bits of the two angles it was made of, so that a frame with the same x
+// and y pays only for the z turn and one product. Bit for bit the same as Euler.
 #pragma once
 
 #include <bit>
-#include <cmath>
 #include <cstdint>
 
 #include "engine/core/math.h"
@@ -18,12 +17,8 @@ class EulerTurn {
   bool Holds(kiln::Vector3 degrees) const { return kept_ && XYBits(degrees) == xyBits_; }
   // Keeps the product of the y and x turns of these angles.
   void Keep(kiln::Vector3 degrees);
-  // Quaternion::Euler(degrees), for angles the turn Holds: its half angle, z turn and order.
-  kiln::Quaternion Of(kiln::Vector3 degrees) const {
-    float hz = degrees.z * kiln::Mathf::Deg2Rad * 0.5f;
-    kiln::Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
-    return yx_ * qz;
-  }
+  // Quaternion::Euler(degrees), for angles the turn Holds.
+  kiln::Quaternion Of(kiln::Vector3 degrees) const { return yx_ * kiln::Quaternion::EulerZ(degrees.z); }
 
  private:
   static uint64_t XYBits(kiln::Vector3 d) {

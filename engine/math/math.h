@@ -157,13 +157,21 @@ struct Quaternion {
   bool operator==(const Quaternion&) const = default;
   static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
 
-  // Rotation by Euler angles in degrees, applied z, then x, then y (the usual engine order).
-  static Quaternion Euler(float ex, float ey, float ez) {
-    float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f, hz = ez * Mathf::Deg2Rad * 0.5f;
+  // Rotation by Euler angles in degrees, applied z, then x, then y (the usual engine order):
+  // EulerYX(ex, ey) * EulerZ(ez), to the bit (code that keeps the y and x part while z moves
+  // relies on it).
+  static Quaternion Euler(float ex, float ey, float ez) { return EulerYX(ex, ey) * EulerZ(ez); }
+  // The y turn times the x turn of Euler.
+  static Quaternion EulerYX(float ex, float ey) {
+    float hx = ex * Mathf::Deg2Rad * 0.5f, hy = ey * Mathf::Deg2Rad * 0.5f;
     Quaternion qx{std::sin(hx), 0, 0, std::cos(hx)};
     Quaternion qy{0, std::sin(hy), 0, std::cos(hy)};
-    Quaternion qz{0, 0, std::sin(hz), std::cos(hz)};
-    return qy * qx * qz;
+    return qy * qx;
+  }
+  // The z turn of Euler.
+  static Quaternion EulerZ(float ez) {
+    float hz = ez * Mathf::Deg2Rad * 0.5f;
+    return {0, 0, std::sin(hz), std::cos(hz)};
   }
   static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
   static Quaternion AngleAxis(float degrees, Vector3 axis) {
