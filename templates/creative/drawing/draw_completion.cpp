@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "templates/creative/common/colors.h"
+#include "templates/creative/drawing/alpha_count.h"
 
 namespace Vellum {
 
@@ -30,12 +31,7 @@ void DrawCompletion::BlockRect(int b, int& x, int& y, int& bw, int& bh) const {
 int DrawCompletion::CountAlpha(const kiln::Color32* picture, int b) const {
   int x0, y0, bw, bh;
   BlockRect(b, x0, y0, bw, bh);
-  int count = 0;
-  for (int y = y0; y < y0 + bh; ++y) {
-    const kiln::Color32* row = picture + static_cast<size_t>(y) * width_ + x0;
-    for (int x = 0; x < bw; ++x) count += row[x].a != 0;
-  }
-  return count;
+  return CountAlphaRows(picture + static_cast<size_t>(y0) * width_ + x0, static_cast<size_t>(width_), bw, bh);
 }
 
 bool DrawCompletion::CheckProgress(const kiln::Color32* revealed, float deltaTime) {
