@@ -11,7 +11,9 @@ UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what)
                             : &RunCallbacksOf<Behaviour, 2, false>),
       which_(which) {}
 
-void UpdateList::RunEach() {
+void UpdateList::RunRuns() {
+  Looping looping(*this);
+  if (runsStale_) BuildRuns();
   size_t at = 0;
   for (const Run& run : runs_) {
     RunFrom(run, at);
@@ -23,6 +25,7 @@ void UpdateList::Add(Behaviour* b) {
   if (b->updateSlot_[which_] >= 0) return;
   if (looping_ > 0) {
     if (std::find(joining_.begin(), joining_.end(), b) == joining_.end()) joining_.push_back(b);
+    afterLoop_ = true;
     return;
   }
   size_t at = members_.size();
@@ -42,6 +45,7 @@ void UpdateList::Add(Behaviour* b) {
     AppendToRuns(at);
   else
     runsStale_ = true;
+  NoteOneRun();
 }
 
 void UpdateList::Compact() {
@@ -60,6 +64,7 @@ void UpdateList::Compact() {
     ++w;
   }
   if (w < members_.size()) runsStale_ = true;
+  NoteOneRun();
   empty_ = static_cast<size_t>(std::count(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(w), nullptr));
   members_.resize(w);
   slots_.resize(w);
@@ -79,20 +84,24 @@ void UpdateList::Clear() {
     empty_ = slots_.size();
     filled_ = 0;
     clearAfterLoop_ = true;
+    afterLoop_ = true;
     return;
   }
   slots_.clear();
   empty_ = 0;
   runs_.clear();
   runsStale_ = false;
+  NoteOneRun();
 }
 
 void UpdateList::EndLoop() {
+  afterLoop_ = false;
   if (clearAfterLoop_) {
     clearAfterLoop_ = false;
     slots_.assign(members_.size(), nullptr);
     empty_ = slots_.size();
     runsStale_ = true;
+    NoteOneRun();
   }
   std::vector<Behaviour*> joining;
   joining.swap(joining_);
@@ -147,6 +156,7 @@ void UpdateList::BuildRuns() {
     }
     i = end;
   }
+  NoteOneRun();
 }
 
 }  // namespace kiln

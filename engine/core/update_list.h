@@ -53,14 +53,15 @@ class UpdateList {
   // members' classes (CallbackRun): a run of members of one class goes through that class's
   // loop, a run of mixed classes through the mixed-class loop of one of them, or the engine's
   // own where none of them has one.
+  // Inline for the common list of one run, whose loop is at hand; the others go out of line.
   void RunAll() {
-    if (slots_.empty()) return;
-    Looping looping(*this);
-    if (runsStale_) BuildRuns();
-    if (runs_.size() == 1) {
-      RunFrom(runs_[0], 0);
-    } else {
-      RunEach();
+    if (CallbackRun loop = oneLoop_) {
+      Looping looping(*this);
+      size_t end = runs_.front().end;
+      filled_ = empty_ ? 0 : end;
+      loop(slots_.data(), 0, end, context_);
+    } else if (!slots_.empty()) {
+      RunRuns();
     }
   }
 
@@ -76,7 +77,7 @@ class UpdateList {
     explicit Looping(UpdateList& l) : list(l), outerFilled(l.filled_) { ++list.looping_; }
     ~Looping() {
       list.filled_ = list.empty_ ? 0 : outerFilled;
-      if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
+      if (--list.looping_ == 0 && list.afterLoop_) list.EndLoop();
     }
   };
 
@@ -98,11 +99,15 @@ class UpdateList {
     filled_ = empty_ ? 0 : run.end;
     (run.loop ? run.loop : anyLoop_)(slots_.data(), at, run.end, context_);
   }
-  // Calls the runs of a list of more than one, in order (out of line: the common list of one run
-  // keeps its stage short).
-  void RunEach();
+  // Calls the runs in order, after making them again if the members changed.
+  void RunRuns();
+  // Notes the loop of the only run, after the runs changed (null while they are stale or many).
+  void NoteOneRun() {
+    oneLoop_ = !runsStale_ && runs_.size() == 1 ? (runs_[0].loop ? runs_[0].loop : anyLoop_) : nullptr;
+  }
 
   // What a loop reads first.
+  CallbackRun oneLoop_ = nullptr;    // the loop of the only run, while the runs are fresh
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
   std::vector<Run> runs_;            // covers the slots; made again outside loops only
   size_t empty_ = 0;                 // empty slots
@@ -110,6 +115,7 @@ class UpdateList {
   const RunContext context_;
   CallbackRun anyLoop_;              // calls the callback through each member
   int looping_ = 0;
+  bool afterLoop_ = false;           // a clear or members joining wait for the loop's end
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;
   int which_;

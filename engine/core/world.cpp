@@ -55,9 +55,12 @@ struct State {
   std::vector<GameObject*> batch;
 };
 
+
+State* NewState();
+
 // Inlined everywhere: the frame stages ask for it several times each.
 [[gnu::always_inline]] inline State& S() {
-  static State* s = new State();  // never destroyed: objects may outlive static teardown order
+  static State* s = NewState();  // never destroyed: objects may outlive static teardown order
   return *s;
 }
 
@@ -81,6 +84,13 @@ std::shared_ptr<Behaviour> Shared(Behaviour* b) {
 
 class WorldImpl {
  public:
+  // The frame calls the Update list through the world's pointer to it.
+  static State* NewState() {
+    auto* s = new State();
+    World::updateList_ = &s->updateList;
+    return s;
+  }
+
   // Brings the behaviour's slots in the update lists in line with its running state.
   static void RefreshUpdates(Behaviour* b) {
     State& s = S();
@@ -262,6 +272,10 @@ class WorldImpl {
       if (k->gameObject_) SetScene(k->gameObject_, s);
   }
 };
+
+namespace {
+State* NewState() { return WorldImpl::NewState(); }
+}  // namespace
 
 Scene* World::CreateScene(const std::string& name) {
   auto s = std::make_unique<Scene>();
@@ -501,12 +515,6 @@ void World::RunFixedStage() {
   State& s = S();
   if (!s.pendingStart.empty()) World::RunStarts();
   s.fixedList.RunAll();
-}
-
-void World::RunUpdateStage() {
-  State& s = S();
-  if (!s.pendingStart.empty()) World::RunStarts();
-  s.updateList.RunAll();
 }
 
 void World::RunLateStage() {

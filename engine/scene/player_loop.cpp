@@ -43,10 +43,17 @@ struct LoopState {
   std::vector<int> appListeners;
 };
 
-[[gnu::always_inline]] inline LoopState& L() {
-  static LoopState* s = new LoopState();
-  return *s;
-}
+// Holds a value that is never destroyed (hooks may be removed by objects that outlive the static
+// teardown order); made before any code runs, so that a frame reads it without a guard.
+template <class T>
+union Immortal {
+  T value;
+  constexpr Immortal() : value() {}
+  ~Immortal() {}
+};
+constinit Immortal<LoopState> loopState;
+
+[[gnu::always_inline]] inline LoopState& L() { return loopState.value; }
 
 void SplitByStage(LoopState& l) {
   for (int st = 0; st < kStages; ++st) {
@@ -91,6 +98,19 @@ inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
     Time::EndFixedStep();
   }
   if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
+}
+
+// The frame after the updates: routines, LateUpdate, render, end-of-frame routines, deferred
+// destruction, scene loads.
+[[gnu::noinline]] void FinishFrame(LoopState& l) {
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
+  World::RunLateUpdate();
+  RunHooks(l, PlayerLoop::Stage::Render);
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::EndOfFrame);
+  World::ProcessDestroyQueue(Time::timeAsDouble());
+  SceneManager::Process();
+  RunHooks(l, PlayerLoop::Stage::EndOfFrame);
+  World::ProcessDestroyQueue(Time::timeAsDouble());
 }
 
 }  // namespace
@@ -160,14 +180,14 @@ void PlayerLoop::Frame() {
   }
 
   World::RunUpdate();
-  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
-  World::RunLateUpdate();
-  RunHooks(l, Stage::Render);
-  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::EndOfFrame);
-  World::ProcessDestroyQueue(Time::timeAsDouble());
-  SceneManager::Process();
-  RunHooks(l, Stage::EndOfFrame);
-  World::ProcessDestroyQueue(Time::timeAsDouble());
+  // Nothing after the updates starts work of its own: when none is waiting now, the rest of the
+  // frame only notes the time.
+  if (Scheduler::HasRoutines() || World::frameEndHasWork() || SceneManager::hasQueuedLoads() ||
+      l.byStage[static_cast<int>(Stage::Render)] || l.byStage[static_cast<int>(Stage::EndOfFrame)]) {
+    FinishFrame(l);
+  } else {
+    World::SetScaledTime(Time::timeAsDouble());
+  }
 }
 
 void PlayerLoop::Frames(int n) {
