@@ -12,13 +12,16 @@ UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what)
       which_(which) {}
 
 void UpdateList::RunRuns() {
-  Looping looping(*this);
-  if (runsStale_) BuildRuns();
-  size_t at = 0;
-  for (const Run& run : runs_) {
-    RunFrom(run, at);
-    at = run.end;
+  {
+    Looping looping(*this);
+    if (runsStale_) BuildRuns();
+    size_t at = 0;
+    for (const Run& run : runs_) {
+      RunFrom(run, at);
+      at = run.end;
+    }
   }
+  NoteOneRun();  // the runs made again may be one, which keeps its bound
 }
 
 void UpdateList::Add(Behaviour* b) {
@@ -64,11 +67,11 @@ void UpdateList::Compact() {
     ++w;
   }
   if (w < members_.size()) runsStale_ = true;
-  NoteOneRun();
   empty_ = static_cast<size_t>(std::count(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(w), nullptr));
   members_.resize(w);
   slots_.resize(w);
   loops_.resize(w);
+  NoteOneRun();
   joining_.erase(std::remove_if(joining_.begin(), joining_.end(), [](const Behaviour* b) { return b->destroyed(); }),
                  joining_.end());
 }

@@ -254,16 +254,17 @@ class WorldImpl {
 
   static void RunStarts(State& s);
   static void DestroyQueued(State& s, double scaledNow);
-  // Notes which stages have work, after starts ran or the lists changed.
+  // Notes which stages have work, after starts ran or the lists changed (destruction keeps its own).
   static void NoteStageWork(State& s) {
-    World::stageWork_ = (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
+    World::stageWork_ = (World::stageWork_ & World::kDestroyWork) |
+                        (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
                         (s.fixedList.size() ? unsigned(World::kFixedWork) : 0u) |
                         (s.updateList.size() ? unsigned(World::kUpdateWork) : 0u) |
                         (s.lateList.size() ? unsigned(World::kLateWork) : 0u);
   }
   static void NeedCompaction(State& s) {
     s.needsCompaction = true;
-    World::destroyWork_ = true;
+    World::stageWork_ |= World::kDestroyWork;
   }
 
   static void SetScene(GameObject* go, Scene* s) {
@@ -432,7 +433,7 @@ void World::Destroy(Object* o, double delaySeconds) {
   if (!o || o->destroyed()) return;
   if (delaySeconds > 0) {
     S().delayed.push_back({scaledNow_ + delaySeconds, o->weak_from_this()});
-    destroyWork_ = true;
+    stageWork_ |= kDestroyWork;
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -446,7 +447,7 @@ void World::Destroy(Object* o, double delaySeconds) {
     o->destroyed_ = true;
   }
   S().destroyQueue.push_back(o->shared_from_this());
-  destroyWork_ = true;
+  stageWork_ |= kDestroyWork;
 }
 
 void World::DestroyImmediate(Object* o) {
@@ -524,7 +525,8 @@ void World::RunLateStage() {
 void World::DestroyQueued(double scaledNow) {
   State& s = S();
   WorldImpl::DestroyQueued(s, scaledNow);
-  destroyWork_ = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  bool more = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  stageWork_ = (stageWork_ & ~unsigned(kDestroyWork)) | (more ? unsigned(kDestroyWork) : 0u);
   WorldImpl::NoteStageWork(s);
 }
 

@@ -35,6 +35,7 @@ struct LoopState {
   // The hooks of each stage (null when it has none), made again when hooks are added or
   // removed; a running stage keeps the list it began with.
   std::shared_ptr<const HookList> byStage[kStages];
+  unsigned hookStages = 0;  // bit 1 << stage: the stage has hooks
   double fixedAccumulator = 0;
   bool initialised = false;
   bool quitRaised = false;
@@ -62,7 +63,12 @@ void SplitByStage(LoopState& l) {
       if (static_cast<int>(h->stage) == st) list->push_back(h);
     l.byStage[st] = list->empty() ? nullptr : std::move(list);
   }
+  l.hookStages = 0;
+  for (int st = 0; st < kStages; ++st)
+    if (l.byStage[st]) l.hookStages |= 1u << st;
 }
+
+constexpr unsigned Bit(PlayerLoop::Stage stage) { return 1u << static_cast<int>(stage); }
 
 // Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
 // when it began. Out of line: most stages have none, and the frame stays a short run of checks.
@@ -78,7 +84,7 @@ void SplitByStage(LoopState& l) {
 }
 
 inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
-  if (l.byStage[static_cast<int>(stage)]) RunStageHooks(l, static_cast<int>(stage));
+  if (l.hookStages & Bit(stage)) RunStageHooks(l, static_cast<int>(stage));
 }
 
 // Runs the fixed steps due, at most enough to catch up the maximum delta; `steps` were already
@@ -169,13 +175,14 @@ void PlayerLoop::Frame() {
   // Fixed steps of scaled time. While nothing takes the fixed stage, the first step due is only
   // counted off the accumulator, without a branch on whether it is due: which frames take a step
   // follows the ratio of frame to step, a pattern branches mispredict.
-  l.fixedAccumulator += Time::deltaTime();
+  double accumulated = l.fixedAccumulator + Time::deltaTime();
   double step = Time::fixedDeltaTime();
-  if (__builtin_expect(l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork(), 0)) {
+  if (__builtin_expect((l.hookStages & Bit(Stage::FixedStep)) || World::fixedStageHasWork(), 0)) {
+    l.fixedAccumulator = accumulated;
     RunFixedSteps(l, step, 0);
   } else {
-    uint64_t due = -static_cast<uint64_t>(l.fixedAccumulator + 1e-9 >= step);  // all ones when due
-    l.fixedAccumulator -= std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
+    uint64_t due = -static_cast<uint64_t>(accumulated + 1e-9 >= step);  // all ones when due
+    l.fixedAccumulator = accumulated - std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
     if (l.fixedAccumulator + 1e-9 >= step) RunFixedSteps(l, step, 1);
   }
 
@@ -183,7 +190,7 @@ void PlayerLoop::Frame() {
   // Nothing after the updates starts work of its own: when none is waiting now, the rest of the
   // frame only notes the time.
   if (Scheduler::HasRoutines() || World::frameEndHasWork() || SceneManager::hasQueuedLoads() ||
-      l.byStage[static_cast<int>(Stage::Render)] || l.byStage[static_cast<int>(Stage::EndOfFrame)]) {
+      (l.hookStages & (Bit(Stage::Render) | Bit(Stage::EndOfFrame)))) {
     FinishFrame(l);
   } else {
     World::SetScaledTime(Time::timeAsDouble());
