@@ -174,16 +174,20 @@ void PlayerLoop::Frame() {
 
   // Fixed steps of scaled time. While nothing takes the fixed stage, the first step due is only
   // counted off the accumulator, without a branch on whether it is due: which frames take a step
-  // follows the ratio of frame to step, a pattern branches mispredict.
+  // follows the ratio of frame to step, a pattern branches mispredict. Whether it is due and
+  // whether a second one is due too are both tested on the accumulated time (the second implies
+  // the first), so that the second test does not wait for the first one's result.
   double accumulated = l.fixedAccumulator + Time::deltaTime();
   double step = Time::fixedDeltaTime();
   if (__builtin_expect((l.hookStages & Bit(Stage::FixedStep)) || World::fixedStageHasWork(), 0)) {
     l.fixedAccumulator = accumulated;
     RunFixedSteps(l, step, 0);
   } else {
+    double counted = accumulated - step;
     uint64_t due = -static_cast<uint64_t>(accumulated + 1e-9 >= step);  // all ones when due
-    l.fixedAccumulator = accumulated - std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
-    if (l.fixedAccumulator + 1e-9 >= step) RunFixedSteps(l, step, 1);
+    l.fixedAccumulator = std::bit_cast<double>((std::bit_cast<uint64_t>(counted) & due) |
+                                               (std::bit_cast<uint64_t>(accumulated) & ~due));
+    if (counted + 1e-9 >= step) RunFixedSteps(l, step, 1);
   }
 
   World::RunUpdate();
