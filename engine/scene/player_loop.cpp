@@ -165,7 +165,7 @@ void PlayerLoop::Quit() {
 void PlayerLoop::Frame() {
   LoopState& l = L();
   if (!l.initialised) Init();
-  Time::BeginFrame();
+  double delta = Time::BeginFrame();  // the fixed steps count it without reading it back
   World::SetScaledTime(Time::timeAsDouble());
   MainThread::Drain();
   Http::Poll();
@@ -177,7 +177,7 @@ void PlayerLoop::Frame() {
   // follows the ratio of frame to step, a pattern branches mispredict. Whether it is due and
   // whether a second one is due too are both tested on the accumulated time (the second implies
   // the first), so that the second test does not wait for the first one's result.
-  double accumulated = l.fixedAccumulator + Time::deltaTime();
+  double accumulated = l.fixedAccumulator + static_cast<float>(delta);
   double step = Time::fixedDeltaTime();
   if (__builtin_expect((l.hookStages & Bit(Stage::FixedStep)) || World::fixedStageHasWork(), 0)) {
     l.fixedAccumulator = accumulated;
