@@ -55,8 +55,7 @@ struct State {
   std::vector<GameObject*> batch;
 };
 
-
-State* NewState();
+State* NewState();  // makes the state and hands the world its Update list
 
 // Inlined everywhere: the frame stages ask for it several times each.
 [[gnu::always_inline]] inline State& S() {
