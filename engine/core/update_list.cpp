@@ -11,18 +11,24 @@ UpdateList::UpdateList(int which, void (*failed)(Behaviour* b, const char* what)
                             : &RunCallbacksOf<Behaviour, 2, false>),
       which_(which) {}
 
-void UpdateList::RunEach() {
-  size_t at = 0;
-  for (const Run& run : runs_) {
-    RunFrom(run, at);
-    at = run.end;
+void UpdateList::RunRuns() {
+  {
+    Looping looping(*this);
+    if (runsStale_) BuildRuns();
+    size_t at = 0;
+    for (const Run& run : runs_) {
+      RunFrom(run, at);
+      at = run.end;
+    }
   }
+  NoteOneRun();  // the runs made again may be one, which keeps its bound
 }
 
 void UpdateList::Add(Behaviour* b) {
   if (b->updateSlot_[which_] >= 0) return;
   if (looping_ > 0) {
     if (std::find(joining_.begin(), joining_.end(), b) == joining_.end()) joining_.push_back(b);
+    afterLoop_ = true;
     return;
   }
   size_t at = members_.size();
@@ -42,6 +48,7 @@ void UpdateList::Add(Behaviour* b) {
     AppendToRuns(at);
   else
     runsStale_ = true;
+  NoteOneRun();
 }
 
 void UpdateList::Compact() {
@@ -64,6 +71,7 @@ void UpdateList::Compact() {
   members_.resize(w);
   slots_.resize(w);
   loops_.resize(w);
+  NoteOneRun();
   joining_.erase(std::remove_if(joining_.begin(), joining_.end(), [](const Behaviour* b) { return b->destroyed(); }),
                  joining_.end());
 }
@@ -79,20 +87,24 @@ void UpdateList::Clear() {
     empty_ = slots_.size();
     filled_ = 0;
     clearAfterLoop_ = true;
+    afterLoop_ = true;
     return;
   }
   slots_.clear();
   empty_ = 0;
   runs_.clear();
   runsStale_ = false;
+  NoteOneRun();
 }
 
 void UpdateList::EndLoop() {
+  afterLoop_ = false;
   if (clearAfterLoop_) {
     clearAfterLoop_ = false;
     slots_.assign(members_.size(), nullptr);
     empty_ = slots_.size();
     runsStale_ = true;
+    NoteOneRun();
   }
   std::vector<Behaviour*> joining;
   joining.swap(joining_);
@@ -147,6 +159,7 @@ void UpdateList::BuildRuns() {
     }
     i = end;
   }
+  NoteOneRun();
 }
 
 }  // namespace kiln

@@ -39,7 +39,8 @@ class UpdateList {
     if (slot == now) return;
     slot = now;
     if (now) {
-      --empty_;
+      // The last empty slot of a one-run list is filled: its loop may leave the tests again.
+      if (--empty_ == 0 && oneLoop_) filled_ = slots_.size();
     } else {
       ++empty_;
       filled_ = 0;  // a running loop tests the slots from here on
@@ -53,14 +54,14 @@ class UpdateList {
   // members' classes (CallbackRun): a run of members of one class goes through that class's
   // loop, a run of mixed classes through the mixed-class loop of one of them, or the engine's
   // own where none of them has one.
+  // Inline for the common list of one run, whose loop is at hand and whose bound is kept for it;
+  // the others go out of line.
   void RunAll() {
-    if (slots_.empty()) return;
-    Looping looping(*this);
-    if (runsStale_) BuildRuns();
-    if (runs_.size() == 1) {
-      RunFrom(runs_[0], 0);
-    } else {
-      RunEach();
+    if (CallbackRun loop = oneLoop_) {
+      Counted counted(*this);
+      loop(slots_.data(), 0, slots_.size(), context_);
+    } else if (!slots_.empty()) {
+      RunRuns();
     }
   }
 
@@ -68,15 +69,24 @@ class UpdateList {
   size_t size() const { return members_.size(); }
 
  private:
-  // Counts a running loop; the last one to end applies what waited for it. A loop run from a
-  // callback of another gives that one back the bound of its run.
+  // Counts a running loop; the last one to end applies what waited for it.
+  struct Counted {
+    UpdateList& list;
+    explicit Counted(UpdateList& l) : list(l) { ++list.looping_; }
+    ~Counted() {
+      --list.looping_;
+      if (__builtin_expect(list.afterLoop_, 0) && list.looping_ == 0) list.EndLoop();
+    }
+  };
+  // A loop over runs sets the bound for each run: when it ends, a loop it was run from gets back
+  // the bound of its own run.
   struct Looping {
     UpdateList& list;
     size_t outerFilled;
     explicit Looping(UpdateList& l) : list(l), outerFilled(l.filled_) { ++list.looping_; }
     ~Looping() {
       list.filled_ = list.empty_ ? 0 : outerFilled;
-      if (--list.looping_ == 0 && (list.clearAfterLoop_ || !list.joining_.empty())) list.EndLoop();
+      if (--list.looping_ == 0 && list.afterLoop_) list.EndLoop();
     }
   };
 
@@ -98,18 +108,27 @@ class UpdateList {
     filled_ = empty_ ? 0 : run.end;
     (run.loop ? run.loop : anyLoop_)(slots_.data(), at, run.end, context_);
   }
-  // Calls the runs of a list of more than one, in order (out of line: the common list of one run
-  // keeps its stage short).
-  void RunEach();
+  // Calls the runs in order, after making them again if the members changed.
+  void RunRuns();
+  // Notes the loop of the only run, after the runs changed (null while they are stale or many),
+  // and outside loops the bound that goes with it.
+  void NoteOneRun() {
+    oneLoop_ = !runsStale_ && runs_.size() == 1 ? (runs_[0].loop ? runs_[0].loop : anyLoop_) : nullptr;
+    if (looping_ == 0) filled_ = oneLoop_ && empty_ == 0 ? slots_.size() : 0;
+  }
 
   // What a loop reads first.
+  CallbackRun oneLoop_ = nullptr;    // the loop of the only run, while the runs are fresh
   std::vector<Behaviour*> slots_;    // members_[i] while it runs, else null
   std::vector<Run> runs_;            // covers the slots; made again outside loops only
   size_t empty_ = 0;                 // empty slots
-  size_t filled_ = 0;                // the running run's end while no slot is empty, else 0
+  // While no slot is empty: the end of the running run of a list of runs, or of the slots of a
+  // list of one run (whether it runs or not); else 0.
+  size_t filled_ = 0;
   const RunContext context_;
   CallbackRun anyLoop_;              // calls the callback through each member
   int looping_ = 0;
+  bool afterLoop_ = false;           // a clear or members joining wait for the loop's end
   bool clearAfterLoop_ = false;
   bool runsStale_ = false;
   int which_;

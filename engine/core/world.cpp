@@ -55,9 +55,11 @@ struct State {
   std::vector<GameObject*> batch;
 };
 
+State* NewState();  // makes the state and hands the world its Update list
+
 // Inlined everywhere: the frame stages ask for it several times each.
 [[gnu::always_inline]] inline State& S() {
-  static State* s = new State();  // never destroyed: objects may outlive static teardown order
+  static State* s = NewState();  // never destroyed: objects may outlive static teardown order
   return *s;
 }
 
@@ -81,6 +83,13 @@ std::shared_ptr<Behaviour> Shared(Behaviour* b) {
 
 class WorldImpl {
  public:
+  // The frame calls the Update list through the world's pointer to it.
+  static State* NewState() {
+    auto* s = new State();
+    World::updateList_ = &s->updateList;
+    return s;
+  }
+
   // Brings the behaviour's slots in the update lists in line with its running state.
   static void RefreshUpdates(Behaviour* b) {
     State& s = S();
@@ -244,16 +253,17 @@ class WorldImpl {
 
   static void RunStarts(State& s);
   static void DestroyQueued(State& s, double scaledNow);
-  // Notes which stages have work, after starts ran or the lists changed.
+  // Notes which stages have work, after starts ran or the lists changed (destruction keeps its own).
   static void NoteStageWork(State& s) {
-    World::stageWork_ = (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
+    World::stageWork_ = (World::stageWork_ & World::kDestroyWork) |
+                        (s.pendingStart.empty() ? 0u : unsigned(World::kStartsWork)) |
                         (s.fixedList.size() ? unsigned(World::kFixedWork) : 0u) |
                         (s.updateList.size() ? unsigned(World::kUpdateWork) : 0u) |
                         (s.lateList.size() ? unsigned(World::kLateWork) : 0u);
   }
   static void NeedCompaction(State& s) {
     s.needsCompaction = true;
-    World::destroyWork_ = true;
+    World::stageWork_ |= World::kDestroyWork;
   }
 
   static void SetScene(GameObject* go, Scene* s) {
@@ -262,6 +272,10 @@ class WorldImpl {
       if (k->gameObject_) SetScene(k->gameObject_, s);
   }
 };
+
+namespace {
+State* NewState() { return WorldImpl::NewState(); }
+}  // namespace
 
 Scene* World::CreateScene(const std::string& name) {
   auto s = std::make_unique<Scene>();
@@ -418,7 +432,7 @@ void World::Destroy(Object* o, double delaySeconds) {
   if (!o || o->destroyed()) return;
   if (delaySeconds > 0) {
     S().delayed.push_back({scaledNow_ + delaySeconds, o->weak_from_this()});
-    destroyWork_ = true;
+    stageWork_ |= kDestroyWork;
     return;
   }
   if (auto* go = dynamic_cast<GameObject*>(o)) {
@@ -432,7 +446,7 @@ void World::Destroy(Object* o, double delaySeconds) {
     o->destroyed_ = true;
   }
   S().destroyQueue.push_back(o->shared_from_this());
-  destroyWork_ = true;
+  stageWork_ |= kDestroyWork;
 }
 
 void World::DestroyImmediate(Object* o) {
@@ -503,12 +517,6 @@ void World::RunFixedStage() {
   s.fixedList.RunAll();
 }
 
-void World::RunUpdateStage() {
-  State& s = S();
-  if (!s.pendingStart.empty()) World::RunStarts();
-  s.updateList.RunAll();
-}
-
 void World::RunLateStage() {
   S().lateList.RunAll();
 }
@@ -516,7 +524,8 @@ void World::RunLateStage() {
 void World::DestroyQueued(double scaledNow) {
   State& s = S();
   WorldImpl::DestroyQueued(s, scaledNow);
-  destroyWork_ = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  bool more = !s.delayed.empty() || !s.destroyQueue.empty() || s.needsCompaction;
+  stageWork_ = (stageWork_ & ~unsigned(kDestroyWork)) | (more ? unsigned(kDestroyWork) : 0u);
   WorldImpl::NoteStageWork(s);
 }
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
+#include "engine/core/update_list.h"
 
 namespace kiln {
 
@@ -49,19 +50,23 @@ class World {
   static void RunFixedUpdate() {
     if (stageWork_ & (kStartsWork | kFixedWork)) RunFixedStage();
   }
+  // The Update stage's list is called from here, so that the frame reaches its loop directly.
   static void RunUpdate() {
-    if (stageWork_ & (kStartsWork | kUpdateWork)) RunUpdateStage();
+    if (stageWork_ & kStartsWork) RunStarts();
+    if (__builtin_expect(stageWork_ & kUpdateWork, 1)) updateList_->RunAll();
   }
   // Starts are queued or a behaviour takes FixedUpdate: the fixed steps have something to run.
   static bool fixedStageHasWork() { return stageWork_ & (kStartsWork | kFixedWork); }
   static void RunLateUpdate() {
     if (stageWork_ & kLateWork) RunLateStage();
   }
+  // A behaviour takes LateUpdate or a destruction waits: the end of the frame has work.
+  static bool frameEndHasWork() { return stageWork_ & (kLateWork | kDestroyWork); }
   // Destroys what Destroy queued (and what is due by scaled time `now`), then compacts.
   // Inline: most frames have nothing to destroy.
   static void ProcessDestroyQueue(double scaledNow) {
     scaledNow_ = scaledNow;
-    if (destroyWork_) DestroyQueued(scaledNow);
+    if (stageWork_ & kDestroyWork) DestroyQueued(scaledNow);
   }
   static void SetScaledTime(double now) { scaledNow_ = now; }
   static void BroadcastApplicationPause(bool paused);
@@ -88,14 +93,13 @@ class World {
   friend class WorldImpl;
   static void DestroyQueued(double scaledNow);
   static void RunFixedStage();
-  static void RunUpdateStage();
   static void RunLateStage();
-  // What the stages have to do: starts are queued, or an update list has members.
-  enum : unsigned { kStartsWork = 1, kFixedWork = 2, kUpdateWork = 4, kLateWork = 8 };
+  // What the stages have to do: starts are queued, an update list has members, or a destruction
+  // is queued or due later, or destroyed objects wait to be freed.
+  enum : unsigned { kStartsWork = 1, kFixedWork = 2, kUpdateWork = 4, kLateWork = 8, kDestroyWork = 16 };
   static inline unsigned stageWork_ = 0;
+  static inline UpdateList* updateList_ = nullptr;  // the world's Update list, made with it
   static inline double scaledNow_ = 0;  // scaled time of the frame; delayed destruction counts from it
-  // A destruction is queued or due later, or destroyed objects wait to be freed.
-  static inline bool destroyWork_ = false;
 };
 
 // The engine's common free functions.

@@ -43,7 +43,7 @@ void Time::AdvanceClock(double seconds) {
   if (fixed_ && seconds > 0) fixedClock_ += seconds;
 }
 
-void Time::BeginFrame() {
+double Time::BeginFrame() {
   if (fixed_) fixedClock_ += fixedStep_;
   double now = RealNow();
   unscaledDelta_ = frameCount_ == 0 && !fixed_ ? 0.0 : std::max(0.0, now - lastClock_);
@@ -53,6 +53,7 @@ void Time::BeginFrame() {
   delta_ = std::min(unscaledDelta_, maxDelta_) * timeScale_;
   time_ += delta_;
   unscaledTime_ += unscaledDelta_;
+  return delta_;
 }
 
 void Time::Reset() {

@@ -42,8 +42,9 @@ class Time {
   // Advances the fixed clock without a frame (tests that wait for worker threads).
   static void AdvanceClock(double seconds);
 
-  // Called by the player loop at the start of every frame.
-  static void BeginFrame();
+  // Called by the player loop at the start of every frame; returns the frame's scaled delta (as
+  // kept, before deltaTime rounds it), so that the loop counts its fixed steps with it at once.
+  static double BeginFrame();
   static void BeginFixedStep() {
     inFixed_ = true;
     savedDelta_ = delta_;

@@ -35,6 +35,7 @@ struct LoopState {
   // The hooks of each stage (null when it has none), made again when hooks are added or
   // removed; a running stage keeps the list it began with.
   std::shared_ptr<const HookList> byStage[kStages];
+  unsigned hookStages = 0;  // bit 1 << stage: the stage has hooks
   double fixedAccumulator = 0;
   bool initialised = false;
   bool quitRaised = false;
@@ -43,10 +44,17 @@ struct LoopState {
   std::vector<int> appListeners;
 };
 
-[[gnu::always_inline]] inline LoopState& L() {
-  static LoopState* s = new LoopState();
-  return *s;
-}
+// Holds a value that is never destroyed (hooks may be removed by objects that outlive the static
+// teardown order); made before any code runs, so that a frame reads it without a guard.
+template <class T>
+union Immortal {
+  T value;
+  constexpr Immortal() : value() {}
+  ~Immortal() {}
+};
+constinit Immortal<LoopState> loopState;
+
+[[gnu::always_inline]] inline LoopState& L() { return loopState.value; }
 
 void SplitByStage(LoopState& l) {
   for (int st = 0; st < kStages; ++st) {
@@ -55,7 +63,12 @@ void SplitByStage(LoopState& l) {
       if (static_cast<int>(h->stage) == st) list->push_back(h);
     l.byStage[st] = list->empty() ? nullptr : std::move(list);
   }
+  l.hookStages = 0;
+  for (int st = 0; st < kStages; ++st)
+    if (l.byStage[st]) l.hookStages |= 1u << st;
 }
+
+constexpr unsigned Bit(PlayerLoop::Stage stage) { return 1u << static_cast<int>(stage); }
 
 // Runs the hooks of a stage; a hook may add or remove hooks, and the stage runs the ones it had
 // when it began. Out of line: most stages have none, and the frame stays a short run of checks.
@@ -71,7 +84,7 @@ void SplitByStage(LoopState& l) {
 }
 
 inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
-  if (l.byStage[static_cast<int>(stage)]) RunStageHooks(l, static_cast<int>(stage));
+  if (l.hookStages & Bit(stage)) RunStageHooks(l, static_cast<int>(stage));
 }
 
 // Runs the fixed steps due, at most enough to catch up the maximum delta; `steps` were already
@@ -91,6 +104,19 @@ inline void RunHooks(LoopState& l, PlayerLoop::Stage stage) {
     Time::EndFixedStep();
   }
   if (maxSteps > 0 && steps == maxSteps) l.fixedAccumulator = std::min(l.fixedAccumulator, step);
+}
+
+// The frame after the updates: routines, LateUpdate, render, end-of-frame routines, deferred
+// destruction, scene loads.
+[[gnu::noinline]] void FinishFrame(LoopState& l) {
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
+  World::RunLateUpdate();
+  RunHooks(l, PlayerLoop::Stage::Render);
+  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::EndOfFrame);
+  World::ProcessDestroyQueue(Time::timeAsDouble());
+  SceneManager::Process();
+  RunHooks(l, PlayerLoop::Stage::EndOfFrame);
+  World::ProcessDestroyQueue(Time::timeAsDouble());
 }
 
 }  // namespace
@@ -139,7 +165,7 @@ void PlayerLoop::Quit() {
 void PlayerLoop::Frame() {
   LoopState& l = L();
   if (!l.initialised) Init();
-  Time::BeginFrame();
+  double delta = Time::BeginFrame();  // the fixed steps count it without reading it back
   World::SetScaledTime(Time::timeAsDouble());
   MainThread::Drain();
   Http::Poll();
@@ -148,26 +174,31 @@ void PlayerLoop::Frame() {
 
   // Fixed steps of scaled time. While nothing takes the fixed stage, the first step due is only
   // counted off the accumulator, without a branch on whether it is due: which frames take a step
-  // follows the ratio of frame to step, a pattern branches mispredict.
-  l.fixedAccumulator += Time::deltaTime();
+  // follows the ratio of frame to step, a pattern branches mispredict. Whether it is due and
+  // whether a second one is due too are both tested on the accumulated time (the second implies
+  // the first), so that the second test does not wait for the first one's result.
+  double accumulated = l.fixedAccumulator + static_cast<float>(delta);
   double step = Time::fixedDeltaTime();
-  if (__builtin_expect(l.byStage[static_cast<int>(Stage::FixedStep)] || World::fixedStageHasWork(), 0)) {
+  if (__builtin_expect((l.hookStages & Bit(Stage::FixedStep)) || World::fixedStageHasWork(), 0)) {
+    l.fixedAccumulator = accumulated;
     RunFixedSteps(l, step, 0);
   } else {
-    uint64_t due = -static_cast<uint64_t>(l.fixedAccumulator + 1e-9 >= step);  // all ones when due
-    l.fixedAccumulator -= std::bit_cast<double>(std::bit_cast<uint64_t>(step) & due);
-    if (l.fixedAccumulator + 1e-9 >= step) RunFixedSteps(l, step, 1);
+    double counted = accumulated - step;
+    uint64_t due = -static_cast<uint64_t>(accumulated + 1e-9 >= step);  // all ones when due
+    l.fixedAccumulator = std::bit_cast<double>((std::bit_cast<uint64_t>(counted) & due) |
+                                               (std::bit_cast<uint64_t>(accumulated) & ~due));
+    if (counted + 1e-9 >= step) RunFixedSteps(l, step, 1);
   }
 
   World::RunUpdate();
-  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::Update);
-  World::RunLateUpdate();
-  RunHooks(l, Stage::Render);
-  if (Scheduler::HasRoutines()) Scheduler::Tick(Scheduler::Stage::EndOfFrame);
-  World::ProcessDestroyQueue(Time::timeAsDouble());
-  SceneManager::Process();
-  RunHooks(l, Stage::EndOfFrame);
-  World::ProcessDestroyQueue(Time::timeAsDouble());
+  // Nothing after the updates starts work of its own: when none is waiting now, the rest of the
+  // frame only notes the time.
+  if (Scheduler::HasRoutines() || World::frameEndHasWork() || SceneManager::hasQueuedLoads() ||
+      (l.hookStages & (Bit(Stage::Render) | Bit(Stage::EndOfFrame)))) {
+    FinishFrame(l);
+  } else {
+    World::SetScaledTime(Time::timeAsDouble());
+  }
 }
 
 void PlayerLoop::Frames(int n) {

@@ -69,6 +69,8 @@ class SceneManager {
   static void Process() {
     if (loadsQueued_) ProcessLoads();
   }
+  // Process has something to look at.
+  static bool hasQueuedLoads() { return loadsQueued_; }
   static bool loading();
   // Loads asked for since the start that did not happen (unknown scene, missing or broken file).
   static int failedLoads();

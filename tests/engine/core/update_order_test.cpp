@@ -227,23 +227,42 @@ TEST_F(UpdateOrderTest, MixedClassesUpdateInSceneOrderEachThroughItsOwnCallback)
 }
 
 TEST_F(UpdateOrderTest, AnUpdateLoopRunFromAnUpdateLeavesTheOuterLoopInItsRun) {
-  // Two runs of one class each; the first one's Update runs the whole update stage once more.
-  std::vector<Recorder*> made;
-  for (const char* label : {"A", "B", "c", "d"}) {
-    GameObject* go = GameObject::Create(label);
-    Recorder* r = label[0] < 'a' ? go->AddComponent<ListedActor>() : go->AddComponent<Recorder>();
-    r->label = label;
-    made.push_back(r);
+  // The first one's Update runs the whole update stage once more. A list of one run keeps the
+  // bound of its loop for both loops: one disabled by the inner loop is skipped by the outer too.
+  struct Case {
+    const char* what;
+    Strings labels;    // capitals are of a class with its own loop
+    bool disableLast;  // the second one's Update, in the inner loop, disables the last one
+    Strings updates;
+  };
+  std::vector<Case> cases = {
+      {"two runs of one class each", {"A", "B", "c", "d"}, false,
+       {"Update A", "Update A", "Update B", "Update c", "Update d", "Update B", "Update c", "Update d"}},
+      {"one run", {"A", "B", "C", "D"}, false,
+       {"Update A", "Update A", "Update B", "Update C", "Update D", "Update B", "Update C", "Update D"}},
+      {"one run, the last disabled in the inner loop", {"A", "B", "C", "D"}, true,
+       {"Update A", "Update A", "Update B", "Update C", "Update B", "Update C"}},
+  };
+  for (const Case& c : cases) {
+    PlayerLoop::ResetAll();
+    Time::UseFixedStep(1.0 / 60.0);
+    std::vector<Recorder*> made;
+    for (const std::string& label : c.labels) {
+      GameObject* go = GameObject::Create(label);
+      Recorder* r = label[0] < 'a' ? go->AddComponent<ListedActor>() : go->AddComponent<Recorder>();
+      r->label = label;
+      made.push_back(r);
+    }
+    PlayerLoop::Frame();
+    TakeLog();
+    static_cast<ListedActor*>(made[0])->act = [] { World::RunUpdate(); };
+    if (c.disableLast) static_cast<ListedActor*>(made[1])->act = [&] { made.back()->set_enabled(false); };
+    PlayerLoop::Frame();
+    Strings updates;
+    for (const std::string& l : TakeLog())
+      if (l.rfind("Update", 0) == 0) updates.push_back(l);
+    EXPECT_EQ(updates, c.updates) << c.what;
   }
-  PlayerLoop::Frame();
-  TakeLog();
-  static_cast<ListedActor*>(made[0])->act = [] { World::RunUpdate(); };
-  PlayerLoop::Frame();
-  Strings updates;
-  for (const std::string& l : TakeLog())
-    if (l.rfind("Update", 0) == 0) updates.push_back(l);
-  EXPECT_EQ(updates, (Strings{"Update A", "Update A", "Update B", "Update c", "Update d", "Update B", "Update c",
-                              "Update d"}));
 }
 
 // A recorder whose Update throws when told to, declared with its class hooks (its runs go
