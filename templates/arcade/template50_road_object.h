@@ -83,6 +83,11 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void SetBasePosition(kiln::Vector3 p);
   kiln::Vector3 BasePosition() const;
   kiln::Vector3 BasePosition(const Vellum::PlayObj* o) const;
+  // The per-frame move and screen test (UpdatePosition, HasLeftScreen), and the move of an object
+  // without a PlayObj.
+  inline void Move();
+  void MoveTransform();
+  inline bool LeftScreen(kiln::Vector3 basePosition) const;
   kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
   bool started_ = false;
 };
