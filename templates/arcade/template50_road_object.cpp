@@ -176,7 +176,7 @@ void Template50RoadObject::UpdatePosition() { Move(); }
 
 // Every object moves every frame: its PlayObj is read without taking the handle each time, and
 // the move and the screen test are one inlined body.
-inline void Template50RoadObject::Move() {
+[[gnu::always_inline]] inline void Template50RoadObject::Move() {
   PlayObj* o = movingPlayObj_.Get(playObj);
   if (!o) return MoveTransform();
   kiln::Vector3 p = o->m_position;
@@ -203,14 +203,12 @@ void Template50RoadObject::MoveTransform() {
 }
 
 void Template50RoadObject::Update() {
-  if (state == ACTIVE) {
-    Move();
-  } else if (state == FADE_OUT) {
-    Move();
-    if (state == FADE_OUT) {
-      PlayObj* o = playObj.get();
-      if (!o || o->AnimationsEnded()) HideObject();
-    }
+  if (state != ACTIVE && state != FADE_OUT) return;
+  // The move ends an object or leaves its state: only one that was fading looks further.
+  Move();
+  if (state == FADE_OUT) {
+    PlayObj* o = playObj.get();
+    if (!o || o->AnimationsEnded()) HideObject();
   }
 }
 

@@ -28,21 +28,28 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   enum GameState { ACTIVE = 0, FADE_OUT = 1, DISABLED = 2, WAITING_FOR_SOUND_END = 3, ENDED = 4 };
   static constexpr int LINE_COUNT = 3;
 
-  int angle = 0;
+  // What the per-frame move reads comes first, in one or two cache lines of the object (a
+  // thousand objects a frame are read from memory beyond the nearest caches).
+  GameState state = ACTIVE;
+  bool horizontal = true;
+  int side = 1;
   int speed = 0;  // tenths of a world unit per second
+  kiln::Vector2 size;  // world size x 100
+  kiln::Ref<Vellum::PlayObj> playObj;
+
+ private:
+  kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
+
+ public:
+  int angle = 0;
   bool correctObject = false;
   int coinsValue = 0;
   int expValue = 0;
   Vellum::ZelkSound hitSound;
   bool isRoadObjectData = true;
 
-  GameState state = ACTIVE;
-  bool horizontal = true;
-  int side = 1;
-  kiln::Vector2 size;  // world size x 100
   kiln::Vector3 startPosition;
   int lane = 0;
-  kiln::Ref<Vellum::PlayObj> playObj;
   kiln::Ref<kiln::SpriteRenderer> spriteRenderer;
   kiln::Ref<kiln::Component> animationController;
   kiln::Ref<kiln::Component> particleController;
@@ -88,7 +95,6 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   inline void Move();
   void MoveTransform();
   inline bool LeftScreen(kiln::Vector3 basePosition) const;
-  kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
   bool started_ = false;
 };
 
