@@ -122,11 +122,7 @@ struct ScreenRowsOfFrame {
   bool ok = false;
 };
 
-ScreenRowsOfFrame& RowsOfFrame() {
-  static ScreenRowsOfFrame rows;
-  return rows;
-}
-
+// Out of line: the per-object body only tests the frame.
 [[gnu::noinline]] void TakeRows(ScreenRowsOfFrame& r) {
   r.frame = kiln::Time::frameCount();
   r.height = static_cast<float>(kiln::Screen::height());
@@ -140,10 +136,13 @@ ScreenRowsOfFrame& RowsOfFrame() {
 }
 
 inline const ScreenRowsOfFrame& RowsNow() {
-  ScreenRowsOfFrame& r = RowsOfFrame();
-  if (r.frame != kiln::Time::frameCount()) TakeRows(r);
-  return r;
+  static ScreenRowsOfFrame rows;
+  if (rows.frame != kiln::Time::frameCount()) TakeRows(rows);
+  return rows;
 }
+
+// This frame's move along the lane in world units, of a speed in tenths of a unit per second.
+inline float StepOf(int speed, int side) { return kiln::Time::deltaTime() * speed * side / 10.0f; }
 
 }  // namespace
 
@@ -181,7 +180,7 @@ void Template50RoadObject::UpdatePosition() { Move(); }
   if (!o) return MoveTransform();
   kiln::Vector3 p = o->m_position;
   if (state == ACTIVE) {
-    const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
+    const float step = StepOf(speed, side);
     if (horizontal) p.x += step;
     else p.y += step;
     // The PlayObj applies its base position to the transform in its own update.
@@ -193,7 +192,7 @@ void Template50RoadObject::UpdatePosition() { Move(); }
 void Template50RoadObject::MoveTransform() {
   if (state == ACTIVE) {
     kiln::Vector3 p = transform()->position();
-    const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
+    const float step = StepOf(speed, side);
     if (horizontal) p.x += step;
     else p.y += step;
     transform()->set_position(p);
