@@ -28,8 +28,8 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   enum GameState { ACTIVE = 0, FADE_OUT = 1, DISABLED = 2, WAITING_FOR_SOUND_END = 3, ENDED = 4 };
   static constexpr int LINE_COUNT = 3;
 
-  // What the per-frame move reads comes first, in one or two cache lines of the object (a
-  // thousand objects a frame are read from memory beyond the nearest caches).
+  // What the per-frame update reads comes first, together in one or two cache lines: with many
+  // objects in a scene, each further line read a frame is likely a cache miss.
   GameState state = ACTIVE;
   bool horizontal = true;
   int side = 1;
