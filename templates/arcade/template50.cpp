@@ -45,24 +45,41 @@ void Template50::UpdateGame() {
     roadObjTime += spawnInterval * (0.7f + 0.6f * kiln::Random::value());
     SpawnRoadObject();
   }
+  ParkEnded();
+  if (gameTime <= 0) PlayEndAnimationsAndSounds();
+}
+
+void Template50::ParkEnded() {
   // Every live object is looked at every frame, through a kept read of its handle (kept reads
-  // line up with the list; one that does not is read again).
+  // line up with the list; one that does not is read again). The list is scanned with its ends
+  // held, and closed up in one pass behind the first object that left it.
   roadObjectsKept_.resize(roadObjects.size());
-  for (size_t i = 0; i < roadObjects.size();) {
-    Template50RoadObject* o = roadObjectsKept_[i].Get(roadObjects[i]);
+  kiln::Ref<Template50RoadObject>* refs = roadObjects.data();
+  kiln::KeptRef<Template50RoadObject>* kept = roadObjectsKept_.data();
+  const size_t n = roadObjects.size();
+  size_t i = 0;
+  for (; i < n; ++i) {
+    Template50RoadObject* o = kept[i].Get(refs[i]);
+    if (!o || o->state == Template50RoadObject::ENDED) break;
+  }
+  if (i == n) return;
+  size_t live = i;
+  for (; i < n; ++i) {
+    Template50RoadObject* o = kept[i].Get(refs[i]);
     if (o && o->state != Template50RoadObject::ENDED) {
-      ++i;
+      refs[live] = std::move(refs[i]);
+      kept[live] = std::move(kept[i]);
+      ++live;
       continue;
     }
     if (o) {
       if (PlayObj* p = o->playObj.get()) p->m_position = {0, POOL_Y, 0};
       o->transform()->set_position({0, POOL_Y, 0});
-      destroydRoadObjects.push_back(roadObjects[i]);
+      destroydRoadObjects.push_back(refs[i]);
     }
-    roadObjects.erase(roadObjects.begin() + static_cast<long>(i));
-    roadObjectsKept_.erase(roadObjectsKept_.begin() + static_cast<long>(i));
   }
-  if (gameTime <= 0) PlayEndAnimationsAndSounds();
+  roadObjects.resize(live);
+  roadObjectsKept_.resize(live);
 }
 
 Template50RoadObject* Template50::FirstData(bool correct) const {

@@ -66,6 +66,8 @@ class Template50 : public Vellum::Template {
   }
 
  private:
+  // Moves the ended objects of roadObjects to the pool, in list order, and drops the gone.
+  void ParkEnded();
   Template50RoadObject* FirstData(bool correct) const;
   int clonesMade_ = 0;
   std::vector<kiln::KeptRef<Template50RoadObject>> roadObjectsKept_;  // per roadObjects entry

@@ -111,68 +111,103 @@ void Template50RoadObject::PlaceInLane(int n) {
   startPosition = p;
 }
 
+namespace {
+
+// The world y of a screen row is linear in the row: its row 0 and step per row, with the screen's
+// height, taken from the main camera and the screen once a frame, since every object asks every
+// frame.
+struct ScreenRowsOfFrame {
+  int frame = -1;
+  float y0 = 0, perPixel = 0, height = 0;
+  bool ok = false;
+};
+
+// Out of line: the per-object body only tests the frame.
+[[gnu::noinline]] void TakeRows(ScreenRowsOfFrame& r) {
+  r.frame = kiln::Time::frameCount();
+  r.height = static_cast<float>(kiln::Screen::height());
+  kiln::Camera* cam = kiln::Camera::main();
+  r.ok = cam != nullptr;
+  if (r.ok) {
+    r.y0 = cam->ScreenToWorldPoint({0, 0, 0}).y;
+    r.perPixel = cam->ScreenToWorldPoint({0, 1000, 0}).y - r.y0;
+    r.perPixel /= 1000;
+  }
+}
+
+inline const ScreenRowsOfFrame& RowsNow() {
+  static ScreenRowsOfFrame rows;
+  if (rows.frame != kiln::Time::frameCount()) TakeRows(rows);
+  return rows;
+}
+
+// This frame's move along the lane in world units, of a speed in tenths of a unit per second.
+inline float StepOf(int speed, int side) { return kiln::Time::deltaTime() * speed * side / 10.0f; }
+
+}  // namespace
+
 bool Template50RoadObject::HasLeftScreen() const { return HasLeftScreen(BasePosition()); }
 
-bool Template50RoadObject::HasLeftScreen(kiln::Vector3 p) const {
+bool Template50RoadObject::HasLeftScreen(kiln::Vector3 p) const { return LeftScreen(p); }
+
+// Inlined into the per-frame move; HasLeftScreen is its name for other callers.
+inline bool Template50RoadObject::LeftScreen(kiln::Vector3 p) const {
   if (horizontal) {
     const float edge = std::floor(kiln::Screen::width() / 100.0f);
     return side < 0 ? p.x < -edge - 1.5f * size.x / 100 : p.x > edge + 1.5f * size.x / 100;
   }
-  float y0 = 0, perPixel = 0, H = 0;
-  if (!ScreenRows(y0, perPixel, H)) return false;
-  float below = y0 + perPixel * (-1.3f * size.y);
-  float above = y0 + perPixel * (H + 1.3f * size.y);
+  const ScreenRowsOfFrame& r = RowsNow();
+  if (!r.ok) return false;
+  float below = r.y0 + r.perPixel * (-1.3f * size.y);
+  float above = r.y0 + r.perPixel * (r.height + 1.3f * size.y);
   return p.y < below || p.y > above;
 }
 
 bool Template50RoadObject::ScreenRows(float& y0, float& perPixel, float& height) {
-  // The world y of a screen row is linear in the row; taken from the main camera once a frame,
-  // with the screen's height, since every object asks every frame.
-  static int frame = -1;
-  static float a = 0, b = 0, h = 0;
-  static bool ok = false;
-  if (frame != kiln::Time::frameCount()) {
-    frame = kiln::Time::frameCount();
-    h = static_cast<float>(kiln::Screen::height());
-    kiln::Camera* cam = kiln::Camera::main();
-    ok = cam != nullptr;
-    if (ok) {
-      a = cam->ScreenToWorldPoint({0, 0, 0}).y;
-      b = cam->ScreenToWorldPoint({0, 1000, 0}).y - a;
-      b /= 1000;
-    }
-  }
-  y0 = a;
-  perPixel = b;
-  height = h;
-  return ok;
+  const ScreenRowsOfFrame& r = RowsNow();
+  y0 = r.y0;
+  perPixel = r.perPixel;
+  height = r.height;
+  return r.ok;
 }
 
-void Template50RoadObject::UpdatePosition() {
-  // Every object moves every frame: its PlayObj is read without taking the handle each time.
+void Template50RoadObject::UpdatePosition() { Move(); }
+
+// Every object moves every frame: its PlayObj is read without taking the handle each time, and
+// the move and the screen test are one inlined body.
+[[gnu::always_inline]] inline void Template50RoadObject::Move() {
   PlayObj* o = movingPlayObj_.Get(playObj);
-  kiln::Vector3 p = BasePosition(o);
+  if (!o) return MoveTransform();
+  kiln::Vector3 p = o->m_position;
   if (state == ACTIVE) {
-    const float step = kiln::Time::deltaTime() * speed * side / 10.0f;
+    const float step = StepOf(speed, side);
     if (horizontal) p.x += step;
     else p.y += step;
     // The PlayObj applies its base position to the transform in its own update.
-    if (o) o->m_position = p;
-    else transform()->set_position(p);
+    o->m_position = p;
   }
-  // Without a PlayObj the transform holds the position, as it made it of p.
-  if (HasLeftScreen(o ? p : BasePosition(o))) state = ENDED;
+  if (LeftScreen(p)) state = ENDED;
+}
+
+void Template50RoadObject::MoveTransform() {
+  if (state == ACTIVE) {
+    kiln::Vector3 p = transform()->position();
+    const float step = StepOf(speed, side);
+    if (horizontal) p.x += step;
+    else p.y += step;
+    transform()->set_position(p);
+  }
+  // The transform holds the position, as it made it of p.
+  if (LeftScreen(transform()->position())) state = ENDED;
 }
 
 void Template50RoadObject::Update() {
-  if (state == ACTIVE) {
-    UpdatePosition();
-  } else if (state == FADE_OUT) {
-    UpdatePosition();
-    if (state == FADE_OUT) {
-      PlayObj* o = playObj.get();
-      if (!o || o->AnimationsEnded()) HideObject();
-    }
+  if (state != ACTIVE && state != FADE_OUT) return;
+  // The move ends an object or leaves its state: only one that was fading looks further.
+  Move();
+  if (state == FADE_OUT) {
+    PlayObj* o = playObj.get();
+    if (!o || o->AnimationsEnded()) HideObject();
   }
 }
 

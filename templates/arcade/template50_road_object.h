@@ -28,21 +28,28 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   enum GameState { ACTIVE = 0, FADE_OUT = 1, DISABLED = 2, WAITING_FOR_SOUND_END = 3, ENDED = 4 };
   static constexpr int LINE_COUNT = 3;
 
-  int angle = 0;
+  // What the per-frame update reads comes first, together in one or two cache lines: with many
+  // objects in a scene, each further line read a frame is likely a cache miss.
+  GameState state = ACTIVE;
+  bool horizontal = true;
+  int side = 1;
   int speed = 0;  // tenths of a world unit per second
+  kiln::Vector2 size;  // world size x 100
+  kiln::Ref<Vellum::PlayObj> playObj;
+
+ private:
+  kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
+
+ public:
+  int angle = 0;
   bool correctObject = false;
   int coinsValue = 0;
   int expValue = 0;
   Vellum::ZelkSound hitSound;
   bool isRoadObjectData = true;
 
-  GameState state = ACTIVE;
-  bool horizontal = true;
-  int side = 1;
-  kiln::Vector2 size;  // world size x 100
   kiln::Vector3 startPosition;
   int lane = 0;
-  kiln::Ref<Vellum::PlayObj> playObj;
   kiln::Ref<kiln::SpriteRenderer> spriteRenderer;
   kiln::Ref<kiln::Component> animationController;
   kiln::Ref<kiln::Component> particleController;
@@ -83,7 +90,11 @@ class Template50RoadObject : public kiln::MonoBehaviour, public Vellum::SceneObj
   void SetBasePosition(kiln::Vector3 p);
   kiln::Vector3 BasePosition() const;
   kiln::Vector3 BasePosition(const Vellum::PlayObj* o) const;
-  kiln::KeptRef<Vellum::PlayObj> movingPlayObj_;  // playObj, as the per-frame move reads it
+  // The per-frame move and screen test (UpdatePosition, HasLeftScreen), and the move of an object
+  // without a PlayObj.
+  inline void Move();
+  void MoveTransform();
+  inline bool LeftScreen(kiln::Vector3 basePosition) const;
   bool started_ = false;
 };
 

@@ -191,6 +191,57 @@ TEST_F(LaneRunnerTest, ObjectsEnterTheirLaneAndTheReusedOneComesBackWhereItFirst
   EXPECT_NEAR(cam->WorldToScreenPoint(row->startPosition).x, W + 64 + 10, 0.5f) << "from the right edge";
 }
 
+TEST_F(LaneRunnerTest, EndedObjectsLeaveTheLiveListForThePoolInListOrderAndDestroyedOnesAreDropped) {
+  // In one frame, objects of the live list end (E), are destroyed (D) or stay (S).
+  struct Case {
+    const char* name;
+    std::string marks;
+  };
+  const Case cases[] = {
+      {"at the front, in the middle and at the end", "ESEDSE"},
+      {"none at the front", "SSES"},
+      {"a destroyed one first", "DSSE"},
+      {"every one", "EDE"},
+      {"none", "SSS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Template50* t = Build({{1, true, 90, 1}}, 60, 0.02f, 0);  // a spawn a frame, crawling
+    Player({5, 5, 0});  // out of the way
+    FramesUntil([&] { return t->roadObjects.size() >= c.marks.size(); }, 60);
+    ASSERT_EQ(t->roadObjects.size(), c.marks.size());
+    t->roadObjTime = 1e9f;  // no more spawns
+    Frame();  // the last one starts
+    std::vector<Template50RoadObject*> staying, ended;
+    for (size_t i = 0; i < c.marks.size(); ++i) {
+      Template50RoadObject* o = t->roadObjects[i].get();
+      if (c.marks[i] == 'S') staying.push_back(o);
+      if (c.marks[i] == 'E') {
+        o->HideObject();
+        ended.push_back(o);
+      }
+      if (c.marks[i] == 'D') kiln::Destroy(o->gameObject());
+    }
+    Frame();
+    std::vector<Template50RoadObject*> live, pool;
+    for (auto& r : t->roadObjects) live.push_back(r.get());
+    for (auto& r : t->destroydRoadObjects) pool.push_back(r.get());
+    EXPECT_EQ(live, staying);
+    EXPECT_EQ(pool, ended);
+    for (Template50RoadObject* o : ended) EXPECT_EQ(o->transform()->position().y, Template50::POOL_Y);
+    // The next spawn reuses the first pooled object, and the live list goes on from the stayers.
+    t->roadObjTime = 0;
+    Frame();
+    if (!ended.empty()) staying.push_back(ended.front());
+    live.clear();
+    for (auto& r : t->roadObjects) live.push_back(r.get());
+    if (!ended.empty()) EXPECT_EQ(live, staying);
+    kiln::PlayerLoop::ResetAll();
+    dataObjects.clear();
+    MainCamera();
+  }
+}
+
 TEST_F(LaneRunnerTest, TheFingerAndTheArrowKeysChangeLanesUpToTheEdges) {
   Build({}, 60);
   Template50Player* p = Player({0, -2.5f, 0});
