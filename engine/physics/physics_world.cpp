@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
+#include "engine/physics/fetch_ahead.h"
 #include "engine/physics/geometry2d.h"
 #include "engine/physics/physics_callbacks.h"
 #include "engine/physics/polygon_collider2d.h"
@@ -144,12 +145,14 @@ void PhysicsWorld::Register(Collider2D* c) {
   c->shapeDirty_ = true;
   c->order_ = nextOrder_++;
   colliders_.push_back(c);
+  CountWanted(c->wanted_, +1);
   NoteReceivers(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D* c) {
   if (!c->registered_) return;
   DestroyFixtures(c);
+  CountWanted(c->wanted_, -1);
   c->registered_ = false;
   c->bodyOwner_ = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
@@ -160,6 +163,32 @@ void PhysicsWorld::NoteReceivers(Collider2D* c) {
   if (c->receiversNoted_) return;
   c->receiversNoted_ = true;
   receiversPending_.push_back(c);
+}
+
+void PhysicsWorld::SetWanted(Collider2D* c, unsigned wanted) {
+  if (c->registered_) {
+    CountWanted(c->wanted_, -1);
+    CountWanted(wanted, +1);
+  }
+  c->wanted_ = wanted;
+}
+
+void PhysicsWorld::CountWanted(unsigned wanted, int delta) {
+  wantedAll_ = 0;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (wanted & (1u << bit)) wantedCount_[bit] += delta;
+    if (wantedCount_[bit] > 0) wantedAll_ |= 1u << bit;
+  }
+}
+
+void PhysicsWorld::NoteLearned(Collider2D* self, bool bodySide) {
+  if (!bodySide) {
+    if (self->registered_) NoteReceivers(self);
+    return;
+  }
+  // The body's receivers answer for every collider on it that sits on another object.
+  for (Collider2D* c : colliders_)
+    if (c->bodyOwner_ == self->bodyOwner_) NoteReceivers(c);
 }
 
 void PhysicsWorld::DropPending(Collider2D* c) {
@@ -243,11 +272,13 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
 void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
   bool dynamicBodies = false;
-  for (Rigidbody2D* rb : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    FetchAhead(bodies_, i);
+    Rigidbody2D* rb = bodies_[i];
     if (!rb->simulated_) continue;
     if (!rb->body_) EnsureBody(rb);
     if (!rb->body_) continue;
-    dynamicBodies |= rb->body_->GetType() == b2_dynamicBody;
+    if (!dynamicBodies) dynamicBodies = rb->body_->GetType() == b2_dynamicBody;
     Transform* t = TransformOf(rb);
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
@@ -262,7 +293,9 @@ void PhysicsWorld::Sync(bool forStep) {
   std::vector<Collider2D*>& seekers = seekersScratch_;
   moved.clear();
   seekers.clear();
-  for (Collider2D* c : colliders_) {
+  for (size_t i = 0; i < colliders_.size(); ++i) {
+    FetchAhead(colliders_, i);
+    Collider2D* c = colliders_[i];
     Transform* t = TransformOf(c);
     if (!t) continue;
     if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
@@ -543,7 +576,9 @@ void PhysicsWorld::Step(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) {
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    FetchAhead(bodies_, i);
+    Rigidbody2D* rb = bodies_[i];
     b2Body* b = rb->body_;
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     int frozen = int(rb->constraints_);
@@ -829,7 +864,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
       else cb->OnCollisionExit2D(col);
     }
     r.UpdateWanted();
-    if (r.wanted != wantedBefore) wantedChanged_ = true;
+    if (r.wanted != wantedBefore) NoteLearned(self, side == 1);
   }
 }
 
@@ -850,19 +885,17 @@ void PhysicsWorld::Dispatch() {
     p.contactSwap = t.contactSwap;
     return p;
   };
-  // Which messages each collider's receivers take: for all colliders when takers were made,
-  // destroyed or found to skip a message; else for those that joined or changed bodies.
-  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_ || wantedChanged_) {
+  // Which messages each collider's receivers take: for all colliders when takers were made or
+  // destroyed; else for those that joined, changed bodies or whose receivers learned.
+  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_) {
     receiversSeen_ = generation;
-    wantedChanged_ = false;
-    wantedAll_ = 0;
-    for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
+    for (Collider2D* c : colliders_) SetWanted(c, Wanted(c));
     ++wantedEpoch_;
   }
   if (!receiversPending_.empty()) ++wantedEpoch_;
   for (Collider2D* c : receiversPending_) {
     c->receiversNoted_ = false;
-    wantedAll_ |= c->wanted_ = Wanted(c);
+    SetWanted(c, Wanted(c));
   }
   receiversPending_.clear();
   const unsigned wantedAll = wantedAll_;
@@ -898,8 +931,8 @@ void PhysicsWorld::Dispatch() {
     } else if (t.wasTouching && !now) {
       // Colliders that left the world since the last step still hear their exits.
       if (!t.a->registered_ || !t.b->registered_) ++wantedEpoch_;
-      if (!t.a->registered_) t.a->wanted_ = Wanted(t.a);
-      if (!t.b->registered_) t.b->wanted_ = Wanted(t.b);
+      if (!t.a->registered_) SetWanted(t.a, Wanted(t.a));
+      if (!t.b->registered_) SetWanted(t.b, Wanted(t.b));
       events.push_back({Exit, pairOf(t)});
       touching_.erase(it);
       continue;

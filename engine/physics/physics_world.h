@@ -167,6 +167,12 @@ class PhysicsWorld {
   void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
   // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
   static unsigned Wanted(Collider2D* c);
+  // Sets c->wanted_, keeping wantedAll_ in line while `c` is registered.
+  void SetWanted(Collider2D* c, unsigned wanted);
+  void CountWanted(unsigned wanted, int delta);
+  // The receivers on self's object (bodySide: on its body's object) learned they skip a
+  // message: the colliders they answer for are looked up again before the next messages.
+  void NoteLearned(Collider2D* self, bool bodySide);
   static PhysicsReceivers& ReceiversOf(std::shared_ptr<PhysicsReceivers>& cache, GameObject* go);
   bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
 
@@ -191,16 +197,17 @@ class PhysicsWorld {
   bool stillDirty_ = true;
   uint32_t seenIgnoredLayers_[32] = {};
   std::set<std::pair<int64_t, int64_t>> seenIgnoredPairs_;
-  // Messages some receiver takes, per collider (wanted_) and over all (wantedAll_): worked
-  // out for every collider when message takers were made or destroyed (receiversSeen_ against
-  // IPhysicsCallbacks::Generation) or learned they skip a message; else only for colliders
-  // that joined or changed bodies.
+  // Messages some receiver takes, per collider (wanted_) and over the registered ones
+  // (wantedAll_, from a count per message bit): worked out for every collider when message
+  // takers were made or destroyed (receiversSeen_ against IPhysicsCallbacks::Generation); else
+  // only for colliders that joined, changed bodies or whose receivers learned they skip a
+  // message.
   std::vector<Collider2D*> receiversPending_;
   unsigned wantedAll_ = 0;
+  int wantedCount_[6] = {};
   uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
   uint64_t quietEpoch_ = 0;   // wantedEpoch_ when no pair in touch took stays (0: some did)
   uint64_t receiversSeen_ = 0;
-  bool wantedChanged_ = false;
   // Colliders forgotten while messages run; their pending messages are dropped.
   std::vector<const Collider2D*> dead_;
   bool dispatching_ = false;
