@@ -45,4 +45,11 @@ template <class T>
       FetchBytes(go->transform(), sizeof(Transform));
 }
 
+// Before handling list[i], when only the components themselves are read.
+template <class T>
+[[gnu::always_inline]] inline void FetchComponentAhead(const std::vector<T*>& list, size_t i) {
+  constexpr size_t kComponent = 8;
+  if (i + kComponent < list.size()) FetchBytes(list[i + kComponent], 128);
+}
+
 }  // namespace kiln

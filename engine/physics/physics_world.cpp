@@ -269,6 +269,18 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
   c->shapeDirty_ = true;
 }
 
+inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
+  // The body's walk of this sync left rb->syncedVersion_ at its transform's version, which is
+  // this collider's transform, too (see SyncCollider for the write-back case).
+  Rigidbody2D* rb = c->bodyOwner_;
+  if (!rb || !c->onBodyTransform_ || c->shapeDirty_ || !rb->body_ || c->fixtureBody_ != rb->body_) return false;
+  const uint64_t v = rb->syncedVersion_;
+  if (c->syncedVersion_ == v) return true;
+  if (c->syncedVersion_ != rb->writeFrom_ || v != rb->writeTo_) return false;
+  c->syncedVersion_ = v;
+  return true;
+}
+
 void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
   bool dynamicBodies = false;
@@ -294,16 +306,20 @@ void PhysicsWorld::Sync(bool forStep) {
   moved.clear();
   seekers.clear();
   for (size_t i = 0; i < colliders_.size(); ++i) {
-    FetchAhead(colliders_, i);
+    FetchComponentAhead(colliders_, i);
     Collider2D* c = colliders_[i];
-    Transform* t = TransformOf(c);
-    if (!t) continue;
-    if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
-      if (mayWait && OnlyMoved(c, t)) {
-        moved.push_back(c);
-        continue;
+    // A collider riding on its body is known to be in line from the walk above, without a look
+    // at its object and transform.
+    if (!RiderInLine(c)) {
+      Transform* t = TransformOf(c);
+      if (!t) continue;
+      if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
+        if (mayWait && OnlyMoved(c, t)) {
+          moved.push_back(c);
+          continue;
+        }
+        SyncCollider(c);
       }
-      SyncCollider(c);
     }
     if (mayWait && (c->isTrigger_ || (c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_))) seekers.push_back(c);
   }

@@ -136,6 +136,9 @@ class PhysicsWorld {
   void DestroyBody(Rigidbody2D* rb);
   void DestroyFixtures(Collider2D* c);
   void SyncCollider(Collider2D* c);
+  // A collider on its body's own transform, with its fixtures on that body, that is in line
+  // with it (after the bodies were brought in line).
+  static bool RiderInLine(Collider2D* c);
   bool OnlyMoved(Collider2D* c, const Transform* t) const;
   void SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait);
   void BuildFixtures(Collider2D* c);
