@@ -298,6 +298,9 @@ void PhysicsWorld::Sync(bool forStep) {
       rb->body_->SetAwake(true);
       rb->syncedVersion_ = t->version();
     }
+    // What the step's write-back measures the step's change from (the colliders below do not
+    // move bodies; waiting moves are noted again when they are made).
+    if (forStep) NoteStepPose(rb);
   }
   // Static colliders that only moved may wait while nothing of the step can meet them.
   const bool mayWait = forStep && !dynamicBodies;
@@ -567,28 +570,40 @@ bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float m
 void PhysicsWorld::Step(float dt) {
   // No step inside a step or inside its messages.
   if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
-  Sync(true);
+  Sync(true);  // also notes every body's pose before the step
   if (Usable(gravity.x) && Usable(gravity.y)) world_->SetGravity({gravity.x, gravity.y});
-  for (Rigidbody2D* rb : bodies_) {
-    b2Body* b = rb->body_;
-    if (!b) continue;
-    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
-      b2Vec2 p = rb->hasMovePosition_ ? b2Vec2{rb->movePosition_.x, rb->movePosition_.y} : b->GetPosition();
-      float a = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
-      b->SetTransform(p, a);
-      b->SetAwake(true);
-      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
-    }
-    rb->stepAngle_ = b->GetAngle();
-    b2Vec2 p = b->GetPosition();
-    rb->frozenPosition_ = {p.x, p.y};
-  }
+  if (movesPending_) ApplyMoves();
   stepping_ = true;
   world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   stepping_ = false;
   WriteBack();
   OverlapPass();
   Dispatch();
+}
+
+void PhysicsWorld::ApplyMoves() {
+  movesPending_ = false;
+  for (Rigidbody2D* rb : bodies_) {
+    if (!rb->hasMovePosition_ && !rb->hasMoveRotation_) continue;
+    b2Body* b = rb->body_;
+    if (!b) {
+      movesPending_ = true;  // kept for when the body is in the world again
+      continue;
+    }
+    b2Vec2 p = rb->hasMovePosition_ ? b2Vec2{rb->movePosition_.x, rb->movePosition_.y} : b->GetPosition();
+    float a = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
+    b->SetTransform(p, a);
+    b->SetAwake(true);
+    rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    NoteStepPose(rb);
+  }
+}
+
+void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
+  const b2Body* b = rb->body_;
+  rb->stepAngle_ = b->GetAngle();
+  b2Vec2 p = b->GetPosition();
+  rb->frozenPosition_ = {p.x, p.y};
 }
 
 void PhysicsWorld::WriteBack() {

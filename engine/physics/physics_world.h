@@ -49,6 +49,8 @@ class PhysicsWorld {
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
   void MarkBodyDirty(Rigidbody2D* rb);
+  // A body was given a move for the next step.
+  void NoteMove() { movesPending_ = true; }
   // A body changed its type: the set of non-dynamic colliders is gathered again.
   void BodyTypeChanged() { stillDirty_ = true; }
   // A collider being destroyed: its pairs go without exit messages.
@@ -142,6 +144,10 @@ class PhysicsWorld {
   bool OnlyMoved(Collider2D* c, const Transform* t) const;
   void SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait);
   void BuildFixtures(Collider2D* c);
+  // Makes the kinematic moves waiting on bodies (MovePosition, MoveRotation).
+  void ApplyMoves();
+  // Notes the body's pose before the step (for its write-back and frozen axes).
+  static void NoteStepPose(Rigidbody2D* rb);
   void WriteBack();
   // Box2D's begin and end of touching between two fixtures (also outside a step, when
   // fixtures go away).
@@ -217,6 +223,7 @@ class PhysicsWorld {
   uint64_t step_ = 0;
   int nextOrder_ = 0;
   bool stepping_ = false;
+  bool movesPending_ = false;  // some body may have a move waiting
 };
 
 }  // namespace kiln
