@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "engine/core/game_object.h"
-#include "engine/physics/fetch_ahead.h"
 #include "engine/physics/geometry2d.h"
 #include "engine/physics/physics_callbacks.h"
 #include "engine/physics/polygon_collider2d.h"
@@ -284,9 +283,7 @@ inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
 void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
   bool dynamicBodies = false;
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    FetchAhead(bodies_, i);
-    Rigidbody2D* rb = bodies_[i];
+  for (Rigidbody2D* rb : bodies_) {
     if (!rb->simulated_) continue;
     if (!rb->body_) EnsureBody(rb);
     if (!rb->body_) continue;
@@ -308,9 +305,7 @@ void PhysicsWorld::Sync(bool forStep) {
   std::vector<Collider2D*>& seekers = seekersScratch_;
   moved.clear();
   seekers.clear();
-  for (size_t i = 0; i < colliders_.size(); ++i) {
-    FetchComponentAhead(colliders_, i);
-    Collider2D* c = colliders_[i];
+  for (Collider2D* c : colliders_) {
     // A collider riding on its body is known to be in line from the walk above, without a look
     // at its object and transform.
     if (!RiderInLine(c)) {
@@ -607,9 +602,7 @@ void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (size_t i = 0; i < bodies_.size(); ++i) {
-    FetchAhead(bodies_, i);
-    Rigidbody2D* rb = bodies_[i];
+  for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
     int frozen = int(rb->constraints_);
