@@ -620,10 +620,17 @@ void PhysicsWorld::WriteBack() {
     float turn = b->GetAngle() - rb->stepAngle_;
     const bool turned = std::fabs(turn) > 1e-7f;
     if (!t->parent()) {
-      // A root transform's world pose is its local one: no matrix to make.
+      // A root transform's world pose is its local one: no matrix to make; a move and a turn
+      // are one change.
       Vector3 cur = t->localPosition();
-      if (p.x != cur.x || p.y != cur.y) t->set_localPosition({p.x, p.y, cur.z});
-      if (turned) t->set_localRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation());
+      const bool moved = p.x != cur.x || p.y != cur.y;
+      if (turned) {
+        Quaternion q = Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation();
+        if (moved) t->SetPositionRotationAndLocalScale({p.x, p.y, cur.z}, q, t->localScale());
+        else t->set_localRotation(q);
+      } else if (moved) {
+        t->set_localPosition({p.x, p.y, cur.z});
+      }
     } else {
       Vector3 cur = t->position();
       if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
