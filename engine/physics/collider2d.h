@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/kept_transform.h"
 #include "engine/physics/physics_material2d.h"
 
 class b2Body;
@@ -92,6 +93,7 @@ class Collider2D : public Behaviour {
   Rigidbody2D* bodyOwner_ = nullptr;
   b2Body* fixtureBody_ = nullptr;
   b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
+  KeptTransform keptTransform_;
   bool registered_ = false;
   bool shapeDirty_ = true;
   bool onBodyTransform_ = false;  // bodyOwner_ is on this collider's object

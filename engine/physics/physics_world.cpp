@@ -66,6 +66,17 @@ bool Plain(const Transform* t) {
 // each step).
 Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
 
+// The same through the transform the component keeps (see KeptTransform).
+Transform* TransformOf(const Component* c, KeptTransform& kept) {
+  const GameObject* go = c->gameObject();
+  if (!go) return nullptr;
+  if (kept.componentsVersion != go->componentsVersion()) {
+    kept.transform = go->transform();
+    kept.componentsVersion = go->componentsVersion();
+  }
+  return kept.transform;
+}
+
 // Collects every fixture a Box2D query reports.
 struct FixtureCollector : b2QueryCallback {
   std::vector<b2Fixture*> found;
@@ -288,7 +299,7 @@ void PhysicsWorld::Sync(bool forStep) {
     if (!rb->body_) EnsureBody(rb);
     if (!rb->body_) continue;
     if (!dynamicBodies) dynamicBodies = rb->body_->GetType() == b2_dynamicBody;
-    Transform* t = TransformOf(rb);
+    Transform* t = TransformOf(rb, rb->keptTransform_);
     if (t && t->version() != rb->syncedVersion_) {
       Vector3 p = t->position();
       rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
@@ -309,7 +320,7 @@ void PhysicsWorld::Sync(bool forStep) {
     // A collider riding on its body is known to be in line from the walk above, without a look
     // at its object and transform.
     if (!RiderInLine(c)) {
-      Transform* t = TransformOf(c);
+      Transform* t = TransformOf(c, c->keptTransform_);
       if (!t) continue;
       if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
         if (mayWait && OnlyMoved(c, t)) {
@@ -613,7 +624,7 @@ void PhysicsWorld::WriteBack() {
       b->SetTransform(p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
-    Transform* t = TransformOf(rb);
+    Transform* t = TransformOf(rb, rb->keptTransform_);
     if (!t) continue;
     const uint64_t before = t->version();
     b2Vec2 p = b->GetPosition();

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/kept_transform.h"
 #include "engine/physics/physics_material2d.h"
 
 class b2Body;
@@ -122,6 +123,7 @@ class Rigidbody2D : public Behaviour {
   float stepAngle_ = 0;  // body angle before the step, to turn the transform by the change
   Vector2 frozenPosition_;
   RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
+  KeptTransform keptTransform_;
   bool simulated_ = true;
   bool registered_ = false;
   // Kinematic moves waiting for the next step.
