@@ -132,6 +132,7 @@ void PhysicsWorld::Reset() {
     c->shapeDirty_ = true;
   }
   for (Rigidbody2D* rb : w.bodies_) rb->body_ = nullptr;
+  w.bodiesChanged_ = true;
   w.world_->SetContactListener(nullptr);  // the old world's teardown tells nobody
   w.world_ = std::make_unique<b2World>(b2Vec2{0, -9.81f});
   w.world_->SetContactFilter(w.filter_.get());
@@ -211,6 +212,7 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
   if (rb->registered_) return;
   rb->registered_ = true;
   bodies_.push_back(rb);
+  bodiesChanged_ = true;
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
 }
 
@@ -220,6 +222,7 @@ void PhysicsWorld::Unregister(Rigidbody2D* rb) {
   Forget(rb);
   rb->registered_ = false;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+  bodiesChanged_ = true;
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
 }
 
@@ -243,6 +246,7 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
   def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
+  bodiesChanged_ = true;
   rb->ApplySettings();
   rb->syncedVersion_ = t->version();
 }
@@ -263,6 +267,7 @@ void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
   rb->angularVelocity_ = rb->body_->GetAngularVelocity() * Mathf::Rad2Deg;
   world_->DestroyBody(rb->body_);
   rb->body_ = nullptr;
+  bodiesChanged_ = true;
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
@@ -613,9 +618,17 @@ void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
 }
 
 void PhysicsWorld::WriteBack() {
-  for (Rigidbody2D* rb : bodies_) {
-    b2Body* b = rb->body_;
+  if (bodiesChanged_) {
+    bodiesChanged_ = false;
+    bodyOf_.clear();
+    for (Rigidbody2D* rb : bodies_) bodyOf_.push_back(rb->body_);
+  }
+  // The Box2D bodies were just stepped, so reading them is cheap; a body's component is read
+  // only when its body is awake.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    b2Body* b = bodyOf_[i];
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    Rigidbody2D* rb = bodies_[i];
     int frozen = int(rb->constraints_);
     if (frozen & 3) {
       b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();

@@ -192,6 +192,10 @@ class PhysicsWorld {
   std::unique_ptr<Listener> listener_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
+  // bodies_[i]->body_ for every i, made again when bodiesChanged_ (bodies came, went, or got
+  // or lost their Box2D body).
+  std::vector<b2Body*> bodyOf_;
+  bool bodiesChanged_ = true;
   // Pairs in touch, by key; kept up to date by Box2D's contact events and the overlap pass.
   std::unordered_map<PairKey, Touch, PairHash> touching_;
   std::vector<PairKey> changed_;      // pairs whose touch changed since the last messages
