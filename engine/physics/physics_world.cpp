@@ -832,9 +832,44 @@ PhysicsReceivers& PhysicsWorld::ReceiversOf(std::shared_ptr<PhysicsReceivers>& c
     r.list.clear();
     for (const auto& comp : comps)
       if (auto* cb = dynamic_cast<IPhysicsCallbacks*>(comp.get())) r.list.emplace_back(comp.get(), cb);
-    r.UpdateWanted();
+    UpdateWanted(r);
+  } else if (r.classesSeen != Get().skippedVersion_) {
+    UpdateWanted(r);
   }
   return r;
+}
+
+void PhysicsWorld::UpdateWanted(PhysicsReceivers& r) {
+  PhysicsWorld& w = Get();
+  r.wanted = 0;
+  for (auto& [c, cb] : r.list) {
+    w.NoteSkipped(cb);
+    r.wanted |= ~w.Skipped(cb) & 63u;
+  }
+  r.classesSeen = w.skippedVersion_;
+}
+
+unsigned PhysicsWorld::Skipped(IPhysicsCallbacks* cb) const {
+  const std::type_info& type = typeid(*cb);
+  for (const auto& [t, bits] : skippedByClass_)
+    if (*t == type) return bits | cb->physicsMessagesUnused();
+  return cb->physicsMessagesUnused();
+}
+
+void PhysicsWorld::NoteSkipped(IPhysicsCallbacks* cb) {
+  const unsigned found = cb->physicsMessagesUnused();
+  if (!found) return;
+  const std::type_info& type = typeid(*cb);
+  for (auto& [t, bits] : skippedByClass_) {
+    if (*t != type) continue;
+    if ((bits | found) != bits) {
+      bits |= found;
+      ++skippedVersion_;
+    }
+    return;
+  }
+  skippedByClass_.emplace_back(&type, found);
+  ++skippedVersion_;
 }
 
 unsigned PhysicsWorld::Wanted(Collider2D* c) {
@@ -881,7 +916,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
         continue;
       }
       auto [comp, cb] = r.list[i];
-      if (comp->destroyed() || (cb->physicsMessagesUnused() & bit)) continue;
+      if (comp->destroyed() || (Skipped(cb) & bit)) continue;
       if (std::find(called.begin(), called.end(), comp) != called.end()) continue;
       called.push_back(comp);
       if (p.trigger) {
@@ -918,7 +953,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
       else if (kind == Stay) cb->OnCollisionStay2D(col);
       else cb->OnCollisionExit2D(col);
     }
-    r.UpdateWanted();
+    UpdateWanted(r);
     if (r.wanted != wantedBefore) NoteLearned(self, side == 1);
   }
 }
@@ -941,9 +976,12 @@ void PhysicsWorld::Dispatch() {
     return p;
   };
   // Which messages each collider's receivers take: for all colliders when takers were made or
-  // destroyed; else for those that joined, changed bodies or whose receivers learned.
-  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_) {
+  // destroyed or a class of them was found to skip a message; else for those that joined,
+  // changed bodies or whose receivers learned.
+  if (const uint64_t generation = IPhysicsCallbacks::Generation();
+      generation != receiversSeen_ || skippedVersion_ != skippedSeen_) {
     receiversSeen_ = generation;
+    skippedSeen_ = skippedVersion_;
     for (Collider2D* c : colliders_) SetWanted(c, Wanted(c));
     ++wantedEpoch_;
   }

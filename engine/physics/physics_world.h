@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,11 +31,8 @@ struct PhysicsReceivers {
   const void* data = nullptr;
   size_t count = 0;
   std::vector<std::pair<Component*, IPhysicsCallbacks*>> list;
-  unsigned wanted = 0;  // messages some receiver overrides (as far as known)
-  void UpdateWanted() {
-    wanted = 0;
-    for (auto& [c, cb] : list) wanted |= ~cb->physicsMessagesUnused() & 63u;
-  }
+  unsigned wanted = 0;     // messages some receiver overrides (as far as known)
+  uint64_t classesSeen = 0;  // the world's skippedVersion_ that `wanted` was worked out with
 };
 
 class PhysicsWorld {
@@ -183,6 +181,12 @@ class PhysicsWorld {
   // message: the colliders they answer for are looked up again before the next messages.
   void NoteLearned(Collider2D* self, bool bodySide);
   static PhysicsReceivers& ReceiversOf(std::shared_ptr<PhysicsReceivers>& cache, GameObject* go);
+  // Works out r.wanted from what its receivers, and their classes, were found to skip.
+  static void UpdateWanted(PhysicsReceivers& r);
+  // Messages the receiver skips: found on it, or on another object of its class (a class that
+  // does not override a message never takes it, see IPhysicsCallbacks).
+  unsigned Skipped(IPhysicsCallbacks* cb) const;
+  void NoteSkipped(IPhysicsCallbacks* cb);
   bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
 
   class Filter;
@@ -221,6 +225,10 @@ class PhysicsWorld {
   uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
   uint64_t quietEpoch_ = 0;   // wantedEpoch_ when no pair in touch took stays (0: some did)
   uint64_t receiversSeen_ = 0;
+  // Messages found skipped, by receiver class; skippedVersion_ grows with every new finding,
+  // and skippedSeen_ is the one all colliders were last looked up again for.
+  std::vector<std::pair<const std::type_info*, unsigned>> skippedByClass_;
+  uint64_t skippedVersion_ = 1, skippedSeen_ = 1;
   // Colliders forgotten while messages run; their pending messages are dropped.
   std::vector<const Collider2D*> dead_;
   bool dispatching_ = false;
