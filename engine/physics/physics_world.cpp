@@ -284,6 +284,13 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
   c->shapeDirty_ = true;
 }
 
+inline void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
+  const b2Body* b = rb->body_;
+  rb->stepAngle_ = b->GetAngle();
+  b2Vec2 p = b->GetPosition();
+  rb->frozenPosition_ = {p.x, p.y};
+}
+
 inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
   // The body's walk of this sync left rb->syncedVersion_ at its transform's version, which is
   // this collider's transform, too (see SyncCollider for the write-back case).
@@ -608,13 +615,6 @@ void PhysicsWorld::ApplyMoves() {
     rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
     NoteStepPose(rb);
   }
-}
-
-void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
-  const b2Body* b = rb->body_;
-  rb->stepAngle_ = b->GetAngle();
-  b2Vec2 p = b->GetPosition();
-  rb->frozenPosition_ = {p.x, p.y};
 }
 
 void PhysicsWorld::WriteBack() {
