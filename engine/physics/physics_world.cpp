@@ -62,11 +62,8 @@ bool Plain(const Transform* t) {
   return !t->parent() && q.x == 0 && q.y == 0;
 }
 
-// The transform of a component's object, read inline (every body and collider is looked at
-// each step).
-Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
-
-// The same through the transform the component keeps (see KeptTransform).
+// The transform of a component's object, read inline through the one the component keeps
+// (every body and collider is looked at each step; see KeptTransform).
 Transform* TransformOf(const Component* c, KeptTransform& kept) {
   const GameObject* go = c->gameObject();
   if (!go) return nullptr;
@@ -213,6 +210,7 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
   rb->registered_ = true;
   bodies_.push_back(rb);
   bodiesChanged_ = true;
+  if (rb->hasMovePosition_ || rb->hasMoveRotation_) movesPending_ = true;  // made before it joined
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
 }
 
