@@ -293,7 +293,8 @@ inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
   // The body's walk of this sync left rb->syncedVersion_ at its transform's version, which is
   // this collider's transform, too (see SyncCollider for the write-back case).
   Rigidbody2D* rb = c->bodyOwner_;
-  if (!rb || !c->onBodyTransform_ || c->shapeDirty_ || !rb->body_ || c->fixtureBody_ != rb->body_) return false;
+  if (!rb || !c->onBodyTransform_ || c->shapeDirty_ || !rb->simulated_ || !rb->body_ || c->fixtureBody_ != rb->body_)
+    return false;
   const uint64_t v = rb->syncedVersion_;
   if (c->syncedVersion_ == v) return true;
   if (c->syncedVersion_ != rb->writeFrom_ || v != rb->writeTo_) return false;
@@ -301,24 +302,27 @@ inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
   return true;
 }
 
+inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, bool& dynamicBodies) {
+  if (!rb->body_) EnsureBody(rb);
+  if (!rb->body_) return;
+  if (!dynamicBodies) dynamicBodies = rb->body_->GetType() == b2_dynamicBody;
+  Transform* t = TransformOf(rb, rb->keptTransform_);
+  if (t && t->version() != rb->syncedVersion_) {
+    Vector3 p = t->position();
+    rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
+    rb->body_->SetAwake(true);
+    rb->syncedVersion_ = t->version();
+  }
+}
+
 void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
   bool dynamicBodies = false;
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->simulated_) continue;
-    if (!rb->body_) EnsureBody(rb);
-    if (!rb->body_) continue;
-    if (!dynamicBodies) dynamicBodies = rb->body_->GetType() == b2_dynamicBody;
-    Transform* t = TransformOf(rb, rb->keptTransform_);
-    if (t && t->version() != rb->syncedVersion_) {
-      Vector3 p = t->position();
-      rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
-      rb->body_->SetAwake(true);
-      rb->syncedVersion_ = t->version();
-    }
+    if (rb->simulated_) SyncBody(rb, dynamicBodies);
     // What the step's write-back measures the step's change from (the colliders below do not
     // move bodies; waiting moves are noted again when they are made).
-    if (forStep) NoteStepPose(rb);
+    if (forStep && rb->body_) NoteStepPose(rb);
   }
   // Static colliders that only moved may wait while nothing of the step can meet them.
   const bool mayWait = forStep && !dynamicBodies;

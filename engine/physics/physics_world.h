@@ -136,6 +136,9 @@ class PhysicsWorld {
   void DestroyBody(Rigidbody2D* rb);
   void DestroyFixtures(Collider2D* c);
   void SyncCollider(Collider2D* c);
+  // Brings a simulated body in line with its transform (making its Box2D body if need be);
+  // notes whether it is dynamic.
+  void SyncBody(Rigidbody2D* rb, bool& dynamicBodies);
   // A collider on its body's own transform, with its fixtures on that body, that is in line
   // with it (after the bodies were brought in line).
   static bool RiderInLine(Collider2D* c);
