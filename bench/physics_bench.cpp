@@ -1,7 +1,9 @@
 // N dynamic bodies falling through trigger zones onto a floor, a fixed number of steps: our
 // physics layer (components, transform sync, messages) against bare Box2D with the same bodies
 // and a contact listener that sees the same begin and end events, in paired rounds. Both must
-// end in the same state (every body's position and angle) with the same number of events.
+// end in the same state (every body's position and angle) with the same number of events:
+// every object of ours (the floor too) takes the messages, so each begin or end of a touch is
+// two messages, one per side.
 // --sizes=50,200,1000 sets N; --steps=S the steps per run (default 300).
 #include <box2d/box2d.h>
 
@@ -51,6 +53,7 @@ std::vector<kiln::Rigidbody2D*> BuildOurs(int bodies) {
   kiln::GameObject* floor = kiln::GameObject::Create("Floor");
   floor->transform()->set_position({FloorHalfWidth() - 20, 0, 0});
   floor->AddComponent<kiln::BoxCollider2D>()->set_size({2 * FloorHalfWidth(), 1});
+  floor->AddComponent<Counter>();
   for (int z = 0; z < kZones; ++z) {
     kiln::GameObject* zone = kiln::GameObject::Create("Zone");
     zone->transform()->set_position({Zone(z).x, Zone(z).y, 0});
@@ -167,7 +170,8 @@ int main(int argc, char** argv) {
     char why[128];
     std::snprintf(why, sizeof why, "end states differ by %.3g (messages %d, events %d)", worst, messages,
                   bare.listener.events);
-    ok &= kiln::bench::ReportPaired("physics_" + std::to_string(n) + "_bodies", r, "<=1.15", worst <= 1e-3, why);
+    const bool same = worst <= 1e-3 && messages == 2 * bare.listener.events;
+    ok &= kiln::bench::ReportPaired("physics_" + std::to_string(n) + "_bodies", r, "<=1.15", same, why);
     kiln::PlayerLoop::ResetAll();
     kiln::Physics2D::ResetForTests();
   }

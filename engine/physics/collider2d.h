@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/kept_transform.h"
 #include "engine/physics/physics_material2d.h"
 
 class b2Body;
@@ -86,6 +87,16 @@ class Collider2D : public Behaviour {
 
  private:
   friend class PhysicsWorld;
+  // Simulation state, owned by the physics world; what a step reads of every collider first,
+  // kept together (a step walks all of them).
+  uint64_t syncedVersion_ = 0;
+  Rigidbody2D* bodyOwner_ = nullptr;
+  b2Body* fixtureBody_ = nullptr;
+  b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
+  KeptTransform keptTransform_;
+  bool registered_ = false;
+  bool shapeDirty_ = true;
+  bool onBodyTransform_ = false;  // bodyOwner_ is on this collider's object
   bool isTrigger_ = false;
   Vector2 offset_;
   bool usedByComposite_ = false;
@@ -93,15 +104,7 @@ class Collider2D : public Behaviour {
   std::shared_ptr<PhysicsMaterial2D> material_;
   bool addedByCode_ = false;
   bool fitted_ = false;
-  // Simulation state, owned by the physics world.
-  bool registered_ = false;
-  bool shapeDirty_ = true;
-  b2Body* ownBody_ = nullptr;  // static body of a collider without a Rigidbody2D
-  b2Body* fixtureBody_ = nullptr;
-  Rigidbody2D* bodyOwner_ = nullptr;
-  bool onBodyTransform_ = false;  // bodyOwner_ is on this collider's object
   std::vector<b2Fixture*> fixtures_;
-  uint64_t syncedVersion_ = 0;
   Vector3 syncedScale_;      // the transform's local scale at the last sync
   bool syncedPlain_ = false;  // the transform was a root turned only about z at the last sync
   float reach_ = 0;      // farthest point of the fixtures from their body's origin

@@ -62,9 +62,17 @@ bool Plain(const Transform* t) {
   return !t->parent() && q.x == 0 && q.y == 0;
 }
 
-// The transform of a component's object, read inline (every body and collider is looked at
-// each step).
-Transform* TransformOf(const Component* c) { return c->gameObject() ? c->gameObject()->transform() : nullptr; }
+// The transform of a component's object, read inline through the one the component keeps
+// (every body and collider is looked at each step; see KeptTransform).
+Transform* TransformOf(const Component* c, KeptTransform& kept) {
+  const GameObject* go = c->gameObject();
+  if (!go) return nullptr;
+  if (kept.componentsVersion != go->componentsVersion()) {
+    kept.transform = go->transform();
+    kept.componentsVersion = go->componentsVersion();
+  }
+  return kept.transform;
+}
 
 // Collects every fixture a Box2D query reports.
 struct FixtureCollector : b2QueryCallback {
@@ -121,6 +129,7 @@ void PhysicsWorld::Reset() {
     c->shapeDirty_ = true;
   }
   for (Rigidbody2D* rb : w.bodies_) rb->body_ = nullptr;
+  w.bodiesChanged_ = true;
   w.world_->SetContactListener(nullptr);  // the old world's teardown tells nobody
   w.world_ = std::make_unique<b2World>(b2Vec2{0, -9.81f});
   w.world_->SetContactFilter(w.filter_.get());
@@ -144,12 +153,14 @@ void PhysicsWorld::Register(Collider2D* c) {
   c->shapeDirty_ = true;
   c->order_ = nextOrder_++;
   colliders_.push_back(c);
+  CountWanted(c->wanted_, +1);
   NoteReceivers(c);
 }
 
 void PhysicsWorld::Unregister(Collider2D* c) {
   if (!c->registered_) return;
   DestroyFixtures(c);
+  CountWanted(c->wanted_, -1);
   c->registered_ = false;
   c->bodyOwner_ = nullptr;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), c), colliders_.end());
@@ -162,6 +173,32 @@ void PhysicsWorld::NoteReceivers(Collider2D* c) {
   receiversPending_.push_back(c);
 }
 
+void PhysicsWorld::SetWanted(Collider2D* c, unsigned wanted) {
+  if (c->registered_) {
+    CountWanted(c->wanted_, -1);
+    CountWanted(wanted, +1);
+  }
+  c->wanted_ = wanted;
+}
+
+void PhysicsWorld::CountWanted(unsigned wanted, int delta) {
+  wantedAll_ = 0;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (wanted & (1u << bit)) wantedCount_[bit] += delta;
+    if (wantedCount_[bit] > 0) wantedAll_ |= 1u << bit;
+  }
+}
+
+void PhysicsWorld::NoteLearned(Collider2D* self, bool bodySide) {
+  if (!bodySide) {
+    if (self->registered_) NoteReceivers(self);
+    return;
+  }
+  // The body's receivers answer for every collider on it that sits on another object.
+  for (Collider2D* c : colliders_)
+    if (c->bodyOwner_ == self->bodyOwner_) NoteReceivers(c);
+}
+
 void PhysicsWorld::DropPending(Collider2D* c) {
   if (!c->receiversNoted_) return;
   c->receiversNoted_ = false;
@@ -172,6 +209,8 @@ void PhysicsWorld::Register(Rigidbody2D* rb) {
   if (rb->registered_) return;
   rb->registered_ = true;
   bodies_.push_back(rb);
+  bodiesChanged_ = true;
+  if (rb->hasMovePosition_ || rb->hasMoveRotation_) movesPending_ = true;  // made before it joined
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
 }
 
@@ -181,6 +220,7 @@ void PhysicsWorld::Unregister(Rigidbody2D* rb) {
   Forget(rb);
   rb->registered_ = false;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), rb), bodies_.end());
+  bodiesChanged_ = true;
   for (Collider2D* c : colliders_) c->shapeDirty_ = true;
 }
 
@@ -204,6 +244,7 @@ void PhysicsWorld::EnsureBody(Rigidbody2D* rb) {
   def.awake = rb->sleepMode_ != RigidbodySleepMode2D::StartAsleep;
   def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
   rb->body_ = world_->CreateBody(&def);
+  bodiesChanged_ = true;
   rb->ApplySettings();
   rb->syncedVersion_ = t->version();
 }
@@ -224,6 +265,7 @@ void PhysicsWorld::DestroyBody(Rigidbody2D* rb) {
   rb->angularVelocity_ = rb->body_->GetAngularVelocity() * Mathf::Rad2Deg;
   world_->DestroyBody(rb->body_);
   rb->body_ = nullptr;
+  bodiesChanged_ = true;
 }
 
 void PhysicsWorld::DestroyFixtures(Collider2D* c) {
@@ -240,21 +282,47 @@ void PhysicsWorld::DestroyFixtures(Collider2D* c) {
   c->shapeDirty_ = true;
 }
 
+inline void PhysicsWorld::NoteStepPose(Rigidbody2D* rb) {
+  const b2Body* b = rb->body_;
+  rb->stepAngle_ = b->GetAngle();
+  b2Vec2 p = b->GetPosition();
+  rb->frozenPosition_ = {p.x, p.y};
+}
+
+inline bool PhysicsWorld::RiderInLine(Collider2D* c) {
+  // The body's walk of this sync left rb->syncedVersion_ at its transform's version, which is
+  // this collider's transform, too (see SyncCollider for the write-back case).
+  Rigidbody2D* rb = c->bodyOwner_;
+  if (!rb || !c->onBodyTransform_ || c->shapeDirty_ || !rb->simulated_ || !rb->body_ || c->fixtureBody_ != rb->body_)
+    return false;
+  const uint64_t v = rb->syncedVersion_;
+  if (c->syncedVersion_ == v) return true;
+  if (c->syncedVersion_ != rb->writeFrom_ || v != rb->writeTo_) return false;
+  c->syncedVersion_ = v;
+  return true;
+}
+
+inline void PhysicsWorld::SyncBody(Rigidbody2D* rb, bool& dynamicBodies) {
+  if (!rb->body_) EnsureBody(rb);
+  if (!rb->body_) return;
+  if (!dynamicBodies) dynamicBodies = rb->body_->GetType() == b2_dynamicBody;
+  Transform* t = TransformOf(rb, rb->keptTransform_);
+  if (t && t->version() != rb->syncedVersion_) {
+    Vector3 p = t->position();
+    rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
+    rb->body_->SetAwake(true);
+    rb->syncedVersion_ = t->version();
+  }
+}
+
 void PhysicsWorld::Sync(bool forStep) {
   if (stepping_) return;
   bool dynamicBodies = false;
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->simulated_) continue;
-    if (!rb->body_) EnsureBody(rb);
-    if (!rb->body_) continue;
-    dynamicBodies |= rb->body_->GetType() == b2_dynamicBody;
-    Transform* t = TransformOf(rb);
-    if (t && t->version() != rb->syncedVersion_) {
-      Vector3 p = t->position();
-      rb->body_->SetTransform(UsablePoint(p, rb->body_->GetPosition()), AngleOf(t));
-      rb->body_->SetAwake(true);
-      rb->syncedVersion_ = t->version();
-    }
+    if (rb->simulated_) SyncBody(rb, dynamicBodies);
+    // What the step's write-back measures the step's change from (the colliders below do not
+    // move bodies; waiting moves are noted again when they are made).
+    if (forStep && rb->body_) NoteStepPose(rb);
   }
   // Static colliders that only moved may wait while nothing of the step can meet them.
   const bool mayWait = forStep && !dynamicBodies;
@@ -263,14 +331,18 @@ void PhysicsWorld::Sync(bool forStep) {
   moved.clear();
   seekers.clear();
   for (Collider2D* c : colliders_) {
-    Transform* t = TransformOf(c);
-    if (!t) continue;
-    if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
-      if (mayWait && OnlyMoved(c, t)) {
-        moved.push_back(c);
-        continue;
+    // A collider riding on its body is known to be in line from the walk above, without a look
+    // at its object and transform.
+    if (!RiderInLine(c)) {
+      Transform* t = TransformOf(c, c->keptTransform_);
+      if (!t) continue;
+      if (c->shapeDirty_ || t->version() != c->syncedVersion_) {
+        if (mayWait && OnlyMoved(c, t)) {
+          moved.push_back(c);
+          continue;
+        }
+        SyncCollider(c);
       }
-      SyncCollider(c);
     }
     if (mayWait && (c->isTrigger_ || (c->bodyOwner_ && c->bodyOwner_->useFullKinematicContacts_))) seekers.push_back(c);
   }
@@ -518,22 +590,9 @@ bool PhysicsWorld::Passes(const Collider2D* c, int mask, float minDepth, float m
 void PhysicsWorld::Step(float dt) {
   // No step inside a step or inside its messages.
   if (stepping_ || dispatching_ || !(dt > 0) || !std::isfinite(dt)) return;
-  Sync(true);
+  Sync(true);  // also notes every body's pose before the step
   if (Usable(gravity.x) && Usable(gravity.y)) world_->SetGravity({gravity.x, gravity.y});
-  for (Rigidbody2D* rb : bodies_) {
-    b2Body* b = rb->body_;
-    if (!b) continue;
-    if (rb->hasMovePosition_ || rb->hasMoveRotation_) {
-      b2Vec2 p = rb->hasMovePosition_ ? b2Vec2{rb->movePosition_.x, rb->movePosition_.y} : b->GetPosition();
-      float a = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
-      b->SetTransform(p, a);
-      b->SetAwake(true);
-      rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
-    }
-    rb->stepAngle_ = b->GetAngle();
-    b2Vec2 p = b->GetPosition();
-    rb->frozenPosition_ = {p.x, p.y};
-  }
+  if (movesPending_) ApplyMoves();
   stepping_ = true;
   world_->Step(dt, Physics2D::velocityIterations, Physics2D::positionIterations);
   stepping_ = false;
@@ -542,10 +601,36 @@ void PhysicsWorld::Step(float dt) {
   Dispatch();
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::ApplyMoves() {
+  movesPending_ = false;
   for (Rigidbody2D* rb : bodies_) {
+    if (!rb->hasMovePosition_ && !rb->hasMoveRotation_) continue;
     b2Body* b = rb->body_;
+    if (!b) {
+      movesPending_ = true;  // kept for when the body is in the world again
+      continue;
+    }
+    b2Vec2 p = rb->hasMovePosition_ ? b2Vec2{rb->movePosition_.x, rb->movePosition_.y} : b->GetPosition();
+    float a = rb->hasMoveRotation_ ? rb->moveRotation_ * Mathf::Deg2Rad : b->GetAngle();
+    b->SetTransform(p, a);
+    b->SetAwake(true);
+    rb->hasMovePosition_ = rb->hasMoveRotation_ = false;
+    NoteStepPose(rb);
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  if (bodiesChanged_) {
+    bodiesChanged_ = false;
+    bodyOf_.clear();
+    for (Rigidbody2D* rb : bodies_) bodyOf_.push_back(rb->body_);
+  }
+  // The Box2D bodies were just stepped, so reading them is cheap; a body's component is read
+  // only when its body is awake.
+  for (size_t i = 0; i < bodies_.size(); ++i) {
+    b2Body* b = bodyOf_[i];
     if (!b || b->GetType() == b2_staticBody || !b->IsAwake()) continue;
+    Rigidbody2D* rb = bodies_[i];
     int frozen = int(rb->constraints_);
     if (frozen & 3) {
       b2Vec2 p = b->GetPosition(), v = b->GetLinearVelocity();
@@ -554,17 +639,24 @@ void PhysicsWorld::WriteBack() {
       b->SetTransform(p, b->GetAngle());
       b->SetLinearVelocity(v);
     }
-    Transform* t = TransformOf(rb);
+    Transform* t = TransformOf(rb, rb->keptTransform_);
     if (!t) continue;
     const uint64_t before = t->version();
     b2Vec2 p = b->GetPosition();
     float turn = b->GetAngle() - rb->stepAngle_;
     const bool turned = std::fabs(turn) > 1e-7f;
     if (!t->parent()) {
-      // A root transform's world pose is its local one: no matrix to make.
+      // A root transform's world pose is its local one: no matrix to make; a move and a turn
+      // are one change.
       Vector3 cur = t->localPosition();
-      if (p.x != cur.x || p.y != cur.y) t->set_localPosition({p.x, p.y, cur.z});
-      if (turned) t->set_localRotation(Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation());
+      const bool moved = p.x != cur.x || p.y != cur.y;
+      if (turned) {
+        Quaternion q = Quaternion::AngleAxis(turn * Mathf::Rad2Deg, Vector3::forward()) * t->localRotation();
+        if (moved) t->SetPositionRotationAndLocalScale({p.x, p.y, cur.z}, q, t->localScale());
+        else t->set_localRotation(q);
+      } else if (moved) {
+        t->set_localPosition({p.x, p.y, cur.z});
+      }
     } else {
       Vector3 cur = t->position();
       if (p.x != cur.x || p.y != cur.y) t->set_position({p.x, p.y, cur.z});
@@ -742,9 +834,44 @@ PhysicsReceivers& PhysicsWorld::ReceiversOf(std::shared_ptr<PhysicsReceivers>& c
     r.list.clear();
     for (const auto& comp : comps)
       if (auto* cb = dynamic_cast<IPhysicsCallbacks*>(comp.get())) r.list.emplace_back(comp.get(), cb);
-    r.UpdateWanted();
+    UpdateWanted(r);
+  } else if (r.classesSeen != Get().skippedVersion_) {
+    UpdateWanted(r);
   }
   return r;
+}
+
+void PhysicsWorld::UpdateWanted(PhysicsReceivers& r) {
+  PhysicsWorld& w = Get();
+  r.wanted = 0;
+  for (auto& [c, cb] : r.list) {
+    w.NoteSkipped(cb);
+    r.wanted |= ~w.Skipped(cb) & 63u;
+  }
+  r.classesSeen = w.skippedVersion_;
+}
+
+unsigned PhysicsWorld::Skipped(IPhysicsCallbacks* cb) const {
+  const std::type_info& type = typeid(*cb);
+  for (const auto& [t, bits] : skippedByClass_)
+    if (*t == type) return bits | cb->physicsMessagesUnused();
+  return cb->physicsMessagesUnused();
+}
+
+void PhysicsWorld::NoteSkipped(IPhysicsCallbacks* cb) {
+  const unsigned found = cb->physicsMessagesUnused();
+  if (!found) return;
+  const std::type_info& type = typeid(*cb);
+  for (auto& [t, bits] : skippedByClass_) {
+    if (*t != type) continue;
+    if ((bits | found) != bits) {
+      bits |= found;
+      ++skippedVersion_;
+    }
+    return;
+  }
+  skippedByClass_.emplace_back(&type, found);
+  ++skippedVersion_;
 }
 
 unsigned PhysicsWorld::Wanted(Collider2D* c) {
@@ -791,7 +918,7 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
         continue;
       }
       auto [comp, cb] = r.list[i];
-      if (comp->destroyed() || (cb->physicsMessagesUnused() & bit)) continue;
+      if (comp->destroyed() || (Skipped(cb) & bit)) continue;
       if (std::find(called.begin(), called.end(), comp) != called.end()) continue;
       called.push_back(comp);
       if (p.trigger) {
@@ -828,8 +955,8 @@ void PhysicsWorld::Deliver(int kind, const Pair& p, const Manifold* m, bool self
       else if (kind == Stay) cb->OnCollisionStay2D(col);
       else cb->OnCollisionExit2D(col);
     }
-    r.UpdateWanted();
-    if (r.wanted != wantedBefore) wantedChanged_ = true;
+    UpdateWanted(r);
+    if (r.wanted != wantedBefore) NoteLearned(self, side == 1);
   }
 }
 
@@ -850,19 +977,20 @@ void PhysicsWorld::Dispatch() {
     p.contactSwap = t.contactSwap;
     return p;
   };
-  // Which messages each collider's receivers take: for all colliders when takers were made,
-  // destroyed or found to skip a message; else for those that joined or changed bodies.
-  if (const uint64_t generation = IPhysicsCallbacks::Generation(); generation != receiversSeen_ || wantedChanged_) {
+  // Which messages each collider's receivers take: for all colliders when takers were made or
+  // destroyed or a class of them was found to skip a message; else for those that joined,
+  // changed bodies or whose receivers learned.
+  if (const uint64_t generation = IPhysicsCallbacks::Generation();
+      generation != receiversSeen_ || skippedVersion_ != skippedSeen_) {
     receiversSeen_ = generation;
-    wantedChanged_ = false;
-    wantedAll_ = 0;
-    for (Collider2D* c : colliders_) wantedAll_ |= c->wanted_ = Wanted(c);
+    skippedSeen_ = skippedVersion_;
+    for (Collider2D* c : colliders_) SetWanted(c, Wanted(c));
     ++wantedEpoch_;
   }
   if (!receiversPending_.empty()) ++wantedEpoch_;
   for (Collider2D* c : receiversPending_) {
     c->receiversNoted_ = false;
-    wantedAll_ |= c->wanted_ = Wanted(c);
+    SetWanted(c, Wanted(c));
   }
   receiversPending_.clear();
   const unsigned wantedAll = wantedAll_;
@@ -898,8 +1026,8 @@ void PhysicsWorld::Dispatch() {
     } else if (t.wasTouching && !now) {
       // Colliders that left the world since the last step still hear their exits.
       if (!t.a->registered_ || !t.b->registered_) ++wantedEpoch_;
-      if (!t.a->registered_) t.a->wanted_ = Wanted(t.a);
-      if (!t.b->registered_) t.b->wanted_ = Wanted(t.b);
+      if (!t.a->registered_) SetWanted(t.a, Wanted(t.a));
+      if (!t.b->registered_) SetWanted(t.b, Wanted(t.b));
       events.push_back({Exit, pairOf(t)});
       touching_.erase(it);
       continue;

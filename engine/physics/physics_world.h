@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -30,11 +31,8 @@ struct PhysicsReceivers {
   const void* data = nullptr;
   size_t count = 0;
   std::vector<std::pair<Component*, IPhysicsCallbacks*>> list;
-  unsigned wanted = 0;  // messages some receiver overrides (as far as known)
-  void UpdateWanted() {
-    wanted = 0;
-    for (auto& [c, cb] : list) wanted |= ~cb->physicsMessagesUnused() & 63u;
-  }
+  unsigned wanted = 0;     // messages some receiver overrides (as far as known)
+  uint64_t classesSeen = 0;  // the world's skippedVersion_ that `wanted` was worked out with
 };
 
 class PhysicsWorld {
@@ -49,6 +47,8 @@ class PhysicsWorld {
   void Register(Rigidbody2D* rb);
   void Unregister(Rigidbody2D* rb);
   void MarkBodyDirty(Rigidbody2D* rb);
+  // A body was given a move for the next step.
+  void NoteMove() { movesPending_ = true; }
   // A body changed its type: the set of non-dynamic colliders is gathered again.
   void BodyTypeChanged() { stillDirty_ = true; }
   // A collider being destroyed: its pairs go without exit messages.
@@ -136,9 +136,19 @@ class PhysicsWorld {
   void DestroyBody(Rigidbody2D* rb);
   void DestroyFixtures(Collider2D* c);
   void SyncCollider(Collider2D* c);
+  // Brings a simulated body in line with its transform (making its Box2D body if need be);
+  // notes whether it is dynamic.
+  void SyncBody(Rigidbody2D* rb, bool& dynamicBodies);
+  // A collider on its body's own transform, with its fixtures on that body, that is in line
+  // with it (after the bodies were brought in line).
+  static bool RiderInLine(Collider2D* c);
   bool OnlyMoved(Collider2D* c, const Transform* t) const;
   void SyncMoved(const std::vector<Collider2D*>& moved, const std::vector<Collider2D*>& seekers, bool mayWait);
   void BuildFixtures(Collider2D* c);
+  // Makes the kinematic moves waiting on bodies (MovePosition, MoveRotation).
+  void ApplyMoves();
+  // Notes the body's pose before the step (for its write-back and frozen axes).
+  static void NoteStepPose(Rigidbody2D* rb);
   void WriteBack();
   // Box2D's begin and end of touching between two fixtures (also outside a step, when
   // fixtures go away).
@@ -167,7 +177,19 @@ class PhysicsWorld {
   void Deliver(int kind, const Pair& p, const Manifold* m, bool selfIsA, Collision2D& scratch);
   // Message bits (see IPhysicsCallbacks) that some receiver of the collider still takes.
   static unsigned Wanted(Collider2D* c);
+  // Sets c->wanted_, keeping wantedAll_ in line while `c` is registered.
+  void SetWanted(Collider2D* c, unsigned wanted);
+  void CountWanted(unsigned wanted, int delta);
+  // The receivers on self's object (bodySide: on its body's object) learned they skip a
+  // message: the colliders they answer for are looked up again before the next messages.
+  void NoteLearned(Collider2D* self, bool bodySide);
   static PhysicsReceivers& ReceiversOf(std::shared_ptr<PhysicsReceivers>& cache, GameObject* go);
+  // Works out r.wanted from what its receivers, and their classes, were found to skip.
+  static void UpdateWanted(PhysicsReceivers& r);
+  // Messages the receiver skips: found on it, or on another object of its class (a class that
+  // does not override a message never takes it, see IPhysicsCallbacks).
+  unsigned Skipped(IPhysicsCallbacks* cb) const;
+  void NoteSkipped(IPhysicsCallbacks* cb);
   bool ShouldCollide(const Collider2D* a, const Collider2D* b) const;
 
   class Filter;
@@ -177,6 +199,10 @@ class PhysicsWorld {
   std::unique_ptr<Listener> listener_;
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
+  // bodies_[i]->body_ for every i, made again when bodiesChanged_ (bodies came, went, or got
+  // or lost their Box2D body).
+  std::vector<b2Body*> bodyOf_;
+  bool bodiesChanged_ = true;
   // Pairs in touch, by key; kept up to date by Box2D's contact events and the overlap pass.
   std::unordered_map<PairKey, Touch, PairHash> touching_;
   std::vector<PairKey> changed_;      // pairs whose touch changed since the last messages
@@ -191,22 +217,28 @@ class PhysicsWorld {
   bool stillDirty_ = true;
   uint32_t seenIgnoredLayers_[32] = {};
   std::set<std::pair<int64_t, int64_t>> seenIgnoredPairs_;
-  // Messages some receiver takes, per collider (wanted_) and over all (wantedAll_): worked
-  // out for every collider when message takers were made or destroyed (receiversSeen_ against
-  // IPhysicsCallbacks::Generation) or learned they skip a message; else only for colliders
-  // that joined or changed bodies.
+  // Messages some receiver takes, per collider (wanted_) and over the registered ones
+  // (wantedAll_, from a count per message bit): worked out for every collider when message
+  // takers were made or destroyed (receiversSeen_ against IPhysicsCallbacks::Generation); else
+  // only for colliders that joined, changed bodies or whose receivers learned they skip a
+  // message.
   std::vector<Collider2D*> receiversPending_;
   unsigned wantedAll_ = 0;
+  int wantedCount_[6] = {};
   uint64_t wantedEpoch_ = 1;  // grows whenever some collider's wanted_ changes
   uint64_t quietEpoch_ = 0;   // wantedEpoch_ when no pair in touch took stays (0: some did)
   uint64_t receiversSeen_ = 0;
-  bool wantedChanged_ = false;
+  // Messages found skipped, by receiver class; skippedVersion_ grows with every new finding,
+  // and skippedSeen_ is the one all colliders were last looked up again for.
+  std::vector<std::pair<const std::type_info*, unsigned>> skippedByClass_;
+  uint64_t skippedVersion_ = 1, skippedSeen_ = 1;
   // Colliders forgotten while messages run; their pending messages are dropped.
   std::vector<const Collider2D*> dead_;
   bool dispatching_ = false;
   uint64_t step_ = 0;
   int nextOrder_ = 0;
   bool stepping_ = false;
+  bool movesPending_ = false;  // some body may have a move waiting
 };
 
 }  // namespace kiln

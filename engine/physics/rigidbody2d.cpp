@@ -250,11 +250,13 @@ void Rigidbody2D::MovePosition(Vector2 p) {
   if (!Finite(p)) return;
   hasMovePosition_ = true;
   movePosition_ = p;
+  PhysicsWorld::Get().NoteMove();
 }
 void Rigidbody2D::MoveRotation(float deg) {
   if (!Finite(deg)) return;
   hasMoveRotation_ = true;
   moveRotation_ = deg;
+  PhysicsWorld::Get().NoteMove();
 }
 void Rigidbody2D::Sleep() {
   if (body_) body_->SetAwake(false);

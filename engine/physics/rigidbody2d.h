@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/data/field_io.h"
+#include "engine/physics/kept_transform.h"
 #include "engine/physics/physics_material2d.h"
 
 class b2Body;
@@ -115,13 +116,23 @@ class Rigidbody2D : public Behaviour {
  private:
   friend class PhysicsWorld;
   void ApplySettings();
-  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
+  // What the step reads of every body, kept together (a step walks all of them).
+  b2Body* body_ = nullptr;
+  uint64_t syncedVersion_ = 0;  // transform version the body last matched
+  uint64_t writeFrom_ = 0, writeTo_ = 0;  // transform versions around the last write-back that moved it
+  float stepAngle_ = 0;  // body angle before the step, to turn the transform by the change
+  Vector2 frozenPosition_;
+  RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
+  KeptTransform keptTransform_;
   bool simulated_ = true;
+  bool registered_ = false;
+  // Kinematic moves waiting for the next step.
+  bool hasMovePosition_ = false, hasMoveRotation_ = false;
+  RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   bool useFullKinematicContacts_ = false;
   bool useAutoMass_ = false;
   float mass_ = 1;
   float drag_ = 0, angularDrag_ = 0.05f, gravityScale_ = 1;
-  RigidbodyConstraints2D constraints_ = RigidbodyConstraints2D::None;
   CollisionDetectionMode2D collisionDetectionMode_ = CollisionDetectionMode2D::Discrete;
   RigidbodySleepMode2D sleepMode_ = RigidbodySleepMode2D::StartAwake;
   Vector2 velocity_;
@@ -129,17 +140,9 @@ class Rigidbody2D : public Behaviour {
   std::shared_ptr<PhysicsMaterial2D> material_;
   bool hasCenterOfMass_ = false;
   Vector2 centerOfMass_;
-  // Kinematic moves waiting for the next step.
-  bool hasMovePosition_ = false, hasMoveRotation_ = false;
-  Vector2 movePosition_;
+  Vector2 movePosition_;  // targets of the waiting kinematic moves
   float moveRotation_ = 0;
-  b2Body* body_ = nullptr;
-  bool registered_ = false;
   std::shared_ptr<PhysicsReceivers> receivers_;  // message takers on this object
-  float stepAngle_ = 0;  // body angle before the step, to turn the transform by the change
-  Vector2 frozenPosition_;
-  uint64_t syncedVersion_ = 0;  // transform version the body last matched
-  uint64_t writeFrom_ = 0, writeTo_ = 0;  // transform versions around the last write-back that moved it
 };
 
 }  // namespace kiln

@@ -114,6 +114,53 @@ TEST_F(PhysicsTest, MessageTakersAddedLaterHearTheirPairs) {
   EXPECT_EQ(holderLog->lines, std::vector<std::string>{"Enter:Zone"});
 }
 
+TEST_F(PhysicsTest, WhatAClassSkipsIsSkippedForAllItsObjectsAndNoOtherClass) {
+  auto* zone = MakeWith<BoxCollider2D>("Zone", {0, 0, 0});
+  zone->set_isTrigger(true);
+  auto* zoneLog = zone->gameObject()->AddComponent<MessageLog>();
+  // The first box's log is found to skip stays; a box made later, of the same class, still
+  // hears its enter and exit, and the zone's log (another class) keeps taking stays.
+  auto* first = MakeWith<BoxCollider2D>("First", {0.5f, 0, 0});
+  auto* firstLog = first->gameObject()->AddComponent<EnterExitLog>();
+  Steps(3);
+  auto* second = MakeWith<BoxCollider2D>("Second", {-0.5f, 0, 0});
+  auto* secondLog = second->gameObject()->AddComponent<EnterExitLog>();
+  Steps(3);
+  const int staysBefore = zoneLog->stays;
+  Steps(2);
+  EXPECT_EQ(zoneLog->stays, staysBefore + 4);  // two pairs, two steps
+  first->transform()->set_position({5, 0, 0});
+  second->transform()->set_position({-5, 0, 0});
+  Steps(1);
+  EXPECT_EQ(firstLog->lines, (std::vector<std::string>{"Enter:Zone", "Exit:Zone"}));
+  EXPECT_EQ(secondLog->lines, (std::vector<std::string>{"Enter:Zone", "Exit:Zone"}));
+  EXPECT_EQ(zoneLog->lines,
+            (std::vector<std::string>{"TriggerEnter:First", "TriggerEnter:Second", "TriggerExit:First", "TriggerExit:Second"}));
+}
+
+TEST_F(PhysicsTest, KinematicMovesMadeOutOfTheWorldHappenOnItsFirstStepBack) {
+  // Moved while its object is inactive, and while it is not simulated, with steps between.
+  for (bool inactive : {true, false}) {
+    SCOPED_TRACE(inactive ? "inactive" : "not simulated");
+    GameObject* go = Make("Mover", {0, 0, 0});
+    auto* rb = go->AddComponent<Rigidbody2D>();
+    rb->set_isKinematic(true);
+    go->AddComponent<BoxCollider2D>();
+    Steps(1);
+    if (inactive) go->SetActive(false);
+    else rb->set_simulated(false);
+    rb->MovePosition({4, 2});
+    Steps(2);
+    EXPECT_EQ(go->transform()->position(), Vector3(0, 0, 0));
+    if (inactive) go->SetActive(true);
+    else rb->set_simulated(true);
+    Steps(1);
+    EXPECT_NEAR(go->transform()->position().x, 4.0f, 1e-4f);
+    EXPECT_NEAR(go->transform()->position().y, 2.0f, 1e-4f);
+    DestroyImmediate(go);
+  }
+}
+
 // Where a static collider moved step by step meets a static trigger, and what queries see of it,
 // with no body in the world (it may wait) and with a sleeping body far off (it may not).
 struct MovedRun {
