@@ -156,10 +156,15 @@ struct BilinearKernel {
     const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
     return Finish(Lerp(top, bottom, wy), dst);
   }
-  // Tint the filtered texels t and blend them over dst. `WhiteRGB`: the tint's r, g and b are
-  // 256, which leave the channels as they are.
+  // What tinted texels bring to a blend over any target: their colour and alpha terms (times
+  // their alpha, with the rounding of the division) and the share of the target that stays.
+  struct Source {
+    V16 rb, ga, keep;
+  };
+  // Tints the filtered texels t. `WhiteRGB`: the tint's r, g and b are 256, which leave the
+  // channels as they are.
   template <bool WhiteRGB = false>
-  HWY_INLINE V Finish(V t, V dst) const {
+  HWY_INLINE Source SourceOf(V t) const {
     // Tint: (channel * tint + 128) >> 8.
     V16 rb;
     if constexpr (WhiteRGB) {
@@ -169,13 +174,22 @@ struct BilinearKernel {
     }
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
     const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
-    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a))), ia16 = hn::Sub(c255, a16);
-    // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255.
+    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a)));
     const V16 srcGA = hn::BitCast(d16, hn::Or(hn::And(hn::BitCast(d, ga), lowByte), alpha255));
-    const V16 outRB = Div255(hn::Add(hn::Mul(rb, a16), hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), ia16)));
+    return {hn::Add(hn::Mul(rb, a16), c128), hn::Add(hn::Mul(srcGA, a16), c128), hn::Sub(c255, a16)};
+  }
+  // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255 rounded
+  // (see Div255; the source terms hold its 128).
+  HWY_INLINE V Over(const Source& s, V dst) const {
+    const V16 outRB = hn::MulHigh(hn::Add(s.rb, hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), s.keep)), c257);
     const V16 outGA =
-        Div255(hn::Add(hn::Mul(srcGA, a16), hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(dst), m8)), ia16)));
+        hn::MulHigh(hn::Add(s.ga, hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(dst), m8)), s.keep)), c257);
     return hn::Or(hn::BitCast(d, outRB), hn::ShiftLeft<8>(hn::BitCast(d, outGA)));
+  }
+  // Tint the filtered texels t and blend them over dst.
+  template <bool WhiteRGB = false>
+  HWY_INLINE V Finish(V t, V dst) const {
+    return Over(SourceOf<WhiteRGB>(t), dst);
   }
 };
 
@@ -325,11 +339,21 @@ HWY_INLINE void PrefetchQuadRow(const QuadRows& q, int r) {
   }
 }
 
+// The last vector of like texels (all lanes one texel, neither clear nor opaque) that the rows
+// of a call met, with its source terms: flat runs of a texel row (a chart's backdrop, a panel
+// of plain colour) then blend without working them out again.
+template <class D>
+struct FlatTexels {
+  hn::Vec<D> texel;  // starts clear, which the rows never take for a flat vector
+  typename BilinearKernel<D>::Source source;
+  HWY_INLINE explicit FlatTexels(const BilinearKernel<D>& k) : texel(hn::Zero(D())), source(k.SourceOf(texel)) {}
+};
+
 // One target row from the filtered rows lo and hi mixed by w. `Mix` false: the weight is 0,
-// which leaves lo as it is (no mixing).
-template <bool WhiteRGB, bool OpaqueTint, bool Mix, class D>
+// which leaves lo as it is (no mixing). `Flat`: vectors of like texels reuse `flat`'s terms.
+template <bool WhiteRGB, bool OpaqueTint, bool Mix, bool Flat, class D>
 HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const uint32_t* hi, hn::Vec<hn::Repartition<uint16_t, D>> w,
-                         uint32_t* out, int columns) {
+                         uint32_t* out, int columns, FlatTexels<D>& flat) {
   const D d;
   const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
@@ -338,10 +362,25 @@ HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const 
     const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
     // Fully transparent texels leave the target as it is, whatever the tint.
     if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
+    if constexpr (Flat) {
+      if (hn::AllTrue(d, hn::Eq(t, flat.texel))) {
+        hn::StoreU(kr.Over(flat.source, hn::LoadU(d, out + i)), d, out + i);
+        continue;
+      }
+    }
     // Opaque texels under a white tint replace it.
     if constexpr (WhiteRGB && OpaqueTint) {
       if (hn::AllTrue(d, hn::Gt(t, solid))) {
         hn::StoreU(t, d, out + i);
+        continue;
+      }
+    }
+    if constexpr (Flat) {
+      const auto first = hn::Set(d, hn::GetLane(t));
+      if (hn::AllTrue(d, hn::Eq(t, first))) {
+        flat.texel = first;
+        flat.source = kr.template SourceOf<WhiteRGB>(first);
+        hn::StoreU(kr.Over(flat.source, hn::LoadU(d, out + i)), d, out + i);
         continue;
       }
     }
@@ -361,6 +400,7 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   // A second kernel whose address is never taken, so that the target stores below cannot
   // alias its constants and they stay in registers.
   const BilinearKernel<D> kr(q.tintRB, q.tintGA);
+  FlatTexels<D> flat(kr);
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
@@ -374,10 +414,13 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
     const uint32_t* lo = FilteredRow(q, k, below, above);
     const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
     if (wy == 0) {
-      BlendRow<WhiteRGB, OpaqueTint, false>(kr, lo, lo, w, q.dst[r], q.columns);
+      // Texel rows drawn as they lie (interface art at its size, point-sampled charts) often
+      // hold flat runs; scaled rows rarely repeat a texel across a whole vector.
+      if (q.directColumn >= 0) BlendRow<WhiteRGB, OpaqueTint, false, true>(kr, lo, lo, w, q.dst[r], q.columns, flat);
+      else BlendRow<WhiteRGB, OpaqueTint, false, false>(kr, lo, lo, w, q.dst[r], q.columns, flat);
     } else {
       const uint32_t* hi = FilteredRow(q, k, above, below);
-      BlendRow<WhiteRGB, OpaqueTint, true>(kr, lo, hi, w, q.dst[r], q.columns);
+      BlendRow<WhiteRGB, OpaqueTint, true, false>(kr, lo, hi, w, q.dst[r], q.columns, flat);
     }
   }
 }
