@@ -196,13 +196,17 @@ std::string PerformanceMonitor::LabelText() const {
   return buf;
 }
 
-void PerformanceMonitor::DrawLabel() const {
+void PerformanceMonitor::DrawLabel() {
+  if (label_text_.empty() || !(fps == label_fps_)) {
+    label_text_ = LabelText();
+    label_fps_ = fps;
+  }
   kiln::GUIStyle style;
   style.alignment = kiln::TextAnchor::UpperLeft;
   style.fontSize = kiln::Screen::height() / 15;
   style.normal.textColor = kiln::Color(0, 0, 0.5f, 1);
   kiln::GUI::Label(kiln::Rect(0, 0, static_cast<float>(kiln::Screen::width()), static_cast<float>(kiln::Screen::height() / 50)),
-                   LabelText(), style);
+                   label_text_, style);
 }
 
 void PerformanceMonitor::ResetForTests() { overlay_built_ = false; }

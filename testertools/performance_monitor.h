@@ -7,6 +7,7 @@
 // that scroll one pixel per frame through a clip mask. A tap on the top-left corner shows or
 // hides the strip.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -52,7 +53,7 @@ class PerformanceMonitor : public kiln::MonoBehaviour {
 
  private:
   kiln::Image* CreateImageAndTexture(kiln::Transform* parent, std::shared_ptr<kiln::Texture2D>& texture);
-  void DrawLabel() const;
+  void DrawLabel();
   // Whether the first touch (or the mouse) went down in the top-left corner this frame.
   static bool TappedCorner();
 
@@ -66,5 +67,9 @@ class PerformanceMonitor : public kiln::MonoBehaviour {
   };
   ColumnTops tops1_, tops2_;
   int label_pass_ = -1;
+  // The label text of the rate it was made for: the rate changes once a period, the label is
+  // drawn every frame.
+  std::string label_text_;
+  float label_fps_ = 0;
   static inline bool overlay_built_ = false;
 };

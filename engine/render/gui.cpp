@@ -146,16 +146,19 @@ void GUI::DrawQueued(Texture& screen) {
     std::lock_guard lock(TheState().mutex);
     queue.swap(TheState().queue);
   }
+  if (queue.empty()) return;  // most frames of a game queue none
   State& s = TheState();
   std::lock_guard lock(s.bake_mutex);
   // Up to this many labels of a draw keep their baked pictures for the next.
   constexpr size_t kKept = 16;
   if (s.baked.size() < std::min(queue.size(), kKept)) s.baked.resize(std::min(queue.size(), kKept));
+  for (size_t k = 0; k < std::min(queue.size(), kKept); ++k) DrawLabel(screen, queue[k], s.baked[k]);
+  if (queue.size() <= kKept) return;
+  // The labels past those are baked afresh each time, in one picture made for them.
   BakedLabel spare;
-  for (size_t k = 0; k < queue.size(); ++k) {
-    BakedLabel& cache = k < kKept ? s.baked[k] : spare;
-    if (k >= kKept) spare.rows.clear();
-    DrawLabel(screen, queue[k], cache);
+  for (size_t k = kKept; k < queue.size(); ++k) {
+    spare.rows.clear();
+    DrawLabel(screen, queue[k], spare);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <hwy/highway.h>
 
 #include <algorithm>
+#include <type_traits>
 
 #include "engine/render/span_kernels.h"
 
@@ -156,10 +157,15 @@ struct BilinearKernel {
     const V bottom = Lerp(fetch(row1), fetch(row1 + 1), wx);
     return Finish(Lerp(top, bottom, wy), dst);
   }
-  // Tint the filtered texels t and blend them over dst. `WhiteRGB`: the tint's r, g and b are
-  // 256, which leave the channels as they are.
+  // What tinted texels bring to a blend over any target: their colour and alpha terms (times
+  // their alpha, with the rounding of the division) and the share of the target that stays.
+  struct Source {
+    V16 rb, ga, keep;
+  };
+  // Tints the filtered texels t. `WhiteRGB`: the tint's r, g and b are 256, which leave the
+  // channels as they are.
   template <bool WhiteRGB = false>
-  HWY_INLINE V Finish(V t, V dst) const {
+  HWY_INLINE Source SourceOf(V t) const {
     // Tint: (channel * tint + 128) >> 8.
     V16 rb;
     if constexpr (WhiteRGB) {
@@ -169,13 +175,22 @@ struct BilinearKernel {
     }
     const V16 ga = hn::ShiftRight<8>(hn::Add(hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(t), m8)), tintGA), c128));
     const V a = hn::ShiftRight<16>(hn::BitCast(d, ga));
-    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a))), ia16 = hn::Sub(c255, a16);
-    // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255.
+    const V16 a16 = hn::BitCast(d16, hn::Or(a, hn::ShiftLeft<16>(a)));
     const V16 srcGA = hn::BitCast(d16, hn::Or(hn::And(hn::BitCast(d, ga), lowByte), alpha255));
-    const V16 outRB = Div255(hn::Add(hn::Mul(rb, a16), hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), ia16)));
+    return {hn::Add(hn::Mul(rb, a16), c128), hn::Add(hn::Mul(srcGA, a16), c128), hn::Sub(c255, a16)};
+  }
+  // Source over: colour = src a + dst (1 - a), alpha = 255 a + dstA (1 - a), each / 255 rounded
+  // (see Div255; the source terms hold its 128).
+  HWY_INLINE V Over(const Source& s, V dst) const {
+    const V16 outRB = hn::MulHigh(hn::Add(s.rb, hn::Mul(hn::BitCast(d16, hn::And(dst, m8)), s.keep)), c257);
     const V16 outGA =
-        Div255(hn::Add(hn::Mul(srcGA, a16), hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(dst), m8)), ia16)));
+        hn::MulHigh(hn::Add(s.ga, hn::Mul(hn::BitCast(d16, hn::And(hn::ShiftRight<8>(dst), m8)), s.keep)), c257);
     return hn::Or(hn::BitCast(d, outRB), hn::ShiftLeft<8>(hn::BitCast(d, outGA)));
+  }
+  // Tint the filtered texels t and blend them over dst.
+  template <bool WhiteRGB = false>
+  HWY_INLINE V Finish(V t, V dst) const {
+    return Over(SourceOf<WhiteRGB>(t), dst);
   }
 };
 
@@ -325,23 +340,57 @@ HWY_INLINE void PrefetchQuadRow(const QuadRows& q, int r) {
   }
 }
 
+// The last vector of like texels (all lanes one texel, neither clear nor opaque) that the rows
+// of a quad met, with its source terms: flat runs of texel rows (a chart's backdrop, a panel of
+// plain colour) then blend without working them out again.
+template <class D>
+struct FlatTexels {
+  // Starts as a clear texel that art seldom holds (clear ones are mostly black or white); met,
+  // it blends as a clear texel does, keeping the target.
+  hn::Vec<D> texel;
+  typename BilinearKernel<D>::Source source;
+  HWY_INLINE explicit FlatTexels(const BilinearKernel<D>& k)
+      : texel(hn::Set(D(), 0x005A3C1Eu)), source(k.SourceOf(texel)) {}
+};
+// What the rows of a quad without flat runs keep: nothing.
+struct NoFlatTexels {
+  template <class K>
+  HWY_INLINE explicit NoFlatTexels(const K&) {}
+};
+
 // One target row from the filtered rows lo and hi mixed by w. `Mix` false: the weight is 0,
-// which leaves lo as it is (no mixing).
-template <bool WhiteRGB, bool OpaqueTint, bool Mix, class D>
+// which leaves lo as it is (no mixing). With FlatTexels, vectors of like texels reuse its terms.
+template <bool WhiteRGB, bool OpaqueTint, bool Mix, class D, class Flat>
 HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const uint32_t* hi, hn::Vec<hn::Repartition<uint16_t, D>> w,
-                         uint32_t* out, int columns) {
+                         uint32_t* out, int columns, Flat& flat) {
+  constexpr bool kFlat = !std::is_same_v<Flat, NoFlatTexels>;
   const D d;
   const auto clear = hn::Set(d, 0x01000000u), solid = hn::Set(d, 0xFEFFFFFFu);
   const int N = static_cast<int>(hn::Lanes(d));
   int i = 0;
   for (; i + N <= columns; i += N) {
     const auto t = Mix ? kr.Lerp(hn::LoadU(d, lo + i), hn::LoadU(d, hi + i), w) : hn::LoadU(d, lo + i);
+    if constexpr (kFlat) {
+      if (hn::AllTrue(d, hn::Eq(t, flat.texel))) {
+        hn::StoreU(kr.Over(flat.source, hn::LoadU(d, out + i)), d, out + i);
+        continue;
+      }
+    }
     // Fully transparent texels leave the target as it is, whatever the tint.
     if (hn::AllTrue(d, hn::Lt(t, clear))) continue;
     // Opaque texels under a white tint replace it.
     if constexpr (WhiteRGB && OpaqueTint) {
       if (hn::AllTrue(d, hn::Gt(t, solid))) {
         hn::StoreU(t, d, out + i);
+        continue;
+      }
+    }
+    if constexpr (kFlat) {
+      const auto first = hn::Set(d, hn::GetLane(t));
+      if (hn::AllTrue(d, hn::Eq(t, first))) {
+        flat.texel = first;
+        flat.source = kr.template SourceOf<WhiteRGB>(first);
+        hn::StoreU(kr.Over(flat.source, hn::LoadU(d, out + i)), d, out + i);
         continue;
       }
     }
@@ -355,12 +404,14 @@ HWY_INLINE void BlendRow(const BilinearKernel<D>& kr, const uint32_t* lo, const 
   }
 }
 
-// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is.
-template <bool WhiteRGB, bool OpaqueTint, class D>
+// `WhiteRGB`: the tint's r, g and b are 256; `OpaqueTint`: its alpha is. `Flat`: FlatTexels
+// or NoFlatTexels.
+template <bool WhiteRGB, bool OpaqueTint, class Flat, class D>
 static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
   // A second kernel whose address is never taken, so that the target stores below cannot
   // alias its constants and they stay in registers.
   const BilinearKernel<D> kr(q.tintRB, q.tintGA);
+  Flat flat(kr);
   // Target rows are fetched again a few rows ahead of their drawing: they lie a frame row
   // apart, which the hardware does not foresee.
   constexpr int kAhead = 6;
@@ -374,21 +425,29 @@ static void BlendRows(QuadRows& q, const BilinearKernel<D>& k) {
     const uint32_t* lo = FilteredRow(q, k, below, above);
     const auto w = hn::Set(k.d16, static_cast<uint16_t>(wy));
     if (wy == 0) {
-      BlendRow<WhiteRGB, OpaqueTint, false>(kr, lo, lo, w, q.dst[r], q.columns);
+      BlendRow<WhiteRGB, OpaqueTint, false>(kr, lo, lo, w, q.dst[r], q.columns, flat);
     } else {
       const uint32_t* hi = FilteredRow(q, k, above, below);
-      BlendRow<WhiteRGB, OpaqueTint, true>(kr, lo, hi, w, q.dst[r], q.columns);
+      BlendRow<WhiteRGB, OpaqueTint, true>(kr, lo, hi, w, q.dst[r], q.columns, flat);
     }
   }
+}
+
+template <bool WhiteRGB, bool OpaqueTint, class D>
+HWY_INLINE void BlendRowsOfQuad(QuadRows& q, const BilinearKernel<D>& k) {
+  // Texel rows drawn as they lie (interface art at its size, point-sampled charts) often hold
+  // flat runs; scaled rows rarely repeat a texel across a whole vector.
+  if (q.directColumn >= 0) BlendRows<WhiteRGB, OpaqueTint, FlatTexels<D>>(q, k);
+  else BlendRows<WhiteRGB, OpaqueTint, NoFlatTexels>(q, k);
 }
 
 void BlendQuadRows(QuadRows& q) {
   const hn::ScalableTag<uint32_t> d;
   const BilinearKernel<decltype(d)> k(q.tintRB, q.tintGA);
   const bool white = q.tintRB == 0x01000100u && (q.tintGA & 0xFFFFu) == 0x100u;
-  if (white && q.tintGA >> 16 == 0x100u) BlendRows<true, true>(q, k);
-  else if (white) BlendRows<true, false>(q, k);
-  else BlendRows<false, false>(q, k);
+  if (white && q.tintGA >> 16 == 0x100u) BlendRowsOfQuad<true, true>(q, k);
+  else if (white) BlendRowsOfQuad<true, false>(q, k);
+  else BlendRowsOfQuad<false, false>(q, k);
 }
 
 // The interior runs of a rotated quad's rows (see AffineRows).

@@ -19,13 +19,24 @@ struct PathGuard {
 };
 
 // Noisy colours; alpha noisy too, or with `bands` clear in the left third and opaque in the
-// right third (whole vectors of pixels there).
-Texture2D Noise(int w, int h, uint32_t seed, bool bands = false) {
+// right third (whole vectors of pixels there). `flat`: each row holds runs of one colour of
+// 1 to 40 texels, a noisy texel between some of them.
+Texture2D Noise(int w, int h, uint32_t seed, bool bands = false, bool flat = false) {
   Texture2D t(w, h);
   std::mt19937 rng(seed);
+  uint32_t run = 0;
+  int runLeft = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       uint32_t v = rng();
+      if (flat) {
+        if (runLeft-- <= 0) {
+          run = v;
+          runLeft = static_cast<int>(v % 40);
+        } else if (v % 97 != 0) {
+          v = run;
+        }
+      }
       uint8_t a = (v >> 24) < 40 ? 0 : (v >> 24) > 215 ? 255 : uint8_t(v >> 24);
       if (bands && 3 * x < w) a = 0;
       if (bands && 3 * x >= 2 * w) a = 255;
@@ -45,11 +56,12 @@ struct QuadCase {
   int clipX0 = 0, clipY0 = 0, clipX1 = 1 << 20, clipY1 = 1 << 20;
   bool bands = false;
   bool point = false;  // point sampling instead of bilinear
+  bool flat = false;   // runs of one colour (see Noise)
 };
 
 std::vector<Color32> DrawCase(SpanPath path, const QuadCase& c) {
   SetSpanPath(path);
-  Texture2D tex = Noise(c.texW, c.texH, 3, c.bands);
+  Texture2D tex = Noise(c.texW, c.texH, 3, c.bands, c.flat);
   if (c.point) tex.filterMode = FilterMode::Point;
   RenderTexture rt(300, 260);
   std::mt19937 bg(8);
@@ -112,6 +124,14 @@ TEST(UnrotatedQuad, RowsSharingColumnsDrawTheScalarPicture) {
       {"point native width clipped", 300, 600, -120.4f, 30.0f, 300.0f, 90.0f, all, white, 0, 0, -1, -1, 10, 0, 250, 1 << 20,
        false, true},
       {"on texel centres", 40, 30, 20.0f, 10.0f, 40.0f, 200.0f, all, tinted},
+      // Runs of one colour in texel rows that serve as they lie: whole vectors of one texel,
+      // then of another or of mixed ones, under each kind of tint.
+      {"point flat runs", 300, 600, -120.4f, 30.0f, 300.0f, 90.0f, all, white, 0, 0, -1, -1, 10, 0, 250, 1 << 20, false,
+       true, true},
+      {"point flat runs faded", 40, 300, 20.6f, 10.3f, 40.0f, 45.0f, all, fade, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20, false,
+       true, true},
+      {"flat runs on texel centres", 200, 30, 20.0f, 10.0f, 200.0f, 200.0f, all, tinted, 0, 0, -1, -1, 0, 0, 1 << 20, 1 << 20,
+       false, false, true},
   };
   for (const QuadCase& c : cases) {
     std::vector<Color32> scalar = DrawCase(SpanPath::Scalar, c);
