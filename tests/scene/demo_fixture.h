@@ -1,5 +1,6 @@
 // Tests that play the bundled demo game: its assets as the data folder, silent audio, "world"
-// points of scripts through the main camera, and the blocks of the bundled road script.
+// points of scripts through the main camera, the blocks of the bundled road script, and no
+// network (the kit takes its packed configuration at once, whatever the resolver does).
 #pragma once
 
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/scripted_input.h"
+#include "engine/platform/application.h"
 #include "engine/render/camera.h"
 #include "tests/scene/scene_fixture.h"
 
@@ -20,6 +22,9 @@ class DemoFixture : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     kiln::AudioSystem::UseNullDevice();
+    // No name lookups of the kit's servers: offline, the configuration chain reaches its packed
+    // copy in the first frame, so the ads and services it starts do not wait on the resolver.
+    kiln::Application::SetInternetReachable(false);
     kiln::ScriptedInput::worldToScreen() = [](kiln::Vector2 w) {
       kiln::Camera* cam = kiln::Camera::main();
       if (!cam) return w;
@@ -29,6 +34,7 @@ class DemoFixture : public SceneTest {
   }
   void TearDown() override {
     kiln::ScriptedInput::worldToScreen() = nullptr;
+    kiln::Application::SetInternetReachable(true);
     SceneTest::TearDown();
   }
   // The entries of the bundled road script from each anchor of `scene` up to the next anchor
