@@ -6,6 +6,7 @@
 #include "core/deep_linking_manager.h"
 #include "core/kit_service.h"
 #include "engine/audio/audio_system.h"
+#include "engine/platform/application.h"
 #include "engine/platform/deep_links.h"
 #include "scene/coin_wallet.h"
 #include "scene/level_progress.h"
@@ -20,11 +21,13 @@ class DemoDeepLinkTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     kiln::AudioSystem::UseNullDevice();
+    kiln::Application::SetInternetReachable(false);  // no name lookups of the kit's servers
     kiln::DeepLinks::ResetForTests();
     Quorvik::DeepLinking::DeepLinkingManager::ResetForTests();
   }
   void TearDown() override {
     kiln::DeepLinks::ResetForTests();
+    kiln::Application::SetInternetReachable(true);
     SceneTest::TearDown();
     // The game's kit services started with the loading scene; later tests expect them unstarted.
     Quorvik::KitServices::ResetAllForTests();
