@@ -5,30 +5,24 @@
 
 #include "core/deep_linking_manager.h"
 #include "core/kit_service.h"
-#include "engine/audio/audio_system.h"
-#include "engine/platform/application.h"
 #include "engine/platform/deep_links.h"
 #include "scene/coin_wallet.h"
 #include "scene/level_progress.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace VellumTest {
 namespace {
 
-class DemoDeepLinkTest : public SceneTest {
+class DemoDeepLinkTest : public DemoFixture {
  protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
   void SetUp() override {
-    SceneTest::SetUp();
-    kiln::AudioSystem::UseNullDevice();
-    kiln::Application::SetInternetReachable(false);  // no name lookups of the kit's servers
+    DemoFixture::SetUp();
     kiln::DeepLinks::ResetForTests();
     Quorvik::DeepLinking::DeepLinkingManager::ResetForTests();
   }
   void TearDown() override {
     kiln::DeepLinks::ResetForTests();
-    kiln::Application::SetInternetReachable(true);
-    SceneTest::TearDown();
+    DemoFixture::TearDown();
     // The game's kit services started with the loading scene; later tests expect them unstarted.
     Quorvik::KitServices::ResetAllForTests();
   }

@@ -7,27 +7,13 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/input/input.h"
-#include "engine/platform/application.h"
 #include "engine/platform/files.h"
-#include "tests/scene/scene_fixture.h"
+#include "tests/scene/demo_fixture.h"
 
 namespace VellumTest {
 namespace {
 
-class SceneMutationTest : public SceneTest {
- protected:
-  std::string dataFolder() const override { return std::string(KILN_SOURCE_DIR) + "/assets"; }
-  // No name lookups of the kit's servers: the loading scene's configuration comes from its
-  // packed copy at once.
-  void SetUp() override {
-    SceneTest::SetUp();
-    kiln::Application::SetInternetReachable(false);
-  }
-  void TearDown() override {
-    kiln::Application::SetInternetReachable(true);
-    SceneTest::TearDown();
-  }
-};
+class SceneMutationTest : public DemoFixture {};
 
 // Every value of the tree, in document order.
 void Collect(kiln::Json& j, std::vector<kiln::Json*>& out) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/math/vector_dispatch.h"
 #include "templates/creative/drawing/alpha_count.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -83,9 +84,7 @@ int CountAlphaRowsScalar(const kiln::Color32* first, size_t stride, int width, i
 std::vector<AlphaCountPath> AlphaCountPathsForTest() {
   std::vector<AlphaCountPath> paths;
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    // The entry of the dispatch tables for this instruction set.
-    const size_t index = hwy::Num0BitsBelowLS1Bit_Nonzero64(static_cast<uint64_t>(
-        (HWY_CHOSEN_TARGET_SHIFT(target) | HWY_CHOSEN_TARGET_MASK_SCALAR) & HWY_CHOSEN_TARGET_MASK_TARGETS));
+    const size_t index = kiln::DispatchIndex(target);
     paths.push_back({HWY_DISPATCH_TABLE(AlphaCountTargetName)[index](), HWY_DISPATCH_TABLE(CountAlphaRowsVector)[index]});
   }
   paths.push_back({"scalar", CountAlphaRowsScalar});

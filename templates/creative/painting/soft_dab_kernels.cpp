@@ -11,6 +11,7 @@
 
 #include <cstring>
 
+#include "engine/math/vector_dispatch.h"
 #include "templates/creative/painting/soft_dab_kernels.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -136,11 +137,7 @@ HWY_EXPORT(SoftDabRowVector);
 HWY_EXPORT(SoftDabTargetName);
 
 namespace {
-// The entry of the dispatch tables for one instruction set of HWY_TARGETS.
-size_t TableIndex(int64_t target) {
-  return hwy::Num0BitsBelowLS1Bit_Nonzero64(static_cast<uint64_t>(
-      (HWY_CHOSEN_TARGET_SHIFT(target) | HWY_CHOSEN_TARGET_MASK_SCALAR) & HWY_CHOSEN_TARGET_MASK_TARGETS));
-}
+using kiln::DispatchIndex;
 
 bool Portable(int64_t target) { return target == HWY_EMU128 || target == HWY_SCALAR; }
 }  // namespace
@@ -149,17 +146,17 @@ SoftDabRowFn SoftDabVectorRowBest() {
   const int64_t targets = hwy::SupportedTargets() & HWY_TARGETS;
   if (targets == 0) return nullptr;
   const int64_t best = targets & -targets;
-  return Portable(best) ? nullptr : HWY_DISPATCH_TABLE(SoftDabRowVector)[TableIndex(best)];
+  return Portable(best) ? nullptr : HWY_DISPATCH_TABLE(SoftDabRowVector)[DispatchIndex(best)];
 }
 
 SoftDabRowFn SoftDabPortableRow() {
-  return HWY_DISPATCH_TABLE(SoftDabRowVector)[TableIndex(HWY_TARGETS & (HWY_EMU128 | HWY_SCALAR))];
+  return HWY_DISPATCH_TABLE(SoftDabRowVector)[DispatchIndex(HWY_TARGETS & (HWY_EMU128 | HWY_SCALAR))];
 }
 
 std::vector<SoftDabPath> SoftDabVectorPathsForTest() {
   std::vector<SoftDabPath> paths;
   for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    size_t index = TableIndex(target);
+    size_t index = DispatchIndex(target);
     paths.push_back({HWY_DISPATCH_TABLE(SoftDabTargetName)[index](), HWY_DISPATCH_TABLE(SoftDabRowVector)[index]});
   }
   return paths;
