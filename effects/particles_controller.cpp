@@ -16,8 +16,16 @@ using kiln::Vector2;
 using kiln::Vector3;
 }  // namespace
 
-float ParticlesController::EaseOut(float t) { return std::sin(t * Mathf::PI / 2); }
-float ParticlesController::EaseIn(float t) { return 1 - std::cos(t * Mathf::PI / 2); }
+float ParticlesController::EaseOut(float t) {
+  float in, out;
+  EasesOf(t, in, out);
+  return out;
+}
+float ParticlesController::EaseIn(float t) {
+  float in, out;
+  EasesOf(t, in, out);
+  return in;
+}
 
 std::shared_ptr<kiln::Sprite> ParticlesController::DefaultParticle() {
   static std::shared_ptr<kiln::Sprite> sprite = [] {

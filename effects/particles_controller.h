@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "effects/particle_eases.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
@@ -107,12 +108,8 @@ class ParticlesController : public kiln::Behaviour {
   void Stop();
   static float EaseOut(float t);
   static float EaseIn(float t);
-  // Both eases of t at once (one sine and cosine of the same angle).
-  static void Eases(float t, float& easeIn, float& easeOut) {
-    float a = t * kiln::Mathf::PI / 2;
-    easeIn = 1 - std::cos(a);
-    easeOut = std::sin(a);
-  }
+  // Both eases of t at once (effects/particle_eases.h).
+  static void Eases(float t, float& easeIn, float& easeOut) { EasesOf(t, easeIn, easeOut); }
 
   const std::vector<CustomParticle>& particles() const { return particles_; }
   const std::shared_ptr<kiln::Mesh>& mesh() const { return mesh_; }

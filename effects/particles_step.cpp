@@ -24,7 +24,6 @@ using kiln::Vector3;
 // class's own tables are reached through the library's symbol table, one look-up each).
 struct TypeRow {
   float spawnTime, gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
-  bool bursts;  // born several at a time: particles of the same age side by side
 };
 using PC = ParticlesController;
 constexpr std::array<TypeRow, 10> kRows = [] {
@@ -32,7 +31,7 @@ constexpr std::array<TypeRow, 10> kRows = [] {
   for (size_t i = 0; i < rows.size(); ++i)
     rows[i] = {PC::particleSpawnTimes[i], PC::particleGravity[i],   PC::particleStartSpeed[i],
                PC::particleEndSpeed[i],   PC::particleLifeTime[i],  PC::particleStartSizes[i],
-               PC::particleEndSizes[i],   PC::particleCounts[i] > 1 || PC::particleRandomCounts[i] > 1};
+               PC::particleEndSizes[i]};
   return rows;
 }();
 inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
@@ -72,22 +71,18 @@ size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
   return kept;
 }
 
-// Gives the particles their eases, in a function of its own: across the sine and cosine calls
-// only its own few values stay live. Particles born together (a burst) keep the same age: with
-// Bursts their eases are those of the one before, to the bit (the same as their own would be).
-template <bool Bursts>
-[[gnu::noinline]] void GiveEases(CustomParticle* parts, size_t n) {
-  uint32_t before = 0;  // the age of the particle before, as bits
-  for (size_t k = 0; k < n; ++k) {
-    CustomParticle& p = parts[k];
-    const uint32_t age = std::bit_cast<uint32_t>(p.lifeTime);
-    if (Bursts && k > 0 && age == before) {
-      p.easeIn = parts[k - 1].easeIn;
-      p.easeOut = parts[k - 1].easeOut;
-    } else {
-      ParticlesController::Eases(p.lifeTime, p.easeIn, p.easeOut);
+// Gives the particles their eases, four at a time.
+void GiveEases(CustomParticle* parts, size_t n) {
+  for (size_t k = 0; k < n; k += 4) {
+    const size_t m = std::min<size_t>(4, n - k);
+    EaseLanes t{};
+    for (size_t j = 0; j < m; ++j) t[j] = parts[k + j].lifeTime;
+    EaseLanes in, out;
+    EasesOf(t, in, out);
+    for (size_t j = 0; j < m; ++j) {
+      parts[k + j].easeIn = in[j];
+      parts[k + j].easeOut = out[j];
     }
-    before = age;
   }
 }
 
@@ -209,12 +204,7 @@ void ParticlesController::Update() {
   size_t kept = 0;
   if (n) kept = type != CustomParticleTypes::Snow ? MoveAll<true>(particles_.data(), n, motion)
                                                   : MoveAll<false>(particles_.data(), n, motion);
-  if (kept) {
-    if (row.bursts)
-      GiveEases<true>(particles_.data(), kept);
-    else
-      GiveEases<false>(particles_.data(), kept);
-  }
+  if (kept) GiveEases(particles_.data(), kept);
   if (kept != n) particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
   if (mesh_) BuildMesh(kept);
 }

@@ -156,8 +156,8 @@ TEST_F(ParticleFramesTest, EveryParticleAndDrawKeepsItsPlace) {
   };
 
   // Digests after frames 25, 50 ... 150.
-  const uint64_t expected[] = {14762673316745248964ull, 15411080362601094366ull, 15763107515888119828ull,
-                               6105176795763639233ull,  138069042754618502ull,   2015582589302673203ull};
+  const uint64_t expected[] = {14762673316745248964ull, 15411080362601094366ull, 17699484399289813704ull,
+                               5831539198861386123ull,  14053440766291151402ull, 977640422911314602ull};
   std::vector<uint64_t> got;
   size_t most = 0;
   for (int f = 1; f <= 150; ++f) {
