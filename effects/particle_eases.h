@@ -15,6 +15,12 @@ namespace Quorvik::Particles {
 using EaseLanes = float __attribute__((vector_size(16)));
 using EaseMask = int __attribute__((vector_size(16)));
 
+// True when every lane of a mask is set: two halvings in the vector, then one lane read.
+inline bool All(EaseMask m) {
+  const EaseMask halves = m & __builtin_shufflevector(m, m, 2, 3, 0, 1);
+  return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
+}
+
 namespace ease_detail {
 
 constexpr float kHalfPi = 1.57079632679489661923f;
@@ -39,7 +45,7 @@ inline void EasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
   easeOut = low ? sine : cosine;
   easeIn = 1.0f - (low ? cosine : sine);
   const EaseMask in = InRange(t);
-  if ((in[0] & in[1] & in[2] & in[3]) == 0) [[unlikely]] {
+  if (!All(in)) [[unlikely]] {
     for (int k = 0; k < 4; ++k)
       if (!in[k]) {
         const float angle = t[k] * kHalfPi;

@@ -134,8 +134,32 @@ void ParticlesController::CreateParticle(Vector2 origin) {
   float factor = 1;
   if (type == CustomParticleTypes::Smoke || type == CustomParticleTypes::RainShower || type == CustomParticleTypes::Snow)
     factor = EffectsRandom::Range(0.75f, 1.25f);
-  CustomParticle& p = particles_.emplace_back(pos, velocity, factor * size, color);
+  CustomParticle p(pos, velocity, factor * size, color);
   Eases(p.lifeTime, p.easeIn, p.easeOut);
+  Append(p);
+}
+
+void ParticlesController::Append(const CustomParticle& p) {
+  if (count_ % 4 == 0) blocks_.emplace_back();
+  blocks_.back().Set(static_cast<int>(count_ % 4), p);
+  ++count_;
+}
+
+void ParticlesController::DropLivedOut() {
+  size_t kept = 0;
+  for (size_t k = 0; k < count_; ++k) {
+    const CustomParticle p = blocks_[k / 4].Get(static_cast<int>(k % 4));
+    if (p.lifeTime < 1) blocks_[kept / 4].Set(static_cast<int>(kept % 4), p), ++kept;
+  }
+  for (size_t k = kept; k < 4 * blocks_.size(); ++k) blocks_[k / 4].Clear(static_cast<int>(k % 4));
+  blocks_.resize((kept + 3) / 4);
+  count_ = kept;
+}
+
+const std::vector<CustomParticle>& ParticlesController::particles() const {
+  view_.resize(count_);
+  for (size_t k = 0; k < count_; ++k) view_[k] = blocks_[k / 4].Get(static_cast<int>(k % 4));
+  return view_;
 }
 
 }  // namespace Quorvik::Particles

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "effects/particle_eases.h"
+#include "effects/particle_block.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
@@ -38,20 +38,6 @@ enum class CustomParticleTypes : int32_t {
 
 enum class AnimationType : int32_t { Wrong = 0, Correct = 1 };
 
-class CustomParticle {
- public:
-  kiln::Vector2 position;
-  kiln::Vector2 velocity;
-  kiln::Color color = kiln::Color::white();
-  float lifeTime = 0;
-  float size = 1;
-  // EaseIn and EaseOut of lifeTime, kept by the controller whenever lifeTime changes.
-  float easeIn = 0;
-  float easeOut = 0;
-  CustomParticle() = default;
-  CustomParticle(kiln::Vector2 p, kiln::Vector2 v, float s, kiln::Color c) : position(p), velocity(v), color(c), size(s) {}
-};
-
 class ParticlesController : public kiln::Behaviour {
   KILN_COMPONENT(ParticlesController, kiln::Behaviour)
 
@@ -70,7 +56,8 @@ class ParticlesController : public kiln::Behaviour {
   std::shared_ptr<kiln::Sprite> imageRes;
 
  private:
-  std::vector<CustomParticle> particles_;
+  std::vector<ParticleBlock> blocks_;  // the living particles in creation order, four a block
+  size_t count_ = 0;
   float spawnTimer_ = 0;
   bool toLocalIdentity_ = true;
   bool started_ = false;
@@ -111,7 +98,8 @@ class ParticlesController : public kiln::Behaviour {
   // Both eases of t at once (effects/particle_eases.h).
   static void Eases(float t, float& easeIn, float& easeOut) { EasesOf(t, easeIn, easeOut); }
 
-  const std::vector<CustomParticle>& particles() const { return particles_; }
+  // The living particles in creation order, gathered from their blocks as of the call.
+  const std::vector<CustomParticle>& particles() const;
   const std::shared_ptr<kiln::Mesh>& mesh() const { return mesh_; }
   float spawnTimer() const { return spawnTimer_; }
   // One batch of particles now (the burst of a one-shot type).
@@ -146,17 +134,24 @@ class ParticlesController : public kiln::Behaviour {
   bool Simulated() const { return TypeIndex() >= 0 && TypeIndex() < 10; }
   // One particle from `origin`, the emitter point of its batch.
   void CreateParticle(kiln::Vector2 origin);
+  void Append(const CustomParticle& p);
+  // Closes up the particles that live on (life under 1) in their order.
+  void DropLivedOut();
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
-  void BuildMesh(size_t alive);
+  // Notes the quads' reach for the texture and the way into this object's coordinates.
+  void TakeLook();
+  // The mesh of the first 50 particles: their quads and bounds.
+  void BuildMesh();
   // Notes the way from world coordinates into this object's (after the object moved).
   void TakeToLocal(const kiln::Transform& self);
   // The quads of the first n particles for an object that is moved, turned or scaled.
-  void WriteMovedQuads(const CustomParticle* parts, size_t n, kiln::Vector3* v, kiln::Color* col) const;
+  void WriteMovedQuads(size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;
   kiln::Matrix4x4 toLocal_;
+  mutable std::vector<CustomParticle> view_;  // what particles() gave last
 };
 
 }  // namespace Quorvik::Particles

@@ -1,12 +1,13 @@
-// The frame of ParticlesController (its Update): the emission, then every particle moves and
-// ages, the living ones close up in their order and take their eases, and the quads of the
-// first 50 go into the mesh with their bounds.
+// The frame of ParticlesController (its Update): the emission; the particles move and age, a
+// block of four at a time, and take the eases of their new age; those that lived out their time
+// drop out; the first 50 go into the mesh as quads, with their bounds.
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "effects/particle_lanes.h"
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture2d.h"
@@ -36,62 +37,51 @@ constexpr std::array<TypeRow, 10> kRows = [] {
 }();
 inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
 
-// What moves every particle of an effect in a frame, worked out once.
+// What moves every particle of an effect in a frame, one value in all lanes, worked out once
+// (hoisted without changing how any value is rounded).
 struct Motion {
-  float pull;        // fall times gravity, taken from the vertical velocity
-  float startSpeed;  // the push speed at easeIn 0 ...
-  float speedRise;   // ... and its rise to easeIn 1
-  float ageing, step, pushX, pushY;
+  Lanes pull;        // fall times gravity, taken from the vertical velocity
+  Lanes startSpeed;  // the push speed at easeIn 0 ...
+  Lanes speedRise;   // ... and its rise to easeIn 1
+  Lanes ageing, step, pushX, pushY;
 };
 
-// Moves and ages one particle (fading it out unless Fades is false); false when it has lived
-// out its time.
+// Moves and ages the first m (1 to 4) particles of a block by the eases of their last age,
+// fading them out unless Fades is false, and gives them the eases of their new age. Lanes past
+// the m-th keep their age. Returns false when one of the m lived out its time. One block per
+// call: the frame's values are read where they are used instead of being held across blocks,
+// which 16 vector registers cannot do.
 template <bool Fades>
-inline bool Move(CustomParticle& p, const Motion& m) {
-  const float e = p.easeIn;
-  const float vy = p.velocity.y - m.pull;
-  p.velocity.y = vy;
-  const float s = m.startSpeed + m.speedRise * e;  // LerpUnclamped(start, end, e)
-  p.position.x += m.step * (p.velocity.x + m.pushX * s) * 0.02f;
-  p.position.y += m.step * (vy + m.pushY * s) * 0.02f;
-  const float life = p.lifeTime + m.ageing;
-  p.lifeTime = life;
-  if (Fades) p.color.a = Mathf::Clamp01(Mathf::LerpUnclamped(1.5f, 0, e));
-  return life < 1;
+[[gnu::noinline]] bool MoveBlock(ParticleBlock& b, size_t m, const Motion& mo) {
+  const Lanes e = b.easeIn;
+  b.vy = b.vy - mo.pull;
+  const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
+  b.px += mo.step * (b.vx + mo.pushX * s) * 0.02f;
+  b.py += mo.step * (b.vy + mo.pushY * s) * 0.02f;
+  const EaseMask used = EaseMask{0, 1, 2, 3} < static_cast<int>(m);
+  b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
+  if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
+  EasesOf(b.life, b.easeIn, b.easeOut);
+  return All((b.life < 1.0f) | ~used);
 }
 
-// Moves every particle and closes up the living ones in their order.
-template <bool Fades>
-size_t MoveAll(CustomParticle* parts, size_t n, const Motion& m) {
-  size_t k = 0;
-  while (k < n && Move<Fades>(parts[k], m)) ++k;  // up to the first that ends, nothing moves up
-  size_t kept = k;
-  for (++k; k < n; ++k)
-    if (Move<Fades>(parts[k], m)) parts[kept++] = parts[k];
-  return kept;
+// How the quads of a frame are drawn: their size at easeOut 0 and its rise to easeOut 1, and
+// their reach along x and y for each unit of size.
+struct Look {
+  Lanes startSize, sizeRise, reachX, reachY;
+};
+
+// The corners of a block's quads, one vector per corner value: the centre less and plus the
+// reach times the quad's size.
+struct Corners {
+  Lanes x0, y0, x1, y1;
+};
+
+inline Corners CornersOf(const ParticleBlock& b, const Look& look) {
+  const Lanes q = (look.startSize + look.sizeRise * b.easeOut) * b.size * 0.15f;
+  const Lanes qx = look.reachX * q, qy = look.reachY * q;
+  return {b.px - qx, b.py - qy, b.px + qx, b.py + qy};
 }
-
-// Gives the particles their eases, four at a time.
-void GiveEases(CustomParticle* parts, size_t n) {
-  for (size_t k = 0; k < n; k += 4) {
-    const size_t m = std::min<size_t>(4, n - k);
-    EaseLanes t{};
-    for (size_t j = 0; j < m; ++j) t[j] = parts[k + j].lifeTime;
-    EaseLanes in, out;
-    EasesOf(t, in, out);
-    for (size_t j = 0; j < m; ++j) {
-      parts[k + j].easeIn = in[j];
-      parts[k + j].easeOut = out[j];
-    }
-  }
-}
-
-// Four float lanes on the compiler's vector types (SSE here, NEON on phones): each lane is
-// rounded exactly as the same scalar operation.
-using Lanes = float __attribute__((vector_size(16)));
-
-// std::min(b, a) in each lane: a when a < b, else b (NaN and equal zeros give b).
-inline Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
 
 // The four vertices of an unmoved quad with corners c = {x0, y0, x1, y1}, all at z 0, written
 // as three runs of four floats.
@@ -103,52 +93,82 @@ inline void WriteQuad(Vector3* v, Lanes c) {
   const Lanes third = __builtin_shufflevector(high, high, 2, 0, 1, 2);    // 0  x1 y1 0
   static_assert(sizeof(Vector3) == 12);
   float* out = &v->x;
-  std::memcpy(out, &first, 16);
-  std::memcpy(out + 4, &second, 16);
-  std::memcpy(out + 8, &third, 16);
+  StoreLanes(out, first);
+  StoreLanes(out + 4, second);
+  StoreLanes(out + 8, third);
 }
 
-// Writes the quads and colours of the first n particles for a mesh drawn unmoved, and returns
-// their bounds. Corners 1 and 2 of a quad repeat the x and y values of corners 0 and 3, and all
-// corners lie at z 0: corners 0 and 3 alone move the box, exactly as all four would, in the
-// order RecalculateBounds takes them. The box keeps {min x, min y, -max x, -max y}, so that one
-// lane-wise minimum moves all four sides: min(-a, -b) is -max(a, b), to the bit, for the same
-// choice between a and b.
-kiln::Bounds WriteQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col, const TypeRow& row,
-                        const std::array<float, 4>& reachXY) {
-  // The corners are the centre plus the reach times the quad's size: q * -f is -(q * f) to the
-  // bit, and x + -h is x - h.
-  Lanes reach;
-  std::memcpy(&reach, reachXY.data(), sizeof reach);
-  const float startSize = row.startSize, sizeRise = row.endSize - row.startSize;
-  // Writes particle k's quad and colours; gives {x0 y0 -x0 -y0} and {x1 y1 -x1 -y1}.
-  auto quad = [&](size_t k, Lanes& low, Lanes& high) {
-    const CustomParticle& p = parts[k];
-    const float q = (startSize + sizeRise * p.easeOut) * p.size * 0.15f;
-    const Lanes centre{p.position.x, p.position.y, p.position.x, p.position.y};
-    const Lanes c = centre + reach * q;  // x0 y0 x1 y1
+// The quads of an unmoved mesh and their bounds. The box takes the least and the greatest
+// corners in any order: a least value is one float, to the bit, unless it is a zero (+0 and -0
+// are equal) or a NaN hides among the corners; for those RecalculateBounds decides, which adds
+// the vertices in their order. The corners' sum is NaN or infinite when one of them is.
+struct Quads {
+  Vector3* v;
+  Color* col;
+  Lanes lo = Splat(__builtin_inff()), hi = Splat(-__builtin_inff()), sum{};
+
+  // Quad k with corners c = {x0, y0, x1, y1}.
+  void Add(size_t k, Lanes c, Lanes colour) {
     WriteQuad(v + 4 * k, c);
-    Color* out = col + 4 * k;
-    out[0] = out[1] = out[2] = out[3] = p.color;
-    const Lanes flipped = -c;
-    low = __builtin_shufflevector(c, flipped, 0, 1, 4, 5);
-    high = __builtin_shufflevector(c, flipped, 2, 3, 6, 7);
-  };
-  Lanes low, high;
-  quad(0, low, high);
-  Lanes box = Min(high, low);  // the box of the first quad's corner 0, moved by both corners
-  for (size_t k = 1; k < n; ++k) {
-    quad(k, low, high);
-    box = Min(high, Min(low, box));
+    Color* tint = col + 4 * k;
+    for (size_t i = 0; i < 4; ++i) StoreLanes(tint + i, colour);
+    lo = Min(c, lo);
+    hi = Max(c, hi);
+    sum += c;
   }
-  // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
-  const Lanes mn = __builtin_shufflevector(box, box, 0, 1, 0, 1);
-  const Lanes mx = -__builtin_shufflevector(box, box, 2, 3, 2, 3);
-  const Lanes half = __builtin_shufflevector(mn + mx, mx - mn, 0, 1, 6, 7) * 0.5f;
-  kiln::Bounds bounds;
-  bounds.center = {half[0], half[1], 0};
-  bounds.extents = {half[2], half[3], 0};
-  return bounds;
+
+  // Quads k to k + 3, the corners of each in one lane, in runs across all four.
+  void AddFour(size_t k, const Corners& c, const Lanes colour[4]) {
+    const Lanes zero{};
+    Lanes a0 = c.x0, a1 = c.y0, a2 = zero, a3 = c.x1;  // x0 y0 0  x1 of each
+    Lanes b0 = c.y0, b1 = zero, b2 = c.x0, b3 = c.y1;  // y0 0  x0 y1
+    Lanes d0 = zero, d1 = c.x1, d2 = c.y1, d3 = zero;  // 0  x1 y1 0
+    Transpose(a0, a1, a2, a3);
+    Transpose(b0, b1, b2, b3);
+    Transpose(d0, d1, d2, d3);
+    float* out = &v[4 * k].x;
+    const Lanes runs[12] = {a0, b0, d0, a1, b1, d1, a2, b2, d2, a3, b3, d3};
+    for (size_t i = 0; i < 12; ++i) StoreLanes(out + 4 * i, runs[i]);
+    static_assert(sizeof(Color) == sizeof(Lanes));
+    Color* tint = col + 4 * k;
+    for (size_t i = 0; i < 16; ++i) StoreLanes(tint + i, colour[i / 4]);
+    // The least and greatest x and y of each quad, packed as {x y x y} as Add keeps them.
+    const Lanes minX = Min(c.x0, c.x1), minY = Min(c.y0, c.y1);
+    const Lanes maxX = Max(c.x0, c.x1), maxY = Max(c.y0, c.y1);
+    lo = Min(Min(__builtin_shufflevector(minX, minY, 0, 4, 1, 5), __builtin_shufflevector(minX, minY, 2, 6, 3, 7)), lo);
+    hi = Max(Max(__builtin_shufflevector(maxX, maxY, 0, 4, 1, 5), __builtin_shufflevector(maxX, maxY, 2, 6, 3, 7)), hi);
+    sum += (c.x0 + c.x1) + (c.y0 + c.y1);
+  }
+
+  // The bounds of the quads added (at least one), or false when RecalculateBounds must decide.
+  bool Bounds(kiln::Bounds& b) const {
+    const Lanes least = Min(lo, __builtin_shufflevector(lo, lo, 2, 3, 0, 1));  // x y x y
+    const Lanes most = Max(hi, __builtin_shufflevector(hi, hi, 2, 3, 0, 1));
+    const Lanes ends = __builtin_shufflevector(least, most, 0, 1, 4, 5);      // min x, y, max x, y
+    const Lanes finite = sum - sum;                                           // 0 unless not finite
+    if (!All((ends != 0.0f) & (finite == 0.0f))) return false;
+    // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
+    const Lanes mn = __builtin_shufflevector(ends, ends, 0, 1, 0, 1);
+    const Lanes mx = __builtin_shufflevector(ends, ends, 2, 3, 2, 3);
+    const Lanes half = __builtin_shufflevector(mn + mx, mx - mn, 0, 1, 6, 7) * 0.5f;
+    b.center = {half[0], half[1], 0};
+    b.extents = {half[2], half[3], 0};
+    return true;
+  }
+};
+
+// The quads of the first m (1 to 4) particles of a block as quads k onwards.
+[[gnu::noinline]] void DrawBlock(const ParticleBlock& b, size_t m, size_t k, const Look& look, Quads& quads) {
+  const Corners c = CornersOf(b, look);
+  Lanes colour[4] = {b.r, b.g, b.b, b.a};
+  Transpose(colour[0], colour[1], colour[2], colour[3]);
+  if (m == 4) {
+    quads.AddFour(k, c, colour);
+    return;
+  }
+  Lanes corner[4] = {c.x0, c.y0, c.x1, c.y1};
+  Transpose(corner[0], corner[1], corner[2], corner[3]);
+  for (size_t j = 0; j < m; ++j) quads.Add(k + j, corner[j], colour[j]);
 }
 
 // Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
@@ -188,40 +208,57 @@ void ParticlesController::Update() {
 
 [[gnu::always_inline]] inline void ParticlesController::Step(float dt) {
   // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
-  if (particles_.empty() && meshEmptied_) return;
-  const int i = TypeIndex();
-  // Loop invariants, hoisted without changing how any value is rounded.
-  const TypeRow& row = Row(i);
+  if (count_ == 0 && meshEmptied_) return;
+  const TypeRow& row = Row(TypeIndex());
   const float fall = 2 * dt * speed;
-  const Motion motion{fall * row.gravity,
-                      row.startSpeed,
-                      row.endSpeed - row.startSpeed,
-                      dt * speed / row.lifeTime,
-                      speed * dt,
-                      speed * direction.x,
-                      speed * direction.y};
-  const size_t n = particles_.size();
-  size_t kept = 0;
-  if (n) kept = type != CustomParticleTypes::Snow ? MoveAll<true>(particles_.data(), n, motion)
-                                                  : MoveAll<false>(particles_.data(), n, motion);
-  if (kept) GiveEases(particles_.data(), kept);
-  if (kept != n) particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(kept), particles_.end());
-  if (mesh_) BuildMesh(kept);
+  const Motion motion{Splat(fall * row.gravity),
+                      Splat(row.startSpeed),
+                      Splat(row.endSpeed - row.startSpeed),
+                      Splat(dt * speed / row.lifeTime),
+                      Splat(speed * dt),
+                      Splat(speed * direction.x),
+                      Splat(speed * direction.y)};
+  const bool fades = type != CustomParticleTypes::Snow;
+  bool livedOut = false;
+  for (size_t k = 0; k < count_; k += 4) {
+    const size_t m = std::min<size_t>(4, count_ - k);
+    ParticleBlock& b = blocks_[k / 4];
+    livedOut |= !(fades ? MoveBlock<true>(b, m, motion) : MoveBlock<false>(b, m, motion));
+  }
+  if (livedOut) DropLivedOut();
+  if (mesh_) BuildMesh();
 }
 
-[[gnu::always_inline]] inline void ParticlesController::BuildMesh(size_t alive) {
+[[gnu::always_inline]] inline void ParticlesController::BuildMesh() {
   kiln::Mesh& mesh = *mesh_;
   // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
   // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
   // at all and the bounds are those of the live particles.
-  const size_t drawn = std::min(alive, static_cast<size_t>(kMaxQuads));
-  std::vector<Vector3>& verts = mesh.vertices;
-  if (verts.size() != 4 * drawn) Resize(mesh, drawn);
+  const size_t drawn = std::min(count_, static_cast<size_t>(kMaxQuads));
+  if (mesh.vertices.size() != 4 * drawn) Resize(mesh, drawn);
   meshEmptied_ = drawn == 0;
   if (drawn == 0) {
     mesh.RecalculateBounds();
     return;
   }
+  TakeLook();
+  if (!toLocalIdentity_) {
+    WriteMovedQuads(drawn, mesh.vertices.data(), mesh.colors.data());
+    mesh.RecalculateBounds();
+    return;
+  }
+  const TypeRow& row = Row(TypeIndex());
+  const Look look{Splat(row.startSize), Splat(row.endSize - row.startSize), Splat(reach_[2]), Splat(reach_[3])};
+  Quads quads{mesh.vertices.data(), mesh.colors.data()};
+  for (size_t k = 0; k < drawn; k += 4) DrawBlock(blocks_[k / 4], std::min<size_t>(4, drawn - k), k, look, quads);
+  kiln::Bounds bounds;
+  if (quads.Bounds(bounds))
+    mesh.SetBounds(bounds);
+  else
+    mesh.RecalculateBounds();
+}
+
+void ParticlesController::TakeLook() {
   // A quad is as wide as its texture: the longer side reaches out further.
   std::array<int32_t, 2> texSize{0, 0};
   if (imageRes)
@@ -240,15 +277,6 @@ void ParticlesController::Update() {
   // go in through its inverse (nothing changes for an object at the origin).
   const kiln::Transform* self = gameObject()->transform();
   if (self->version() != toLocalVersion_) TakeToLocal(*self);
-  const CustomParticle* parts = particles_.data();
-  Vector3* v = verts.data();
-  Color* col = mesh.colors.data();
-  if (!toLocalIdentity_) {
-    WriteMovedQuads(parts, drawn, v, col);
-    mesh.RecalculateBounds();
-    return;
-  }
-  mesh.SetBounds(WriteQuads(parts, drawn, v, col, Row(TypeIndex()), reach_));
 }
 
 void ParticlesController::TakeToLocal(const kiln::Transform& self) {
@@ -258,10 +286,10 @@ void ParticlesController::TakeToLocal(const kiln::Transform& self) {
   toLocal_ = toLocalIdentity_ ? kiln::Matrix4x4::identity() : self.worldToLocalMatrix();
 }
 
-void ParticlesController::WriteMovedQuads(const CustomParticle* parts, size_t n, Vector3* v, Color* col) const {
+void ParticlesController::WriteMovedQuads(size_t n, Vector3* v, Color* col) const {
   const TypeRow& row = Row(TypeIndex());
   for (size_t k = 0; k < n; ++k, v += 4, col += 4) {
-    const CustomParticle& p = parts[k];
+    const CustomParticle p = blocks_[k / 4].Get(static_cast<int>(k % 4));
     float q = Mathf::LerpUnclamped(row.startSize, row.endSize, p.easeOut) * p.size * 0.15f;
     float qx = q * reach_[2], qy = q * reach_[3];
     float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;

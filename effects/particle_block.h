@@ -1,0 +1,49 @@
+// The particles of an effect as the frame keeps them: four side by side in a block, one field of
+// all four in each vector, so that a frame moves, ages and draws four with each operation. Lanes
+// past the last particle hold zeros, which the frame leaves at age 0.
+#pragma once
+
+#include "effects/particle_lanes.h"
+#include "engine/core/math.h"
+
+namespace Quorvik::Particles {
+
+// One particle as a value.
+class CustomParticle {
+ public:
+  kiln::Vector2 position;
+  kiln::Vector2 velocity;
+  kiln::Color color = kiln::Color::white();
+  float lifeTime = 0;
+  float size = 1;
+  // EaseIn and EaseOut of lifeTime, kept by the controller whenever lifeTime changes.
+  float easeIn = 0;
+  float easeOut = 0;
+  CustomParticle() = default;
+  CustomParticle(kiln::Vector2 p, kiln::Vector2 v, float s, kiln::Color c) : position(p), velocity(v), color(c), size(s) {}
+};
+
+struct ParticleBlock {
+  Lanes px{}, py{}, vx{}, vy{};
+  Lanes r{}, g{}, b{}, a{};
+  Lanes life{}, size{}, easeIn{}, easeOut{};
+
+  CustomParticle Get(int k) const {
+    CustomParticle p({px[k], py[k]}, {vx[k], vy[k]}, size[k], {r[k], g[k], b[k], a[k]});
+    p.lifeTime = life[k];
+    p.easeIn = easeIn[k];
+    p.easeOut = easeOut[k];
+    return p;
+  }
+  void Set(int k, const CustomParticle& p) {
+    px[k] = p.position.x, py[k] = p.position.y, vx[k] = p.velocity.x, vy[k] = p.velocity.y;
+    r[k] = p.color.r, g[k] = p.color.g, b[k] = p.color.b, a[k] = p.color.a;
+    life[k] = p.lifeTime, size[k] = p.size, easeIn[k] = p.easeIn, easeOut[k] = p.easeOut;
+  }
+  // Lane k back to zeros.
+  void Clear(int k) {
+    for (Lanes* field : {&px, &py, &vx, &vy, &r, &g, &b, &a, &life, &size, &easeIn, &easeOut}) (*field)[k] = 0;
+  }
+};
+
+}  // namespace Quorvik::Particles
