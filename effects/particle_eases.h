@@ -34,8 +34,8 @@ inline EaseMask InRange(EaseLanes t) { return (t >= -0.5f) & (t <= 1.5f); }
 
 }  // namespace ease_detail
 
-// easeIn and easeOut of four ages.
-inline void EasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+// easeIn and easeOut of four ages from the polynomials alone: right for ages from -0.5 to 1.5.
+inline void NearEasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
   using namespace ease_detail;
   const EaseMask low = t <= 0.5f;
   const EaseLanes x = low ? t : 1.0f - t;
@@ -44,15 +44,26 @@ inline void EasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
   const EaseLanes cosine = 1.0f + ((((c2 * z + c1) * z + c0) * z) * z - 0.5f * z);
   easeOut = low ? sine : cosine;
   easeIn = 1.0f - (low ? cosine : sine);
+}
+
+// The library's eases for the lanes whose age lies outside -0.5 to 1.5.
+inline void MendFarEases(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+  using namespace ease_detail;
   const EaseMask in = InRange(t);
-  if (!All(in)) [[unlikely]] {
-    for (int k = 0; k < 4; ++k)
-      if (!in[k]) {
-        const float angle = t[k] * kHalfPi;
-        easeOut[k] = std::sin(angle);
-        easeIn[k] = 1 - std::cos(angle);
-      }
-  }
+  if (All(in)) [[likely]]
+    return;
+  for (int k = 0; k < 4; ++k)
+    if (!in[k]) {
+      const float angle = t[k] * kHalfPi;
+      easeOut[k] = std::sin(angle);
+      easeIn[k] = 1 - std::cos(angle);
+    }
+}
+
+// easeIn and easeOut of four ages.
+inline void EasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+  NearEasesOf(t, easeIn, easeOut);
+  MendFarEases(t, easeIn, easeOut);
 }
 
 // easeIn and easeOut of one age, as the batch gives them.

@@ -61,7 +61,10 @@ template <bool Fades>
   const EaseMask used = EaseMask{0, 1, 2, 3} < static_cast<int>(m);
   b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
   if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
-  EasesOf(b.life, b.easeIn, b.easeOut);
+  NearEasesOf(b.life, b.easeIn, b.easeOut);
+  // One test for the usual block: every age from -0.5 to under 1 (unused lanes stay at 0).
+  if (All((b.life < 1.0f) & (b.life >= -0.5f))) return true;
+  MendFarEases(b.life, b.easeIn, b.easeOut);
   return All((b.life < 1.0f) | ~used);
 }
 
