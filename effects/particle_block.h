@@ -1,6 +1,6 @@
 // The particles of an effect as the frame keeps them: four side by side in a block, one field of
 // all four in each vector, so that a frame moves, ages and draws four with each operation. Lanes
-// past the last particle hold zeros, which the frame leaves at age 0.
+// past the last particle start as zeros and stay at age 0 (their other fields are not used).
 #pragma once
 
 #include "effects/particle_lanes.h"

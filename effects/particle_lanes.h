@@ -1,6 +1,6 @@
-// Four particles side by side, one field of all four in each float vector (the compiler's vector
-// types: SSE here, NEON on phones). Each lane is rounded exactly as the same scalar operation, so
-// a particle's values in a lane are those it would have alone, to the bit.
+// Operations on four float lanes (the compiler's vector types: SSE here, NEON on phones), one
+// particle in each lane. Each lane is rounded exactly as the same scalar operation, so a
+// particle's values in a lane are those it would have alone, to the bit.
 #pragma once
 
 #include <cstring>
@@ -12,11 +12,6 @@ namespace Quorvik::Particles {
 using Lanes = EaseLanes;
 
 inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }
-inline Lanes LoadLanes(const void* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
 inline void StoreLanes(void* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // Rows become columns: afterwards a holds the first value of the four rows, b the second, and

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 
@@ -165,6 +166,34 @@ TEST_F(ParticlesTest, MeshAndBoundsFollowTheParticlesExactly) {
       kiln::Bounds a = mesh.bounds(), b = copy.bounds();
       EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << int(c.type) << " step " << step;
     }
+  }
+}
+
+// Where corners are zeros (+0 and -0 are equal, and the order of the vertices picks one) or not
+// numbers, the bounds are still exactly those the mesh computes from its vertices.
+TEST_F(ParticlesTest, BoundsThroughZerosAndNaNsAreThoseOfTheVertices) {
+  struct Case {
+    const char* name;
+    float size;
+    kiln::Vector2 direction;
+  };
+  const Case cases[] = {{"quads of no size on both axes", 0, {0, 1}},
+                        {"positions that are not numbers", 1, {std::nanf(""), 1}}};
+  for (const Case& c : cases) {
+    kiln::World::Reset();
+    ParticlesController* p = MakeEffect(CustomParticleTypes::Sparkle, 20, 10);
+    p->size = c.size;
+    p->bound = {0, 0};
+    p->direction = c.direction;
+    p->Play();
+    Frames(3);
+    const kiln::Mesh& mesh = *p->mesh();
+    ASSERT_FALSE(mesh.vertices.empty()) << c.name;
+    kiln::Mesh copy;
+    copy.vertices = mesh.vertices;
+    copy.RecalculateBounds();
+    kiln::Bounds a = mesh.bounds(), b = copy.bounds();
+    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << c.name;
   }
 }
 
