@@ -22,6 +22,8 @@
 
 namespace Quorvik::Particles {
 
+struct ParticleMotion;  // what moves the particles in a frame (particles_step.cpp)
+
 enum class CustomParticleTypes : int32_t {
   Bubble = 0,
   Explosion = 1,
@@ -139,6 +141,7 @@ class ParticlesController : public kiln::Behaviour {
   void DropLivedOut();
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
+  bool StepOneBlock(const ParticleMotion& motion, bool fades);
   // Notes the quads' reach for the texture and the way into this object's coordinates.
   void TakeLook();
   // The mesh of the first 50 particles: their quads and bounds.

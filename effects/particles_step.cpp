@@ -14,6 +14,16 @@
 #include "engine/routine/time.h"
 
 namespace Quorvik::Particles {
+
+// What moves every particle of an effect in a frame, one value in all lanes, worked out once
+// (hoisted without changing how any value is rounded).
+struct ParticleMotion {
+  Lanes pull;        // fall times gravity, taken from the vertical velocity
+  Lanes startSpeed;  // the push speed at easeIn 0 ...
+  Lanes speedRise;   // ... and its rise to easeIn 1
+  Lanes ageing, step, pushX, pushY;
+};
+
 namespace {
 
 using kiln::Color;
@@ -37,14 +47,6 @@ constexpr std::array<TypeRow, 10> kRows = [] {
 }();
 inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
 
-// What moves every particle of an effect in a frame, one value in all lanes, worked out once
-// (hoisted without changing how any value is rounded).
-struct Motion {
-  Lanes pull;        // fall times gravity, taken from the vertical velocity
-  Lanes startSpeed;  // the push speed at easeIn 0 ...
-  Lanes speedRise;   // ... and its rise to easeIn 1
-  Lanes ageing, step, pushX, pushY;
-};
 
 // Moves and ages the first m (1 to 4) particles of a block by the eases of their last age,
 // fading them out unless Fades is false, and gives them the eases of their new age. Lanes past
@@ -52,7 +54,7 @@ struct Motion {
 // call: the frame's values are read where they are used instead of being held across blocks,
 // which 16 vector registers cannot do.
 template <bool Fades>
-[[gnu::noinline]] bool MoveBlock(ParticleBlock& b, size_t m, const Motion& mo) {
+[[gnu::always_inline]] inline bool MoveLanes(ParticleBlock& b, size_t m, const ParticleMotion& mo) {
   const Lanes e = b.easeIn;
   b.vy = b.vy - mo.pull;
   const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
@@ -68,11 +70,20 @@ template <bool Fades>
   return All((b.life < 1.0f) | ~used);
 }
 
+template <bool Fades>
+[[gnu::noinline]] bool MoveBlock(ParticleBlock& b, size_t m, const ParticleMotion& mo) {
+  return MoveLanes<Fades>(b, m, mo);
+}
+
 // How the quads of a frame are drawn: their size at easeOut 0 and its rise to easeOut 1, and
 // their reach along x and y for each unit of size.
 struct Look {
   Lanes startSize, sizeRise, reachX, reachY;
 };
+
+inline Look LookOf(const TypeRow& row, const std::array<float, 4>& reach) {
+  return {Splat(row.startSize), Splat(row.endSize - row.startSize), Splat(reach[2]), Splat(reach[3])};
+}
 
 // The corners of a block's quads, one vector per corner value: the centre less and plus the
 // reach times the quad's size.
@@ -143,6 +154,15 @@ struct Quads {
     sum += (c.x0 + c.x1) + (c.y0 + c.y1);
   }
 
+  // Gives the mesh the bounds of the quads added (at least one).
+  void SetBounds(kiln::Mesh& mesh) const {
+    kiln::Bounds b;
+    if (Bounds(b))
+      mesh.SetBounds(b);
+    else
+      mesh.RecalculateBounds();
+  }
+
   // The bounds of the quads added (at least one), or false when RecalculateBounds must decide.
   bool Bounds(kiln::Bounds& b) const {
     const Lanes least = Min(lo, __builtin_shufflevector(lo, lo, 2, 3, 0, 1));  // x y x y
@@ -161,7 +181,7 @@ struct Quads {
 };
 
 // The quads of the first m (1 to 4) particles of a block as quads k onwards.
-[[gnu::noinline]] void DrawBlock(const ParticleBlock& b, size_t m, size_t k, const Look& look, Quads& quads) {
+[[gnu::always_inline]] inline void DrawLanes(const ParticleBlock& b, size_t m, size_t k, const Look& look, Quads& quads) {
   const Corners c = CornersOf(b, look);
   Lanes colour[4] = {b.r, b.g, b.b, b.a};
   Transpose(colour[0], colour[1], colour[2], colour[3]);
@@ -172,6 +192,18 @@ struct Quads {
   Lanes corner[4] = {c.x0, c.y0, c.x1, c.y1};
   Transpose(corner[0], corner[1], corner[2], corner[3]);
   for (size_t j = 0; j < m; ++j) quads.Add(k + j, corner[j], colour[j]);
+}
+
+[[gnu::noinline]] void DrawBlock(const ParticleBlock& b, size_t m, size_t k, const Look& look, Quads& quads) {
+  DrawLanes(b, m, k, look, quads);
+}
+
+// Moves a block and, unless one of its particles lived out its time, draws it as the first quads.
+template <bool Fades>
+[[gnu::noinline]] bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleMotion& mo, const Look& look, Quads& quads) {
+  if (!MoveLanes<Fades>(b, m, mo)) return false;
+  DrawLanes(b, m, 0, look, quads);
+  return true;
 }
 
 // Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
@@ -214,7 +246,7 @@ void ParticlesController::Update() {
   if (count_ == 0 && meshEmptied_) return;
   const TypeRow& row = Row(TypeIndex());
   const float fall = 2 * dt * speed;
-  const Motion motion{Splat(fall * row.gravity),
+  const ParticleMotion motion{Splat(fall * row.gravity),
                       Splat(row.startSpeed),
                       Splat(row.endSpeed - row.startSpeed),
                       Splat(dt * speed / row.lifeTime),
@@ -222,6 +254,7 @@ void ParticlesController::Update() {
                       Splat(speed * direction.x),
                       Splat(speed * direction.y)};
   const bool fades = type != CustomParticleTypes::Snow;
+  if (count_ > 0 && count_ <= 4 && mesh_ && StepOneBlock(motion, fades)) return;
   bool livedOut = false;
   for (size_t k = 0; k < count_; k += 4) {
     const size_t m = std::min<size_t>(4, count_ - k);
@@ -250,15 +283,32 @@ void ParticlesController::Update() {
     mesh.RecalculateBounds();
     return;
   }
-  const TypeRow& row = Row(TypeIndex());
-  const Look look{Splat(row.startSize), Splat(row.endSize - row.startSize), Splat(reach_[2]), Splat(reach_[3])};
+  const Look look = LookOf(Row(TypeIndex()), reach_);
   Quads quads{mesh.vertices.data(), mesh.colors.data()};
   for (size_t k = 0; k < drawn; k += 4) DrawBlock(blocks_[k / 4], std::min<size_t>(4, drawn - k), k, look, quads);
-  kiln::Bounds bounds;
-  if (quads.Bounds(bounds))
-    mesh.SetBounds(bounds);
-  else
-    mesh.RecalculateBounds();
+  quads.SetBounds(mesh);
+}
+
+// The usual effect, its few particles in one block, drawn as they move in one call. False, with
+// nothing moved, when the object is moved, turned or scaled (the frame then goes the general way).
+[[gnu::always_inline]] inline bool ParticlesController::StepOneBlock(const ParticleMotion& motion, bool fades) {
+  kiln::Mesh& mesh = *mesh_;
+  TakeLook();
+  if (!toLocalIdentity_) return false;
+  const size_t m = count_;
+  if (mesh.vertices.size() != 4 * m) Resize(mesh, m);
+  const Look look = LookOf(Row(TypeIndex()), reach_);
+  Quads quads{mesh.vertices.data(), mesh.colors.data()};
+  ParticleBlock& b = blocks_[0];
+  const bool lives = fades ? MoveAndDrawBlock<true>(b, m, motion, look, quads) : MoveAndDrawBlock<false>(b, m, motion, look, quads);
+  if (!lives) {
+    DropLivedOut();
+    BuildMesh();
+    return true;
+  }
+  meshEmptied_ = false;
+  quads.SetBounds(mesh);
+  return true;
 }
 
 void ParticlesController::TakeLook() {
