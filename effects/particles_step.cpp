@@ -181,7 +181,8 @@ struct Quads {
 };
 
 // The quads of the first m (1 to 4) particles of a block as quads k onwards.
-[[gnu::always_inline]] inline void DrawLanes(const ParticleBlock& b, size_t m, size_t k, const Look& look, Quads& quads) {
+[[gnu::always_inline]] inline void DrawLanes(const ParticleBlock& b, size_t m, size_t k, const Look& look,
+                                             Quads& quads) {
   const Corners c = CornersOf(b, look);
   Lanes colour[4] = {b.r, b.g, b.b, b.a};
   Transpose(colour[0], colour[1], colour[2], colour[3]);
@@ -200,7 +201,8 @@ struct Quads {
 
 // Moves a block and, unless one of its particles lived out its time, draws it as the first quads.
 template <bool Fades>
-[[gnu::noinline]] bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleMotion& mo, const Look& look, Quads& quads) {
+[[gnu::noinline]] bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleMotion& mo, const Look& look,
+                                        Quads& quads) {
   if (!MoveLanes<Fades>(b, m, mo)) return false;
   DrawLanes(b, m, 0, look, quads);
   return true;
@@ -247,12 +249,12 @@ void ParticlesController::Update() {
   const TypeRow& row = Row(TypeIndex());
   const float fall = 2 * dt * speed;
   const ParticleMotion motion{Splat(fall * row.gravity),
-                      Splat(row.startSpeed),
-                      Splat(row.endSpeed - row.startSpeed),
-                      Splat(dt * speed / row.lifeTime),
-                      Splat(speed * dt),
-                      Splat(speed * direction.x),
-                      Splat(speed * direction.y)};
+                              Splat(row.startSpeed),
+                              Splat(row.endSpeed - row.startSpeed),
+                              Splat(dt * speed / row.lifeTime),
+                              Splat(speed * dt),
+                              Splat(speed * direction.x),
+                              Splat(speed * direction.y)};
   const bool fades = type != CustomParticleTypes::Snow;
   if (count_ > 0 && count_ <= 4 && mesh_ && StepOneBlock(motion, fades)) return;
   bool livedOut = false;
@@ -300,7 +302,8 @@ void ParticlesController::Update() {
   const Look look = LookOf(Row(TypeIndex()), reach_);
   Quads quads{mesh.vertices.data(), mesh.colors.data()};
   ParticleBlock& b = blocks_[0];
-  const bool lives = fades ? MoveAndDrawBlock<true>(b, m, motion, look, quads) : MoveAndDrawBlock<false>(b, m, motion, look, quads);
+  const bool lives = fades ? MoveAndDrawBlock<true>(b, m, motion, look, quads)
+                           : MoveAndDrawBlock<false>(b, m, motion, look, quads);
   if (!lives) {
     DropLivedOut();
     BuildMesh();
