@@ -3,6 +3,8 @@
 // past the last particle start as zeros and stay at age 0 (their other fields are not used).
 #pragma once
 
+#include <initializer_list>
+
 #include "effects/particle_lanes.h"
 #include "engine/core/math.h"
 
