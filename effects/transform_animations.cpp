@@ -4,6 +4,7 @@
 
 #include "effects/animation_kinds.h"
 #include "effects/effects_random.h"
+#include "effects/half_turn_cos.h"
 #include "engine/platform/debug.h"
 
 namespace Quorvik::ScriptedAnimations {
@@ -27,7 +28,7 @@ Vector2 SidePath(Matrix3x3& m, Vector2 along, Vector2 d, float h) {
   return {m.tx(), m.ty()};
 }
 
-float SwingAngle(float amount, float t) { return -1.8f * amount * std::cos(kPi * t); }
+float SwingAngle(float amount, float t) { return -1.8f * amount * HalfTurnCos(kPi * t); }
 }  // namespace
 
 void Animation__pulsate::PlayCurrentFrame(float) {
