@@ -28,9 +28,7 @@ class EulerTurn {
   }
 
  private:
-  static uint64_t XYBits(kiln::Vector3 d) {
-    return uint64_t(std::bit_cast<uint32_t>(d.y)) << 32 | std::bit_cast<uint32_t>(d.x);
-  }
+  static uint64_t XYBits(kiln::Vector3 d) { return std::bit_cast<uint64_t>(kiln::Vector2{d.x, d.y}); }
 
   kiln::Quaternion yx_;
   uint64_t xyBits_ = 0;
