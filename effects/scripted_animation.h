@@ -156,7 +156,9 @@ class ScriptedAnimation {
 // the same class with a copy of the settings, and the frame step. The kinds are final, so the
 // step calls the kind's frame directly (no second dispatch per frame; it may be inlined). On a
 // plain frame the sum takes the values just computed, with nothing in between that could change
-// them: it needs neither read them back nor test the flags the kind has just set.
+// them: it needs neither read them back nor test the flags the kind has just set. The sum is the
+// controller's own, which no kind's frame reaches (hence __restrict: stores to it cannot change
+// the frame); flatten puts the kind's frame and the sum into one body.
 template <class Self>
 class AnimationKind : public ScriptedAnimation {
  public:
