@@ -90,7 +90,7 @@ class AnimationFrame : public AnimationData {
   void ResetProgress();
   void Print() const;
   // Advances the progress only; whether the cycle ended is decided by the animation.
-  void Update(float deltaTime);
+  [[gnu::always_inline]] void Update(float deltaTime);
 
  private:
   bool debug_ = false;

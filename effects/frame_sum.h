@@ -18,7 +18,7 @@ struct alignas(16) FrameSum {
   float mask = 0;
   bool alphaSet = false, rotationSet = false, positionSet = false, scaleSet = false, maskSet = false;
 
-  void Add(const AnimationData& f) {
+  [[gnu::always_inline]] void Add(const AnimationData& f) {
     using P = AnimationData::Property;
     if (f.PropertyIsAffected(P::ALPHA)) alpha *= f.m_alpha, alphaSet = true;
     if (f.PropertyIsAffected(P::ROTATION)) rotation += f.m_rotation, rotationSet = true;

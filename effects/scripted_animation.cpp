@@ -96,6 +96,19 @@ void ScriptedAnimation::Animate(float deltaTime, bool force) {
   CheckProgress();
 }
 
+void ScriptedAnimation::AnimateInto(float deltaTime, FrameSum& sum) {
+  Animate(deltaTime, false);
+  sum.Add(m_progress);
+}
+
+void ScriptedAnimation::CheckProgressFurther() {
+  if (CycleRuns()) {
+    if (m_debugActive) m_progress.Print();
+    return;
+  }
+  EndCycle();
+}
+
 void ScriptedAnimation::EndCycle() {
   AnimationFrame& p = m_progress;
   if (m_settings->repeat() <= 0) {

@@ -14,6 +14,7 @@
 
 #include "effects/animation_frame.h"
 #include "effects/animation_settings.h"
+#include "effects/frame_sum.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 #include "engine/data/field_context.h"
@@ -48,6 +49,8 @@ class ScriptedAnimation {
   virtual void SetCycleEndValues() {}
   virtual void SetEndValues() {}
   virtual void Animate(float deltaTime, bool force);
+  // A playing frame (Animate(deltaTime, false)), its frame then added to the sum.
+  virtual void AnimateInto(float deltaTime, FrameSum& sum);
   virtual void PlayCurrentFrame(float deltaTime) {}
   virtual void Stop();
   virtual void Pause() { m_state = PlaybackState::PAUSED; }
@@ -121,13 +124,16 @@ class ScriptedAnimation {
   }
   // A running cycle goes on (most frames); an ended one starts the next or ends the playback.
   void CheckProgress() {
-    const AnimationFrame& p = m_progress;
-    if ((p.m_completed < p.limit && !p.m_bouncing) || (p.m_bouncing && p.m_completed > 0)) {
-      if (m_debugActive) p.Print();
-      return;
-    }
-    EndCycle();
+    if (!FrameIsPlain()) CheckProgressFurther();
   }
+  // The running cycle goes on and no debug line is due: nothing for CheckProgress to do.
+  bool FrameIsPlain() const { return CycleRuns() && !m_debugActive; }
+  bool CycleRuns() const {
+    const AnimationFrame& p = m_progress;
+    return (p.m_completed < p.limit && !p.m_bouncing) || (p.m_bouncing && p.m_completed > 0);
+  }
+  // What CheckProgress does beyond a plain frame: the debug line, or the end of the cycle.
+  void CheckProgressFurther();
   float SpendTimeout(float deltaTime);
   void EndCycle();
   void ResetProgress();
@@ -148,21 +154,39 @@ class ScriptedAnimation {
 
 // The common part of every kind: its class name, a Copy that makes a new, stopped instance of
 // the same class with a copy of the settings, and the frame step. The kinds are final, so the
-// step calls the kind's frame directly (no second dispatch per frame; it may be inlined).
+// step calls the kind's frame directly (no second dispatch per frame; it may be inlined). On a
+// plain frame the sum takes the values just computed, with nothing in between that could change
+// them: it needs neither read them back nor test the flags the kind has just set. The sum is the
+// controller's own, which no kind's frame reaches (hence __restrict: stores to it cannot change
+// the frame); flatten puts the kind's frame and the sum into one body.
 template <class Self>
 class AnimationKind : public ScriptedAnimation {
  public:
   const char* className() const override { return Self::StaticClassName(); }
   void Animate(float deltaTime, bool force) override {
-    float t = ApplyTimeoutFilter(deltaTime);
-    m_progress.Update(t);
-    static_cast<Self*>(this)->PlayCurrentFrame(t);
+    PlayFrame(deltaTime);
     CheckProgress();
+  }
+  [[gnu::flatten]] void AnimateInto(float deltaTime, FrameSum& __restrict sum) override {
+    PlayFrame(deltaTime);
+    if (FrameIsPlain()) {
+      sum.Add(m_progress);
+      return;
+    }
+    CheckProgressFurther();
+    sum.Add(m_progress);
   }
   std::shared_ptr<ScriptedAnimation> Copy() const override {
     auto copy = std::make_shared<Self>();
     copy->set_settings(std::make_shared<AnimationSettings>(m_settings->Copy()));
     return copy;
+  }
+
+ private:
+  [[gnu::always_inline]] void PlayFrame(float deltaTime) {
+    float t = ApplyTimeoutFilter(deltaTime);
+    m_progress.Update(t);
+    static_cast<Self*>(this)->PlayCurrentFrame(t);
   }
 };
 

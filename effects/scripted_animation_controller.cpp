@@ -14,7 +14,6 @@ void ScriptedAnimationController::Awake() {
   m_sum = FrameSum();
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
   m_spriteRenderer.reset(sprite);
-  m_spriteSeen = sprite;
   m_hasSpriteRenderer = sprite != nullptr;
   if (sprite) {
     m_startAlpha = sprite->color.a;
@@ -27,7 +26,6 @@ void ScriptedAnimationController::Awake() {
   // Private copies, so that the animation assets scenes share are never changed.
   for (ScriptedAnimationSlot& slot : m_animationsSlots)
     slot = ScriptedAnimationSlot(slot.key(), slot.animation() ? slot.animation()->Copy() : nullptr);
-  m_aheadSlots = nullptr;  // the copies lie elsewhere
   for (ScriptedAnimationSlot& slot : m_animationsSlots) {
     if (!slot.animation()) continue;
     slot.animation()->Init(transform(), m_mainRenderer.get());
@@ -55,7 +53,6 @@ void ScriptedAnimationController::SetAnimation(EventKey key, std::shared_ptr<Scr
   animation->settings()->slot = key;
   if (ScriptedAnimationSlot* slot = GetAnimationSlot(key)) {
     slot->set_animation(std::move(animation));
-    m_aheadSlots = nullptr;
     return;
   }
   m_animationsSlots.emplace_back(key, std::move(animation));
@@ -136,32 +133,8 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
   return slot && slot->animation() ? slot->animation()->completedPercentage() : 0;
 }
 
-void ScriptedAnimationController::NoteLinesAhead() {
-  m_ahead.Clear();
-  m_ahead.Note(m_animationsSlots.data());
-  if (m_spriteSeen) {
-    m_ahead.Note(m_spriteSeen);
-    m_ahead.Note(&m_spriteSeen->color);
-  }
-  for (const ScriptedAnimationSlot& slot : m_animationsSlots) {
-    const ScriptedAnimation* a = slot.m_animation.get();
-    if (slot.m_key == EventKey::NONE || !a) continue;
-    m_ahead.Note(a, sizeof(ScriptedAnimation));
-    m_ahead.Note(a->settings().get());
-  }
-  m_aheadSlots = std::to_address(m_animationsSlots.begin());
-  m_aheadEnd = std::to_address(m_animationsSlots.end());
-}
-
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
-  // The slots, their animations and settings and the sprite lie apart in memory, behind one
-  // another: their lines are asked for together first. They are noted again when the slots
-  // change; an animation swapped in place is noted by the code that swaps it.
-  if (m_aheadSlots != std::to_address(m_animationsSlots.begin()) ||
-      m_aheadEnd != std::to_address(m_animationsSlots.end()))
-    NoteLinesAhead();
-  m_ahead.Ask();
   // Summed in place (a copy of a local sum costs a stall on reading it back).
   FrameSum& sum = m_sum;
   sum = FrameSum();
@@ -176,8 +149,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).
       if (AnimationSettings* s = a->settings().get(); s->slot != key) s->slot = key;
-      a->Animate(dt, false);
-      sum.Add(a->progress());
+      a->AnimateInto(dt, sum);
     } else if (state == S::PAUSED || (state == S::FINISHED && a->stayActive())) {
       sum.Add(a->progress());
     } else if (a->inverted()) {

@@ -13,7 +13,6 @@
 
 #include "effects/animation_frame.h"
 #include "effects/frame_sum.h"
-#include "effects/lines_ahead.h"
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
@@ -104,19 +103,12 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   }
 
  private:
-  void NoteLinesAhead();
-
   // What every frame reads, together: the sum, the sprite and its wake alpha.
   bool awake_ = false;
   bool m_hasSpriteRenderer = false;
   float m_startAlpha = 1;
   FrameSum m_sum;  // this frame's sum, spelt out by frameData()
   kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
-  const kiln::SpriteRenderer* m_spriteSeen = nullptr;  // only to ask for its lines ahead
-  LinesAhead<12> m_ahead;  // what every frame reads behind pointers
-  // The slots the lines were noted for (nullptr: note again).
-  const ScriptedAnimationSlot* m_aheadSlots = nullptr;
-  const ScriptedAnimationSlot* m_aheadEnd = nullptr;
   mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;

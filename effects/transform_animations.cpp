@@ -4,6 +4,7 @@
 
 #include "effects/animation_kinds.h"
 #include "effects/effects_random.h"
+#include "effects/half_turn_cos.h"
 #include "engine/platform/debug.h"
 
 namespace Quorvik::ScriptedAnimations {
@@ -16,16 +17,6 @@ constexpr float kPi = Mathf::PI;
 
 Vector3 V3(Vector2 v) { return {v.x, v.y, 0}; }
 
-// One full turn around the point D that starts and ends at (0, 0) and passes 2D halfway.
-Vector2 Circle(Vector2 d, float t) {
-  // The length is d.magnitude(); it is 0 exactly when its square is.
-  float square = d.x * d.x + d.y * d.y;
-  if (square == 0) return {};  // no circle: the point stays at (0, 0)
-  float l = std::sqrt(square);
-  float a = std::atan2(d.y, d.x) + (2 * t - 1) * kPi;
-  return d + Vector2(std::cos(a), std::sin(a)) * l;
-}
-
 // The point t x D moved sideways by h, to the left of D: built with the path matrix.
 Vector2 SidePath(Matrix3x3& m, Vector2 along, Vector2 d, float h) {
   float a = std::atan2(d.y, d.x);
@@ -37,7 +28,7 @@ Vector2 SidePath(Matrix3x3& m, Vector2 along, Vector2 d, float h) {
   return {m.tx(), m.ty()};
 }
 
-float SwingAngle(float amount, float t) { return -1.8f * amount * std::cos(kPi * t); }
+float SwingAngle(float amount, float t) { return -1.8f * amount * HalfTurnCos(kPi * t); }
 }  // namespace
 
 void Animation__pulsate::PlayCurrentFrame(float) {
@@ -86,7 +77,7 @@ void Animation_rotate::PlayCurrentFrame(float) {
   float t = m_progress.real();
   float s = m_settings->invert() ? 1.0f : -1.0f;
   m_progress.set_rotation(s * m_settings->amount() / 100 * 360 * t);
-  m_progress.set_position(V3(Circle(m_settings->direction(), t)));
+  m_progress.set_position(V3(m_circle.At(m_settings->direction(), t)));
 }
 
 void Animation_scale::PlayCurrentFrame(float) {
@@ -102,7 +93,7 @@ void Animation_scale::PlayCurrentFrame(float) {
 void Animation_swing::PlayCurrentFrame(float) {
   float t = m_progress.real();
   m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
-  m_progress.set_position(V3(Circle(m_settings->direction(), t)));
+  m_progress.set_position(V3(m_circle.At(m_settings->direction(), t)));
 }
 
 Vector3 Animation_swing_around::PosFromPolar(float length, float angle) {
@@ -131,7 +122,7 @@ void Animation_swing_around::PlayCurrentFrame(float) {
   float t = m_progress.real();
   if (m_settings->direction() != Vector2()) {
     m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
-    m_progress.set_position(V3(Circle(m_settings->direction(), t)));
+    m_progress.set_position(V3(m_circle.At(m_settings->direction(), t)));
     return;
   }
   SetStartPos();
@@ -151,7 +142,7 @@ void Animation_swing_around_axis::PlayCurrentFrame(float) {
   float t = m_progress.real();
   if (m_settings->direction() != Vector2()) {
     m_progress.set_rotation(SwingAngle(m_settings->amount(), t));
-    m_progress.set_position(V3(Circle(m_settings->direction(), t)));
+    m_progress.set_position(V3(m_circle.At(m_settings->direction(), t)));
     return;
   }
   SetStartPos();

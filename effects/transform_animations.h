@@ -3,6 +3,7 @@
 // the progress in PlayCurrentFrame. t is the progress as the kind sees it, c the raw one.
 #pragma once
 
+#include "effects/circle_path.h"
 #include "effects/matrix3x3.h"
 #include "effects/scripted_animation.h"
 
@@ -34,6 +35,7 @@ class Animation_rotate final : public AnimationKind<Animation_rotate> {
  public:
   Animation_rotate() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
+  CirclePath m_circle;
 };
 
 class Animation_scale final : public AnimationKind<Animation_scale> {
@@ -48,6 +50,7 @@ class Animation_swing final : public AnimationKind<Animation_swing> {
  public:
   Animation_swing() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
+  CirclePath m_circle;
 };
 
 // Orbits the anchor (a point relative to where the object stood) by the swing angle.
@@ -56,6 +59,7 @@ class Animation_swing_around final : public AnimationKind<Animation_swing_around
  public:
   Animation_swing_around() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
+  CirclePath m_circle;  // the path with a direction
   static kiln::Vector3 PosFromPolar(float length, float angle);
   kiln::Vector2 m_startPos;
   // Whether m_startPos was taken (an object at the world origin has m_startPos (0, 0) too).
@@ -70,6 +74,7 @@ class Animation_swing_around_axis final : public AnimationKind<Animation_swing_a
  public:
   Animation_swing_around_axis() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
+  CirclePath m_circle;  // the path with a direction
   kiln::Vector2 m_startPos;
   bool m_startPosTaken = false;
   // The "not implemented" error is logged once per instance, not on every frame.

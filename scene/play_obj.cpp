@@ -134,26 +134,12 @@ void PlayObj::Update() {
 void PlayObj::LateUpdate() { UpdatePressSpring(); }
 
 void PlayObj::ApplyTransformValues() {
-  // With an animator, the transform is written only after the animation work, which starts
-  // behind the liveness checks below: the lines of both are asked for first, so that their loads
-  // overlap instead of queueing. The liveness checks also read the shared counts that sit just
-  // before each object (made together with it), which may lie on the line before.
-  if (m_hasAnimator && animatorSlots_) {
-    const char* slots = reinterpret_cast<const char*>(animatorSlots_);
-    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(slots) - 16));
-    for (int line = 0; line < 4; ++line) __builtin_prefetch(slots + 64 * line);
-    if (const char* seen = reinterpret_cast<const char*>(transformSeen_)) {
-      __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(seen) - 16));
-      for (size_t at = 0; at < sizeof(kiln::Transform); at += 64) __builtin_prefetch(seen + at);
-    }
-  }
   kiln::Transform* t = transformLive_.get();
   if (!t) {
     // Not taken yet, or replaced by a transform of another kind.
     t = transform();
     if (!t) return;
     transformLive_.reset(t);
-    transformSeen_ = t;
   }
   // A found animator that still lives is the common case: asked inline, the lookup only when not.
   if ((m_hasAnimator && animatorLive_.get()) || hasAnimator()) {

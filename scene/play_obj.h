@@ -104,8 +104,6 @@ class PlayObj : public kiln::MonoBehaviour,
   kiln::LiveRef<kiln::Transform> transformLive_;
   kiln::LiveRef<kiln::Component> animatorLive_;
   AnimationSlots* animatorSlots_ = nullptr;
-  // The transform last taken, only to ask for its lines ahead (never read through).
-  const kiln::Transform* transformSeen_ = nullptr;
 
  public:
   kiln::Ref<kiln::SkeletonAnimation> skeletonAnimation;

@@ -76,6 +76,8 @@ TEST_F(FrameComposition, SettingsChangedWhilePlayingReachTheNextFrame) {
   };
   const Case cases[] = {
       {"swing amount", true, [](AnimationSettings& s) { s.set_amount(35); }},
+      {"swing direction", true, [](AnimationSettings& s) { s.set_direction({0.3f, -0.2f}); }},
+      {"swing direction, written directly", true, [](AnimationSettings& s) { s.m_direction = {-0.1f, 0.4f}; }},
       {"pulse direction", false, [](AnimationSettings& s) { s.set_direction({0.3f, -0.2f}); }},
       {"pulse scale", false, [](AnimationSettings& s) { s.set_scale({0.25f, 0.05f}); }},
       {"pulse amount, written directly", false, [](AnimationSettings& s) { s.m_amount = 45; }},

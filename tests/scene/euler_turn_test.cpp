@@ -5,6 +5,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <limits>
 
 #include "scene/euler_turn.h"
 
@@ -15,11 +16,15 @@ std::array<uint32_t, 4> Bits(kiln::Quaternion q) { return {std::bit_cast<uint32_
                                                            std::bit_cast<uint32_t>(q.z), std::bit_cast<uint32_t>(q.w)}; }
 
 TEST(EulerTurn, IsEulerBitForBitAcrossChangingAngles) {
-  // In order, as frames: z moving alone, then x, then y, then both, signed zeros, wide angles.
+  constexpr float kInf = std::numeric_limits<float>::infinity(), kNaN = std::numeric_limits<float>::quiet_NaN();
+  // In order, as frames: z moving alone, then x, then y, then both, signed zeros, wide angles,
+  // and turns of no number about an upright and a tilted object.
   const kiln::Vector3 frames[] = {{0, 0, 0},       {0, 0, 12.5f},     {0, 0, -33},      {30, 0, -33},
                                   {30, 0, 7},      {30, 45, 7},       {30, 45, 190},    {-0.0f, 45, 190},
                                   {0, 45, 190},    {0, -0.0f, -0.0f}, {0, 0, -0.0f},    {720, -415, 1e4f},
-                                  {720, -415, 3},  {1e-30f, 89.9f, 3}, {1e-30f, 89.9f, -179.99f}, {0, 0, 0}};
+                                  {720, -415, 3},  {1e-30f, 89.9f, 3}, {1e-30f, 89.9f, -179.99f}, {0, 0, 0},
+                                  {0, 0, kInf},    {0, 0, -kInf},     {0, 0, kNaN},     {0, 0, 90},
+                                  {0, 5, kNaN},    {0, 5, kInf}};
   EulerTurn turn;
   int made = 0;
   for (const kiln::Vector3& e : frames) {
@@ -31,7 +36,7 @@ TEST(EulerTurn, IsEulerBitForBitAcrossChangingAngles) {
     EXPECT_EQ(Bits(turn.Of(e)), Bits(kiln::Quaternion::Euler(e))) << e.x << " " << e.y << " " << e.z;
   }
   // Kept again only when x or y changed (signed zeros count as changes).
-  EXPECT_EQ(made, 10);
+  EXPECT_EQ(made, 11);
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// CirclePath: one full turn around the point D that starts and ends at (0, 0) and passes 2D
+// halfway, at progress t of 0 to 1. The length and angle of D, and whether it is (0, 0), are kept
+// while D stays bit for bit the same, so a frame pays only for the point on the turn.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+
+#include "engine/core/math.h"
+
+namespace Quorvik::ScriptedAnimations {
+
+class CirclePath {
+ public:
+  kiln::Vector2 At(kiln::Vector2 d, float t) {
+    if (!kept_ || Bits(d) != bits_) Keep(d);
+    if (flat_) return {};  // no circle: the point stays at (0, 0)
+    return Point(d, t);
+  }
+
+ private:
+  static uint64_t Bits(kiln::Vector2 d) { return std::bit_cast<uint64_t>(d); }
+  void Keep(kiln::Vector2 d);
+  kiln::Vector2 Point(kiln::Vector2 d, float t) const;
+
+  uint64_t bits_ = 0;
+  bool kept_ = false;
+  bool flat_ = true;
+  float length_ = 0;
+  float angle_ = 0;
+};
+
+}  // namespace Quorvik::ScriptedAnimations
