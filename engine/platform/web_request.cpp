@@ -46,6 +46,11 @@ HttpState& State() {
   return *state;
 }
 
+// The HTTP library's global setup (and the TLS library's under it) is made while the library
+// loads, on the thread that loads it: made by a first request from a worker instead, it would
+// race other threads' first requests and leave that worker's TLS error state behind at exit.
+[[maybe_unused]] const bool kHttpReady = (State(), true);
+
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
@@ -171,6 +176,7 @@ void WebRequest::SetRequestHeader(const std::string& name, const std::string& va
 void WebRequest::SetCompletion(std::function<void(WebRequest&)> onDone) { onDone_ = std::move(onDone); }
 
 bool WebRequest::Prepare(double maxSeconds) {
+  State();  // the global setup comes before any handle
   CURL* c = curl_easy_init();
   if (!c) return false;
   curl_ = c;
