@@ -8,18 +8,10 @@
 #pragma once
 
 #include <cmath>
-#include <cstring>
+
+#include "effects/particle_lanes.h"
 
 namespace Quorvik::Particles {
-
-using EaseLanes = float __attribute__((vector_size(16)));
-using EaseMask = int __attribute__((vector_size(16)));
-
-// True when every lane of a mask is set: two halvings in the vector, then one lane read.
-inline bool All(EaseMask m) {
-  const EaseMask halves = m & __builtin_shufflevector(m, m, 2, 3, 0, 1);
-  return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
-}
 
 namespace ease_detail {
 
@@ -30,26 +22,26 @@ constexpr float s0 = -0.1666666567325592f, s1 = 0.008332803845405579f, s2 = -0.0
 constexpr float c0 = 0.0416666641831398f, c1 = -0.0013888358371332288f, c2 = 2.4555967684136704e-05f;
 
 // Lanes whose age lies where the polynomials hold.
-inline EaseMask InRange(EaseLanes t) { return (t >= -0.5f) & (t <= 1.5f); }
+inline LaneMask InRange(Lanes t) { return (t >= -0.5f) & (t <= 1.5f); }
 
 }  // namespace ease_detail
 
 // easeIn and easeOut of four ages from the polynomials alone: right for ages from -0.5 to 1.5.
-inline void NearEasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+inline void NearEasesOf(Lanes t, Lanes& easeIn, Lanes& easeOut) {
   using namespace ease_detail;
-  const EaseMask low = t <= 0.5f;
-  const EaseLanes x = low ? t : 1.0f - t;
-  const EaseLanes a = x * kHalfPi, z = a * a;
-  const EaseLanes sine = a + ((s2 * z + s1) * z + s0) * z * a;
-  const EaseLanes cosine = 1.0f + ((((c2 * z + c1) * z + c0) * z) * z - 0.5f * z);
+  const LaneMask low = t <= 0.5f;
+  const Lanes x = low ? t : 1.0f - t;
+  const Lanes a = x * kHalfPi, z = a * a;
+  const Lanes sine = a + ((s2 * z + s1) * z + s0) * z * a;
+  const Lanes cosine = 1.0f + ((((c2 * z + c1) * z + c0) * z) * z - 0.5f * z);
   easeOut = low ? sine : cosine;
   easeIn = 1.0f - (low ? cosine : sine);
 }
 
 // The library's eases for the lanes whose age lies outside -0.5 to 1.5.
-inline void MendFarEases(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+inline void MendFarEases(Lanes t, Lanes& easeIn, Lanes& easeOut) {
   using namespace ease_detail;
-  const EaseMask in = InRange(t);
+  const LaneMask in = InRange(t);
   if (All(in)) [[likely]]
     return;
   for (int k = 0; k < 4; ++k)
@@ -61,15 +53,15 @@ inline void MendFarEases(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
 }
 
 // easeIn and easeOut of four ages.
-inline void EasesOf(EaseLanes t, EaseLanes& easeIn, EaseLanes& easeOut) {
+inline void EasesOf(Lanes t, Lanes& easeIn, Lanes& easeOut) {
   NearEasesOf(t, easeIn, easeOut);
   MendFarEases(t, easeIn, easeOut);
 }
 
 // easeIn and easeOut of one age, as the batch gives them.
 inline void EasesOf(float t, float& easeIn, float& easeOut) {
-  EaseLanes in, out;
-  EasesOf(EaseLanes{t, t, t, t}, in, out);
+  Lanes in, out;
+  EasesOf(Lanes{t, t, t, t}, in, out);
   easeIn = in[0];
   easeOut = out[0];
 }

@@ -5,11 +5,16 @@
 
 #include <cstring>
 
-#include "effects/particle_eases.h"
-
 namespace Quorvik::Particles {
 
-using Lanes = EaseLanes;
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int __attribute__((vector_size(16)));
+
+// True when every lane of a mask is set: two halvings in the vector, then one lane read.
+inline bool All(LaneMask m) {
+  const LaneMask halves = m & __builtin_shufflevector(m, m, 2, 3, 0, 1);
+  return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
+}
 
 inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }
 inline void StoreLanes(void* p, Lanes v) { std::memcpy(p, &v, sizeof v); }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/particle_block.h"
+#include "effects/particle_eases.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "effects/particle_eases.h"
 #include "effects/particle_lanes.h"
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
@@ -60,7 +61,7 @@ template <bool Fades>
   const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
   b.px += mo.step * (b.vx + mo.pushX * s) * 0.02f;
   b.py += mo.step * (b.vy + mo.pushY * s) * 0.02f;
-  const EaseMask used = EaseMask{0, 1, 2, 3} < static_cast<int>(m);
+  const LaneMask used = LaneMask{0, 1, 2, 3} < static_cast<int>(m);
   b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
   if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
   NearEasesOf(b.life, b.easeIn, b.easeOut);

@@ -11,7 +11,7 @@
 namespace Quorvik::test {
 namespace {
 
-using Particles::EaseLanes;
+using Particles::Lanes;
 using Particles::EasesOf;
 
 double Step(double v) { return std::nextafter(static_cast<float>(std::fabs(v)), 2.0f) - static_cast<float>(std::fabs(v)); }
@@ -51,9 +51,9 @@ TEST(ParticleEasesTest, ABatchGivesEachAgeItsOwnEases) {
   for (float a : ages)
     for (float b : ages)
       for (int lane = 0; lane < 4; ++lane) {
-        EaseLanes t{b, b, b, b};
+        Lanes t{b, b, b, b};
         t[lane] = a;
-        EaseLanes in, out;
+        Lanes in, out;
         EasesOf(t, in, out);
         float oneIn, oneOut;
         EasesOf(a, oneIn, oneOut);
