@@ -23,7 +23,7 @@
 
 namespace Quorvik::Particles {
 
-struct ParticleMotion;  // what moves the particles in a frame (particles_step.cpp)
+struct ParticleFrame;  // what moves and draws the particles in a frame (particle_kernels.h)
 
 enum class CustomParticleTypes : int32_t {
   Bubble = 0,
@@ -142,11 +142,11 @@ class ParticlesController : public kiln::Behaviour {
   void DropLivedOut();
   // Moves, ages and draws the particles of this frame (particles_step.cpp).
   void Step(float dt);
-  bool StepOneBlock(const ParticleMotion& motion, bool fades);
+  bool StepOneBlock(ParticleFrame& frame);
   // Notes the quads' reach for the texture and the way into this object's coordinates.
   void TakeLook();
   // The mesh of the first 50 particles: their quads and bounds.
-  void BuildMesh();
+  void BuildMesh(ParticleFrame& frame);
   // Notes the way from world coordinates into this object's (after the object moved).
   void TakeToLocal(const kiln::Transform& self);
   // The quads of the first n particles for an object that is moved, turned or scaled.
