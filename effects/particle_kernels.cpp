@@ -37,10 +37,12 @@ struct Motion {
 }
 
 // Moves and ages the first m (1 to 4) particles of a block by the eases of their last age,
-// fading them out unless Fades is false, and gives them the eases of their new age. Lanes past
-// the m-th keep their age. Returns false when one of the m lived out its time.
+// fading them out unless Fades is false, and gives them the eases of their new age from the
+// polynomials. Lanes past the m-th keep their age. True for the usual block, every age from -0.5
+// to under 1 (unused lanes stay at 0): its eases are right and all its particles live on.
+// Otherwise EndFar finishes the block.
 template <bool Fades>
-[[gnu::always_inline]] inline bool MoveLanes(ParticleBlock& b, size_t m, const Motion& mo) {
+[[gnu::always_inline]] inline bool MoveNear(ParticleBlock& b, size_t m, const Motion& mo) {
   const Lanes e = b.easeIn;
   b.vy = b.vy - mo.pull;
   const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
@@ -50,10 +52,22 @@ template <bool Fades>
   b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
   if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
   NearEasesOf(b.life, b.easeIn, b.easeOut);
-  // One test for the usual block: every age from -0.5 to under 1 (unused lanes stay at 0).
-  if (All((b.life < 1.0f) & (b.life >= -0.5f))) return true;
+  return All((b.life < 1.0f) & (b.life >= -0.5f));
+}
+
+// The rest of a block that MoveNear did not pass: the library's eases for the ages outside the
+// polynomials' range, and false when one of its first m particles lived out its time. Out of
+// line, so that the usual frame keeps its values in registers and needs no stack for them.
+[[gnu::noinline, gnu::cold]] bool EndFar(ParticleBlock& b, size_t m) {
   MendFarEases(b.life, b.easeIn, b.easeOut);
+  const LaneMask used = LaneMask{0, 1, 2, 3} < static_cast<int>(m);
   return All((b.life < 1.0f) | ~used);
+}
+
+// MoveNear and EndFar: false when one of the m particles lived out its time.
+template <bool Fades>
+[[gnu::always_inline]] inline bool MoveLanes(ParticleBlock& b, size_t m, const Motion& mo) {
+  return MoveNear<Fades>(b, m, mo) || EndFar(b, m);
 }
 
 // How the quads of a frame are drawn: their size at easeOut 0 and its rise to easeOut 1, and
@@ -184,12 +198,27 @@ bool MoveBlocks(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
   return !livedOut;
 }
 
-template <bool Fades>
-bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
-  if (!MoveLanes<Fades>(b, m, MotionOf(f))) return false;
+// The quads of the first m particles of one block, and the mesh's bounds.
+[[gnu::always_inline]] inline void DrawBlock(const ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v,
+                                             Color* col, kiln::Mesh& mesh) {
   Quads quads{v, col};
   DrawLanes(b, m, 0, LookOf(f), quads);
   quads.SetBounds(mesh);
+}
+
+// A block MoveNear did not pass: EndFar, then the quads unless one lived out its time.
+[[gnu::noinline, gnu::cold]] bool EndFarAndDraw(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v,
+                                                Color* col, kiln::Mesh& mesh) {
+  if (!EndFar(b, m)) return false;
+  DrawBlock(b, m, f, v, col, mesh);
+  return true;
+}
+
+template <bool Fades>
+bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
+  if (!MoveNear<Fades>(b, m, MotionOf(f))) [[unlikely]]
+    return EndFarAndDraw(b, m, f, v, col, mesh);
+  DrawBlock(b, m, f, v, col, mesh);
   return true;
 }
 
@@ -212,6 +241,9 @@ bool MoveAndDrawParticlesVector(ParticleBlock& b, size_t m, const ParticleFrame&
   return f.fades ? MoveAndDrawBlock<true>(b, m, f, v, col, mesh) : MoveAndDrawBlock<false>(b, m, f, v, col, mesh);
 }
 
+MoveAndDrawKernel MoveAndDrawFading() { return &MoveAndDrawBlock<true>; }
+MoveAndDrawKernel MoveAndDrawSteady() { return &MoveAndDrawBlock<false>; }
+
 const char* ParticleKernelsName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -227,17 +259,24 @@ HWY_EXPORT(MoveParticlesVector);
 HWY_EXPORT(DrawParticlesVector);
 HWY_EXPORT(MoveAndDrawParticlesVector);
 HWY_EXPORT(ParticleKernelsName);
+HWY_EXPORT(MoveAndDrawFading);
+HWY_EXPORT(MoveAndDrawSteady);
 
 namespace {
 // The machine's widest build, picked once while the library loads: a frame's call then costs
 // one jump through a pointer.
-ParticleKernels Choose() {
+size_t ChosenIndex() {
   hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-  const size_t index = hwy::GetChosenTarget().GetIndex();
+  return hwy::GetChosenTarget().GetIndex();
+}
+ParticleKernels Choose(size_t index) {
   return {HWY_DISPATCH_TABLE(ParticleKernelsName)[index](), HWY_DISPATCH_TABLE(MoveParticlesVector)[index],
           HWY_DISPATCH_TABLE(DrawParticlesVector)[index], HWY_DISPATCH_TABLE(MoveAndDrawParticlesVector)[index]};
 }
-const ParticleKernels kChosen = Choose();
+const size_t kChosenIndex = ChosenIndex();
+const ParticleKernels kChosen = Choose(kChosenIndex);
+const MoveAndDrawKernel kFading = HWY_DISPATCH_TABLE(MoveAndDrawFading)[kChosenIndex]();
+const MoveAndDrawKernel kSteady = HWY_DISPATCH_TABLE(MoveAndDrawSteady)[kChosenIndex]();
 }  // namespace
 
 bool MoveParticles(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
@@ -253,6 +292,8 @@ bool MoveAndDrawParticles(ParticleBlock& b, size_t m, const ParticleFrame& f, ki
                           kiln::Mesh& mesh) {
   return kChosen.moveAndDraw(b, m, f, v, col, mesh);
 }
+
+MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kFading : kSteady; }
 
 const char* ParticleKernelsChosen() { return kChosen.name; }
 
