@@ -110,43 +110,53 @@ struct Corners {
 // The quads of an unmoved mesh and their bounds. The box takes the least and the greatest
 // corners in any order: a least value is one float, to the bit, unless it is a zero (+0 and -0
 // are equal) or a NaN hides among the corners; for those RecalculateBounds decides, which adds
-// the vertices in their order. The corners' sum is NaN or infinite when one of them is.
+// the vertices in their order. The corners' sum is NaN or infinite when one of them is; when it
+// is not, the box of the first quad alone is its corners themselves.
 struct Quads {
   Vector3* v;
   Color* col;
-  Lanes lo = Splat(__builtin_inff()), hi = Splat(-__builtin_inff()), sum{};
+  Lanes lo, hi, sum;
+
+  // Takes the least, greatest and summed corners of quads from k on into the box, which the
+  // first quads (k 0) start.
+  [[gnu::always_inline]] void Take(size_t k, Lanes least, Lanes most, Lanes total) {
+    lo = k == 0 ? least : Min(least, lo);
+    hi = k == 0 ? most : Max(most, hi);
+    sum = k == 0 ? total : sum + total;
+  }
 
   // Quad k with corners c = {x0, y0, x1, y1}.
   [[gnu::always_inline]] void Add(size_t k, Lanes c, Lanes colour) {
     WriteQuad(v + 4 * k, c);
     Color* tint = col + 4 * k;
     for (size_t i = 0; i < 4; ++i) StoreLanes(tint + i, colour);
-    lo = Min(c, lo);
-    hi = Max(c, hi);
-    sum += c;
+    Take(k, c, c, c);
   }
 
-  // Quads k to k + 3, the corners of each in one lane, in runs across all four.
+  // Quads k to k + 3, the corners of each in one lane, in runs across all four. Each group of
+  // runs is stored as soon as it is turned, so that few values wait in registers.
   [[gnu::always_inline]] void AddFour(size_t k, const Corners& c, const Lanes colour[4]) {
     const Lanes zero{};
-    Lanes a0 = c.x0, a1 = c.y0, a2 = zero, a3 = c.x1;  // x0 y0 0  x1 of each
-    Lanes b0 = c.y0, b1 = zero, b2 = c.x0, b3 = c.y1;  // y0 0  x0 y1
-    Lanes d0 = zero, d1 = c.x1, d2 = c.y1, d3 = zero;  // 0  x1 y1 0
-    Transpose(a0, a1, a2, a3);
-    Transpose(b0, b1, b2, b3);
-    Transpose(d0, d1, d2, d3);
     float* out = &v[4 * k].x;
-    const Lanes runs[12] = {a0, b0, d0, a1, b1, d1, a2, b2, d2, a3, b3, d3};
-    for (size_t i = 0; i < 12; ++i) StoreLanes(out + 4 * i, runs[i]);
+    const auto store = [out](size_t at, Lanes q0, Lanes q1, Lanes q2, Lanes q3) {
+      Transpose(q0, q1, q2, q3);
+      StoreLanes(out + at, q0);
+      StoreLanes(out + at + 12, q1);
+      StoreLanes(out + at + 24, q2);
+      StoreLanes(out + at + 36, q3);
+    };
+    store(0, c.x0, c.y0, zero, c.x1);  // x0 y0 0  x1 of each quad
+    store(4, c.y0, zero, c.x0, c.y1);  // y0 0  x0 y1
+    store(8, zero, c.x1, c.y1, zero);  // 0  x1 y1 0
     static_assert(sizeof(Color) == sizeof(Lanes));
     Color* tint = col + 4 * k;
     for (size_t i = 0; i < 16; ++i) StoreLanes(tint + i, colour[i / 4]);
     // The least and greatest x and y of each quad, packed as {x y x y} as Add keeps them.
     const Lanes minX = Min(c.x0, c.x1), minY = Min(c.y0, c.y1);
     const Lanes maxX = Max(c.x0, c.x1), maxY = Max(c.y0, c.y1);
-    lo = Min(Min(__builtin_shufflevector(minX, minY, 0, 4, 1, 5), __builtin_shufflevector(minX, minY, 2, 6, 3, 7)), lo);
-    hi = Max(Max(__builtin_shufflevector(maxX, maxY, 0, 4, 1, 5), __builtin_shufflevector(maxX, maxY, 2, 6, 3, 7)), hi);
-    sum += (c.x0 + c.x1) + (c.y0 + c.y1);
+    Take(k, Min(__builtin_shufflevector(minX, minY, 0, 4, 1, 5), __builtin_shufflevector(minX, minY, 2, 6, 3, 7)),
+         Max(__builtin_shufflevector(maxX, maxY, 0, 4, 1, 5), __builtin_shufflevector(maxX, maxY, 2, 6, 3, 7)),
+         (c.x0 + c.x1) + (c.y0 + c.y1));
   }
 
   // The bounds of the quads added (at least one), or false when RecalculateBounds must decide.
