@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "effects/particle_eases.h"
 #include "effects/particle_kernels.h"
@@ -31,9 +32,21 @@ struct Motion {
   Lanes pull, startSpeed, speedRise, ageing, step, pushX, pushY;
 };
 
+// Lane i of v in every lane.
+template <int i>
+[[gnu::always_inline]] inline Lanes Spread(Lanes v) {
+  return __builtin_shufflevector(v, v, i, i, i, i);
+}
+
+// The frame's first eight values in two loads, each then spread over the lanes by a shuffle.
 [[gnu::always_inline]] inline Motion MotionOf(const ParticleFrame& f) {
-  return {Splat(f.pull), Splat(f.startSpeed), Splat(f.speedRise), Splat(f.ageing),
-          Splat(f.step), Splat(f.pushX),      Splat(f.pushY)};
+  static_assert(offsetof(ParticleFrame, pull) == 0 && offsetof(ParticleFrame, step) == sizeof(Lanes));
+  const char* bytes = reinterpret_cast<const char*>(&f);
+  Lanes head, next;
+  std::memcpy(&head, bytes, sizeof head);                  // pull, startSpeed, speedRise, ageing
+  std::memcpy(&next, bytes + sizeof head, sizeof next);    // step, pushX, pushY, startSize
+  return {Spread<0>(head), Spread<1>(head), Spread<2>(head), Spread<3>(head),
+          Spread<0>(next), Spread<1>(next), Spread<2>(next)};
 }
 
 // Moves and ages the first m (1 to 4) particles of a block by the eases of their last age,
@@ -167,9 +180,8 @@ struct Quads {
     const Lanes finite = sum - sum;                                           // 0 unless not finite
     if (!All((ends != 0.0f) & (finite == 0.0f))) return false;
     // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
-    const Lanes mn = __builtin_shufflevector(ends, ends, 0, 1, 0, 1);
-    const Lanes mx = __builtin_shufflevector(ends, ends, 2, 3, 2, 3);
-    const Lanes half = __builtin_shufflevector(mn + mx, mx - mn, 0, 1, 6, 7) * 0.5f;
+    const Lanes other = __builtin_shufflevector(ends, ends, 2, 3, 0, 1);  // max x, y, min x, y
+    const Lanes half = __builtin_shufflevector(ends + other, other - ends, 0, 1, 4, 5) * 0.5f;
     b.center = {half[0], half[1], 0};
     b.extents = {half[2], half[3], 0};
     return true;

@@ -74,13 +74,12 @@ void ParticlesController::Update() {
   if (!Simulated()) return;
   const float dt = kiln::Time::deltaTime();
   TakeFrame(dt);
-  if (isPlaying) spawnTimer_ += dt * speed * amount;
+  if (isPlaying) [[likely]]
+    spawnTimer_ += dt * speed * amount;
   if (spawnTimer_ >= spawnAt_) [[unlikely]] {
     spawnTimer_ = 0;
     SpawnParticles();
   }
-  // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
-  if (count_ == 0 && meshEmptied_) return;
   if (!StepOneBlock()) StepAll();
 }
 
@@ -133,6 +132,8 @@ void ParticlesController::Update() {
 }
 
 [[gnu::noinline]] void ParticlesController::StepAll() {
+  // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
+  if (count_ == 0 && meshEmptied_) return;
   const bool lives = count_ == 0 || MoveParticles(blocks_.data(), count_, frame_);
   if (!lives) DropLivedOut();
   if (mesh_) BuildMesh();
@@ -161,8 +162,9 @@ void ParticlesController::Update() {
 
 [[gnu::always_inline]] inline void ParticlesController::TakeLook() {
   std::array<int32_t, 2> texSize{0, 0};
-  if (imageRes)
-    if (const kiln::Texture2D* tex = imageRes->texture().get()) texSize = {tex->width(), tex->height()};
+  if (imageRes) [[likely]]
+    if (const kiln::Texture2D* tex = imageRes->texture().get()) [[likely]]
+      texSize = {tex->width(), tex->height()};
   if (texSize != reachSize_) [[unlikely]]
     TakeReach(texSize);
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
