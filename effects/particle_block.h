@@ -25,7 +25,8 @@ class CustomParticle {
   CustomParticle(kiln::Vector2 p, kiln::Vector2 v, float s, kiln::Color c) : position(p), velocity(v), color(c), size(s) {}
 };
 
-struct ParticleBlock {
+// A block fills three cache lines of its own.
+struct alignas(64) ParticleBlock {
   Lanes px{}, py{}, vx{}, vy{};
   Lanes r{}, g{}, b{}, a{};
   Lanes life{}, size{}, easeIn{}, easeOut{};

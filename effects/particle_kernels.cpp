@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "effects/particle_eases.h"
 #include "effects/particle_kernels.h"
@@ -31,16 +32,30 @@ struct Motion {
   Lanes pull, startSpeed, speedRise, ageing, step, pushX, pushY;
 };
 
+// Lane i of v in every lane.
+template <int i>
+[[gnu::always_inline]] inline Lanes Spread(Lanes v) {
+  return __builtin_shufflevector(v, v, i, i, i, i);
+}
+
+// The frame's first eight values in two loads, each then spread over the lanes by a shuffle.
 [[gnu::always_inline]] inline Motion MotionOf(const ParticleFrame& f) {
-  return {Splat(f.pull), Splat(f.startSpeed), Splat(f.speedRise), Splat(f.ageing),
-          Splat(f.step), Splat(f.pushX),      Splat(f.pushY)};
+  static_assert(offsetof(ParticleFrame, pull) == 0 && offsetof(ParticleFrame, step) == sizeof(Lanes));
+  const char* bytes = reinterpret_cast<const char*>(&f);
+  Lanes head, next;
+  std::memcpy(&head, bytes, sizeof head);                  // pull, startSpeed, speedRise, ageing
+  std::memcpy(&next, bytes + sizeof head, sizeof next);    // step, pushX, pushY, startSize
+  return {Spread<0>(head), Spread<1>(head), Spread<2>(head), Spread<3>(head),
+          Spread<0>(next), Spread<1>(next), Spread<2>(next)};
 }
 
 // Moves and ages the first m (1 to 4) particles of a block by the eases of their last age,
-// fading them out unless Fades is false, and gives them the eases of their new age. Lanes past
-// the m-th keep their age. Returns false when one of the m lived out its time.
+// fading them out unless Fades is false, and gives them the eases of their new age from the
+// polynomials. Lanes past the m-th keep their age. True for the usual block, every age from -0.5
+// to under 1 (unused lanes stay at 0): its eases are right and all its particles live on.
+// Otherwise EndFar finishes the block.
 template <bool Fades>
-[[gnu::always_inline]] inline bool MoveLanes(ParticleBlock& b, size_t m, const Motion& mo) {
+[[gnu::always_inline]] inline bool MoveNear(ParticleBlock& b, size_t m, const Motion& mo) {
   const Lanes e = b.easeIn;
   b.vy = b.vy - mo.pull;
   const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
@@ -50,10 +65,22 @@ template <bool Fades>
   b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
   if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
   NearEasesOf(b.life, b.easeIn, b.easeOut);
-  // One test for the usual block: every age from -0.5 to under 1 (unused lanes stay at 0).
-  if (All((b.life < 1.0f) & (b.life >= -0.5f))) return true;
+  return All((b.life < 1.0f) & (b.life >= -0.5f));
+}
+
+// The rest of a block that MoveNear did not pass: the library's eases for the ages outside the
+// polynomials' range, and false when one of its first m particles lived out its time. Out of
+// line, so that the usual frame keeps its values in registers and needs no stack for them.
+[[gnu::noinline, gnu::cold]] bool EndFar(ParticleBlock& b, size_t m) {
   MendFarEases(b.life, b.easeIn, b.easeOut);
+  const LaneMask used = LaneMask{0, 1, 2, 3} < static_cast<int>(m);
   return All((b.life < 1.0f) | ~used);
+}
+
+// MoveNear and EndFar: false when one of the m particles lived out its time.
+template <bool Fades>
+[[gnu::always_inline]] inline bool MoveLanes(ParticleBlock& b, size_t m, const Motion& mo) {
+  return MoveNear<Fades>(b, m, mo) || EndFar(b, m);
 }
 
 // How the quads of a frame are drawn: their size at easeOut 0 and its rise to easeOut 1, and
@@ -96,43 +123,53 @@ struct Corners {
 // The quads of an unmoved mesh and their bounds. The box takes the least and the greatest
 // corners in any order: a least value is one float, to the bit, unless it is a zero (+0 and -0
 // are equal) or a NaN hides among the corners; for those RecalculateBounds decides, which adds
-// the vertices in their order. The corners' sum is NaN or infinite when one of them is.
+// the vertices in their order. The corners' sum is NaN or infinite when one of them is; when it
+// is not, the box of the first quad alone is its corners themselves.
 struct Quads {
   Vector3* v;
   Color* col;
-  Lanes lo = Splat(__builtin_inff()), hi = Splat(-__builtin_inff()), sum{};
+  Lanes lo, hi, sum;
+
+  // Takes the least, greatest and summed corners of quads from k on into the box, which the
+  // first quads (k 0) start.
+  [[gnu::always_inline]] void Take(size_t k, Lanes least, Lanes most, Lanes total) {
+    lo = k == 0 ? least : Min(least, lo);
+    hi = k == 0 ? most : Max(most, hi);
+    sum = k == 0 ? total : sum + total;
+  }
 
   // Quad k with corners c = {x0, y0, x1, y1}.
   [[gnu::always_inline]] void Add(size_t k, Lanes c, Lanes colour) {
     WriteQuad(v + 4 * k, c);
     Color* tint = col + 4 * k;
     for (size_t i = 0; i < 4; ++i) StoreLanes(tint + i, colour);
-    lo = Min(c, lo);
-    hi = Max(c, hi);
-    sum += c;
+    Take(k, c, c, c);
   }
 
-  // Quads k to k + 3, the corners of each in one lane, in runs across all four.
+  // Quads k to k + 3, the corners of each in one lane, in runs across all four. Each group of
+  // runs is stored as soon as it is turned, so that few values wait in registers.
   [[gnu::always_inline]] void AddFour(size_t k, const Corners& c, const Lanes colour[4]) {
     const Lanes zero{};
-    Lanes a0 = c.x0, a1 = c.y0, a2 = zero, a3 = c.x1;  // x0 y0 0  x1 of each
-    Lanes b0 = c.y0, b1 = zero, b2 = c.x0, b3 = c.y1;  // y0 0  x0 y1
-    Lanes d0 = zero, d1 = c.x1, d2 = c.y1, d3 = zero;  // 0  x1 y1 0
-    Transpose(a0, a1, a2, a3);
-    Transpose(b0, b1, b2, b3);
-    Transpose(d0, d1, d2, d3);
     float* out = &v[4 * k].x;
-    const Lanes runs[12] = {a0, b0, d0, a1, b1, d1, a2, b2, d2, a3, b3, d3};
-    for (size_t i = 0; i < 12; ++i) StoreLanes(out + 4 * i, runs[i]);
+    const auto store = [out](size_t at, Lanes q0, Lanes q1, Lanes q2, Lanes q3) {
+      Transpose(q0, q1, q2, q3);
+      StoreLanes(out + at, q0);
+      StoreLanes(out + at + 12, q1);
+      StoreLanes(out + at + 24, q2);
+      StoreLanes(out + at + 36, q3);
+    };
+    store(0, c.x0, c.y0, zero, c.x1);  // x0 y0 0  x1 of each quad
+    store(4, c.y0, zero, c.x0, c.y1);  // y0 0  x0 y1
+    store(8, zero, c.x1, c.y1, zero);  // 0  x1 y1 0
     static_assert(sizeof(Color) == sizeof(Lanes));
     Color* tint = col + 4 * k;
     for (size_t i = 0; i < 16; ++i) StoreLanes(tint + i, colour[i / 4]);
     // The least and greatest x and y of each quad, packed as {x y x y} as Add keeps them.
     const Lanes minX = Min(c.x0, c.x1), minY = Min(c.y0, c.y1);
     const Lanes maxX = Max(c.x0, c.x1), maxY = Max(c.y0, c.y1);
-    lo = Min(Min(__builtin_shufflevector(minX, minY, 0, 4, 1, 5), __builtin_shufflevector(minX, minY, 2, 6, 3, 7)), lo);
-    hi = Max(Max(__builtin_shufflevector(maxX, maxY, 0, 4, 1, 5), __builtin_shufflevector(maxX, maxY, 2, 6, 3, 7)), hi);
-    sum += (c.x0 + c.x1) + (c.y0 + c.y1);
+    Take(k, Min(__builtin_shufflevector(minX, minY, 0, 4, 1, 5), __builtin_shufflevector(minX, minY, 2, 6, 3, 7)),
+         Max(__builtin_shufflevector(maxX, maxY, 0, 4, 1, 5), __builtin_shufflevector(maxX, maxY, 2, 6, 3, 7)),
+         (c.x0 + c.x1) + (c.y0 + c.y1));
   }
 
   // The bounds of the quads added (at least one), or false when RecalculateBounds must decide.
@@ -143,9 +180,8 @@ struct Quads {
     const Lanes finite = sum - sum;                                           // 0 unless not finite
     if (!All((ends != 0.0f) & (finite == 0.0f))) return false;
     // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
-    const Lanes mn = __builtin_shufflevector(ends, ends, 0, 1, 0, 1);
-    const Lanes mx = __builtin_shufflevector(ends, ends, 2, 3, 2, 3);
-    const Lanes half = __builtin_shufflevector(mn + mx, mx - mn, 0, 1, 6, 7) * 0.5f;
+    const Lanes other = __builtin_shufflevector(ends, ends, 2, 3, 0, 1);  // max x, y, min x, y
+    const Lanes half = __builtin_shufflevector(ends + other, other - ends, 0, 1, 4, 5) * 0.5f;
     b.center = {half[0], half[1], 0};
     b.extents = {half[2], half[3], 0};
     return true;
@@ -184,12 +220,27 @@ bool MoveBlocks(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
   return !livedOut;
 }
 
-template <bool Fades>
-bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
-  if (!MoveLanes<Fades>(b, m, MotionOf(f))) return false;
+// The quads of the first m particles of one block, and the mesh's bounds.
+[[gnu::always_inline]] inline void DrawBlock(const ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v,
+                                             Color* col, kiln::Mesh& mesh) {
   Quads quads{v, col};
   DrawLanes(b, m, 0, LookOf(f), quads);
   quads.SetBounds(mesh);
+}
+
+// A block MoveNear did not pass: EndFar, then the quads unless one lived out its time.
+[[gnu::noinline, gnu::cold]] bool EndFarAndDraw(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v,
+                                                Color* col, kiln::Mesh& mesh) {
+  if (!EndFar(b, m)) return false;
+  DrawBlock(b, m, f, v, col, mesh);
+  return true;
+}
+
+template <bool Fades>
+bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
+  if (!MoveNear<Fades>(b, m, MotionOf(f))) [[unlikely]]
+    return EndFarAndDraw(b, m, f, v, col, mesh);
+  DrawBlock(b, m, f, v, col, mesh);
   return true;
 }
 
@@ -212,6 +263,9 @@ bool MoveAndDrawParticlesVector(ParticleBlock& b, size_t m, const ParticleFrame&
   return f.fades ? MoveAndDrawBlock<true>(b, m, f, v, col, mesh) : MoveAndDrawBlock<false>(b, m, f, v, col, mesh);
 }
 
+MoveAndDrawKernel MoveAndDrawFading() { return &MoveAndDrawBlock<true>; }
+MoveAndDrawKernel MoveAndDrawSteady() { return &MoveAndDrawBlock<false>; }
+
 const char* ParticleKernelsName() { return hwy::TargetName(HWY_TARGET); }
 
 }  // namespace HWY_NAMESPACE
@@ -227,17 +281,24 @@ HWY_EXPORT(MoveParticlesVector);
 HWY_EXPORT(DrawParticlesVector);
 HWY_EXPORT(MoveAndDrawParticlesVector);
 HWY_EXPORT(ParticleKernelsName);
+HWY_EXPORT(MoveAndDrawFading);
+HWY_EXPORT(MoveAndDrawSteady);
 
 namespace {
 // The machine's widest build, picked once while the library loads: a frame's call then costs
 // one jump through a pointer.
-ParticleKernels Choose() {
+size_t ChosenIndex() {
   hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-  const size_t index = hwy::GetChosenTarget().GetIndex();
+  return hwy::GetChosenTarget().GetIndex();
+}
+ParticleKernels Choose(size_t index) {
   return {HWY_DISPATCH_TABLE(ParticleKernelsName)[index](), HWY_DISPATCH_TABLE(MoveParticlesVector)[index],
           HWY_DISPATCH_TABLE(DrawParticlesVector)[index], HWY_DISPATCH_TABLE(MoveAndDrawParticlesVector)[index]};
 }
-const ParticleKernels kChosen = Choose();
+const size_t kChosenIndex = ChosenIndex();
+const ParticleKernels kChosen = Choose(kChosenIndex);
+const MoveAndDrawKernel kFading = HWY_DISPATCH_TABLE(MoveAndDrawFading)[kChosenIndex]();
+const MoveAndDrawKernel kSteady = HWY_DISPATCH_TABLE(MoveAndDrawSteady)[kChosenIndex]();
 }  // namespace
 
 bool MoveParticles(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
@@ -253,6 +314,8 @@ bool MoveAndDrawParticles(ParticleBlock& b, size_t m, const ParticleFrame& f, ki
                           kiln::Mesh& mesh) {
   return kChosen.moveAndDraw(b, m, f, v, col, mesh);
 }
+
+MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kFading : kSteady; }
 
 const char* ParticleKernelsChosen() { return kChosen.name; }
 

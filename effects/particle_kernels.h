@@ -40,6 +40,11 @@ void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f
 bool MoveAndDrawParticles(ParticleBlock& b, size_t m, const ParticleFrame& f, kiln::Vector3* v, kiln::Color* col,
                           kiln::Mesh& mesh);
 
+// MoveAndDrawParticles of the build the frames use, for effects that fade or for those that do
+// not: a controller keeps the one its frame needs and calls it without the choice on each call.
+using MoveAndDrawKernel = decltype(&MoveAndDrawParticles);
+MoveAndDrawKernel MoveAndDrawKernelFor(bool fades);
+
 // The kernels of each build, with the build's name, for tests that hold every build to the same
 // result.
 struct ParticleKernels {

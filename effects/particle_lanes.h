@@ -10,10 +10,15 @@ namespace Quorvik::Particles {
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int __attribute__((vector_size(16)));
 
-// True when every lane of a mask is set: two halvings in the vector, then one lane read.
+// True when every lane of a mask (all ones or all zeros in each lane, as comparisons give) is
+// set: on x86 the lanes' top bits in one move, elsewhere two halvings, then one lane read.
 inline bool All(LaneMask m) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(reinterpret_cast<Lanes>(m)) == 0xf;
+#else
   const LaneMask halves = m & __builtin_shufflevector(m, m, 2, 3, 0, 1);
   return (halves & __builtin_shufflevector(halves, halves, 1, 0, 3, 2))[0] != 0;
+#endif
 }
 
 inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }

@@ -13,6 +13,7 @@
 
 #include "effects/particle_block.h"
 #include "effects/particle_eases.h"
+#include "effects/particle_kernels.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
@@ -22,8 +23,6 @@
 #include "engine/render/sprite.h"
 
 namespace Quorvik::Particles {
-
-struct ParticleFrame;  // what moves and draws the particles in a frame (particle_kernels.h)
 
 enum class CustomParticleTypes : int32_t {
   Bubble = 0,
@@ -67,9 +66,18 @@ class ParticlesController : public kiln::Behaviour {
   bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  // A quad's reach along x and y for each unit of its size, {-fx, -fy, fx, fy}, as worked out
-  // for a texture of reachSize_ (width, height; 0 and 0 without a texture).
-  alignas(16) std::array<float, 4> reach_{-1, -1, 1, 1};
+  // What moves and draws the particles, kept from frame to frame while its inputs stay the same
+  // to the bit (frameInputs_), and the kernel for it. Its reach is that of a texture of
+  // reachSize_ (width, height; 0 and 0 without a texture).
+  ParticleFrame frame_{.reachX = 1, .reachY = 1};
+  MoveAndDrawKernel moveAndDraw_ = nullptr;
+  struct FrameInputs {
+    uint32_t dt = 0, speed = 0;
+    uint64_t direction = 0;
+    CustomParticleTypes type = CustomParticleTypes::Animation;  // none yet: no simulated type
+    bool operator==(const FrameInputs&) const = default;
+  } frameInputs_;
+  float spawnAt_ = 0;  // a batch spawns when the spawn timer reaches it (the type's, with the frame)
   std::array<int32_t, 2> reachSize_{0, 0};
 
  public:
@@ -140,13 +148,17 @@ class ParticlesController : public kiln::Behaviour {
   void Append(const CustomParticle& p);
   // Closes up the particles that live on (life under 1) in their order.
   void DropLivedOut();
-  // Moves, ages and draws the particles of this frame (particles_step.cpp).
-  void Step(float dt);
-  bool StepOneBlock(ParticleFrame& frame);
+  // The frame's steps (particles_step.cpp): the frame's values, worked out again when dt, speed,
+  // direction or type changed; the usual effect's one block moved and drawn in one call (false
+  // when the frame is not such); any other frame; the mesh of the first 50 particles.
+  void TakeFrame(float dt);
+  void WorkOutFrame(float dt);
+  bool StepOneBlock();
+  void StepAll();
+  void BuildMesh();
   // Notes the quads' reach for the texture and the way into this object's coordinates.
   void TakeLook();
-  // The mesh of the first 50 particles: their quads and bounds.
-  void BuildMesh(ParticleFrame& frame);
+  void TakeReach(std::array<int32_t, 2> texSize);
   // Notes the way from world coordinates into this object's (after the object moved).
   void TakeToLocal(const kiln::Transform& self);
   // The quads of the first n particles for an object that is moved, turned or scaled.

@@ -4,8 +4,10 @@
 // done by the kernels of particle_kernels.h.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "effects/particle_kernels.h"
 #include "effects/particles_controller.h"
@@ -23,20 +25,27 @@ using kiln::Vector2;
 using kiln::Vector3;
 
 // The per-type values a frame reads, one row per type, side by side and local to this file (the
-// class's own tables are reached through the library's symbol table, one look-up each).
+// class's own tables are reached through the library's symbol table, one look-up each). A batch
+// spawns when the spawn timer reaches spawnAt, ten times the type's spawn time.
 struct TypeRow {
-  float spawnTime, gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
+  float spawnAt, gravity, startSpeed, endSpeed, lifeTime, startSize, endSize;
 };
 using PC = ParticlesController;
 constexpr std::array<TypeRow, 10> kRows = [] {
   std::array<TypeRow, 10> rows{};
   for (size_t i = 0; i < rows.size(); ++i)
-    rows[i] = {PC::particleSpawnTimes[i], PC::particleGravity[i],   PC::particleStartSpeed[i],
+    rows[i] = {PC::particleSpawnTimes[i] * 10, PC::particleGravity[i],   PC::particleStartSpeed[i],
                PC::particleEndSpeed[i],   PC::particleLifeTime[i],  PC::particleStartSizes[i],
                PC::particleEndSizes[i]};
   return rows;
 }();
 inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
+
+// Whether the mesh has exactly `quads` quads' vertices (its end against its start, without the
+// division of size()).
+inline bool HoldsQuads(const kiln::Mesh& mesh, size_t quads) {
+  return mesh.vertices.data() + 4 * quads == std::to_address(mesh.vertices.end());
+}
 
 // Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
 [[gnu::noinline]] void Resize(kiln::Mesh& mesh, size_t quads) {
@@ -63,46 +72,80 @@ inline const TypeRow& Row(int type) { return kRows[static_cast<size_t>(type)]; }
 
 void ParticlesController::Update() {
   if (!Simulated()) return;
-  float dt = kiln::Time::deltaTime();
-  int i = TypeIndex();
-  if (isPlaying) spawnTimer_ += dt * speed * amount;
-  if (spawnTimer_ >= Row(i).spawnTime * 10) {
+  const float dt = kiln::Time::deltaTime();
+  TakeFrame(dt);
+  if (isPlaying) [[likely]]
+    spawnTimer_ += dt * speed * amount;
+  if (spawnTimer_ >= spawnAt_) [[unlikely]] {
     spawnTimer_ = 0;
     SpawnParticles();
   }
-  Step(dt);
+  if (!StepOneBlock()) StepAll();
 }
 
-[[gnu::always_inline]] inline void ParticlesController::Step(float dt) {
+// The frame's values are pure functions of dt, speed, direction and type: while those stay the
+// same to the bit, so do they. The usual frame only compares.
+[[gnu::always_inline]] inline void ParticlesController::TakeFrame(float dt) {
+  const FrameInputs now{std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed),
+                        std::bit_cast<uint64_t>(direction), type};
+  if (now != frameInputs_) [[unlikely]]
+    WorkOutFrame(dt);
+}
+
+[[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt) {
+  frameInputs_ = {std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed), std::bit_cast<uint64_t>(direction),
+                  type};
+  const TypeRow& row = Row(TypeIndex());
+  spawnAt_ = row.spawnAt;
+  const float fall = 2 * dt * speed;
+  ParticleFrame& f = frame_;
+  f.pull = fall * row.gravity;
+  f.startSpeed = row.startSpeed;
+  f.speedRise = row.endSpeed - row.startSpeed;
+  f.ageing = dt * speed / row.lifeTime;
+  f.step = speed * dt;
+  f.pushX = speed * direction.x;
+  f.pushY = speed * direction.y;
+  f.startSize = row.startSize;
+  f.sizeRise = row.endSize - row.startSize;
+  f.fades = type != CustomParticleTypes::Snow;
+  moveAndDraw_ = MoveAndDrawKernelFor(f.fades);
+}
+
+// The usual effect, its few particles in one block, drawn as they move in one call. False, with
+// nothing moved, when there are none or more than four, no mesh, or the object is moved, turned
+// or scaled (StepAll then does the frame).
+[[gnu::always_inline]] inline bool ParticlesController::StepOneBlock() {
+  const size_t m = count_;
+  if (m - 1 >= 4 || !mesh_) return false;
+  TakeLook();
+  if (!toLocalIdentity_) return false;
+  kiln::Mesh& mesh = *mesh_;
+  if (!HoldsQuads(mesh, m)) [[unlikely]]
+    Resize(mesh, m);
+  meshEmptied_ = false;
+  if (!moveAndDraw_(blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
+    DropLivedOut();
+    BuildMesh();
+  }
+  return true;
+}
+
+[[gnu::noinline]] void ParticlesController::StepAll() {
   // An idle effect (nothing alive, its mesh already emptied) has nothing to do.
   if (count_ == 0 && meshEmptied_) return;
-  const TypeRow& row = Row(TypeIndex());
-  const float fall = 2 * dt * speed;
-  ParticleFrame frame{fall * row.gravity,
-                      row.startSpeed,
-                      row.endSpeed - row.startSpeed,
-                      dt * speed / row.lifeTime,
-                      speed * dt,
-                      speed * direction.x,
-                      speed * direction.y,
-                      row.startSize,
-                      row.endSize - row.startSize,
-                      0,
-                      0,
-                      type != CustomParticleTypes::Snow};
-  if (count_ > 0 && count_ <= 4 && mesh_ && StepOneBlock(frame)) return;
-  const bool lives = count_ == 0 || MoveParticles(blocks_.data(), count_, frame);
+  const bool lives = count_ == 0 || MoveParticles(blocks_.data(), count_, frame_);
   if (!lives) DropLivedOut();
-  if (mesh_) BuildMesh(frame);
+  if (mesh_) BuildMesh();
 }
 
-[[gnu::always_inline]] inline void ParticlesController::BuildMesh(ParticleFrame& frame) {
+[[gnu::noinline]] void ParticlesController::BuildMesh() {
   kiln::Mesh& mesh = *mesh_;
   // Only the first 50 particles in creation order are drawn. The mesh holds exactly the drawn
   // quads (its vectors keep the room they grew to), so a quad that is not drawn has no vertices
   // at all and the bounds are those of the live particles.
   const size_t drawn = std::min(count_, static_cast<size_t>(kMaxQuads));
-  if (mesh.vertices.size() != 4 * drawn) Resize(mesh, drawn);
+  if (!HoldsQuads(mesh, drawn)) Resize(mesh, drawn);
   meshEmptied_ = drawn == 0;
   if (drawn == 0) {
     mesh.RecalculateBounds();
@@ -114,49 +157,34 @@ void ParticlesController::Update() {
     mesh.RecalculateBounds();
     return;
   }
-  frame.reachX = reach_[2];
-  frame.reachY = reach_[3];
-  DrawParticles(blocks_.data(), drawn, frame, mesh.vertices.data(), mesh.colors.data(), mesh);
+  DrawParticles(blocks_.data(), drawn, frame_, mesh.vertices.data(), mesh.colors.data(), mesh);
 }
 
-// The usual effect, its few particles in one block, drawn as they move in one call. False, with
-// nothing moved, when the object is moved, turned or scaled (the frame then goes the general way).
-[[gnu::always_inline]] inline bool ParticlesController::StepOneBlock(ParticleFrame& frame) {
-  kiln::Mesh& mesh = *mesh_;
-  TakeLook();
-  if (!toLocalIdentity_) return false;
-  const size_t m = count_;
-  if (mesh.vertices.size() != 4 * m) Resize(mesh, m);
-  frame.reachX = reach_[2];
-  frame.reachY = reach_[3];
-  if (!MoveAndDrawParticles(blocks_[0], m, frame, mesh.vertices.data(), mesh.colors.data(), mesh)) {
-    DropLivedOut();
-    BuildMesh(frame);
-    return true;
-  }
-  meshEmptied_ = false;
-  return true;
-}
-
-void ParticlesController::TakeLook() {
-  // A quad is as wide as its texture: the longer side reaches out further.
+[[gnu::always_inline]] inline void ParticlesController::TakeLook() {
   std::array<int32_t, 2> texSize{0, 0};
-  if (imageRes)
-    if (const kiln::Texture2D* tex = imageRes->texture().get()) texSize = {tex->width(), tex->height()};
-  if (texSize != reachSize_) {
-    reachSize_ = texSize;
-    float fx = 1, fy = 1;
-    const float w = static_cast<float>(texSize[0]), h = static_cast<float>(texSize[1]);
-    if (w > h)
-      fx = w / h;
-    else if (w > 0)
-      fy = h / w;
-    reach_ = {-fx, -fy, fx, fy};
-  }
+  if (imageRes) [[likely]]
+    if (const kiln::Texture2D* tex = imageRes->texture().get()) [[likely]]
+      texSize = {tex->width(), tex->height()};
+  if (texSize != reachSize_) [[unlikely]]
+    TakeReach(texSize);
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
   // go in through its inverse (nothing changes for an object at the origin).
   const kiln::Transform* self = gameObject()->transform();
-  if (self->version() != toLocalVersion_) TakeToLocal(*self);
+  if (self->version() != toLocalVersion_) [[unlikely]]
+    TakeToLocal(*self);
+}
+
+[[gnu::noinline]] void ParticlesController::TakeReach(std::array<int32_t, 2> texSize) {
+  // A quad is as wide as its texture: the longer side reaches out further.
+  reachSize_ = texSize;
+  float fx = 1, fy = 1;
+  const float w = static_cast<float>(texSize[0]), h = static_cast<float>(texSize[1]);
+  if (w > h)
+    fx = w / h;
+  else if (w > 0)
+    fy = h / w;
+  frame_.reachX = fx;
+  frame_.reachY = fy;
 }
 
 void ParticlesController::TakeToLocal(const kiln::Transform& self) {
@@ -171,7 +199,7 @@ void ParticlesController::WriteMovedQuads(size_t n, Vector3* v, Color* col) cons
   for (size_t k = 0; k < n; ++k, v += 4, col += 4) {
     const CustomParticle p = blocks_[k / 4].Get(static_cast<int>(k % 4));
     float q = Mathf::LerpUnclamped(row.startSize, row.endSize, p.easeOut) * p.size * 0.15f;
-    float qx = q * reach_[2], qy = q * reach_[3];
+    float qx = q * frame_.reachX, qy = q * frame_.reachY;
     float x0 = p.position.x - qx, x1 = p.position.x + qx, y0 = p.position.y - qy, y1 = p.position.y + qy;
     v[0] = toLocal_.MultiplyPoint({x0, y0, 0}), v[1] = toLocal_.MultiplyPoint({x1, y0, 0});
     v[2] = toLocal_.MultiplyPoint({x0, y1, 0}), v[3] = toLocal_.MultiplyPoint({x1, y1, 0});

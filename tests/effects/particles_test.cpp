@@ -235,6 +235,59 @@ TEST_F(ParticlesTest, QuadsFollowTheTextureShape) {
   }
 }
 
+// Every frame moves, ages, fades and sizes the particles by that frame's speed, direction, type
+// and frame time, also in the frame right after one of them changed.
+TEST_F(ParticlesTest, EachFrameTakesItsOwnSpeedDirectionTypeAndTime) {
+  struct Case {
+    const char* name;
+    std::function<void(ParticlesController&)> change;
+  };
+  const Case cases[] = {
+      {"nothing", [](ParticlesController&) {}},
+      {"speed", [](ParticlesController& p) { p.speed *= 3; }},
+      {"direction", [](ParticlesController& p) { p.direction = {0.5f, -2}; }},
+      {"type", [](ParticlesController& p) { p.type = CustomParticleTypes::Fireworks; }},
+      {"type that does not fade", [](ParticlesController& p) { p.type = CustomParticleTypes::Snow; }},
+      {"frame time", [](ParticlesController&) { kiln::Time::UseFixedStep(1.0 / 24.0); }},
+  };
+  for (const Case& c : cases) {
+    kiln::World::Reset();
+    kiln::Time::UseFixedStep(1.0 / 60.0);
+    ParticlesController* p = MakeEffect(CustomParticleTypes::Burst, 10, 10);
+    p->Play();  // four particles, no more while it does not play on
+    Frames(20);
+    const std::vector<Particles::CustomParticle> before = p->particles();
+    ASSERT_EQ(before.size(), 4u) << c.name;
+    c.change(*p);
+    Frames(1);
+    const auto& after = p->particles();
+    ASSERT_EQ(after.size(), before.size()) << c.name;
+    const int i = static_cast<int>(p->type);
+    const float dt = kiln::Time::deltaTime(), speed = p->speed;
+    const kiln::Mesh& mesh = *p->mesh();
+    for (size_t k = 0; k < after.size(); ++k) {
+      const auto &was = before[k], &now = after[k];
+      const float vy = was.velocity.y - 2 * dt * speed * p->particleGravity[i];
+      const float push = kiln::Mathf::LerpUnclamped(p->particleStartSpeed[i], p->particleEndSpeed[i], was.easeIn);
+      EXPECT_FLOAT_EQ(now.velocity.y, vy) << c.name;
+      EXPECT_FLOAT_EQ(now.position.x,
+                      was.position.x + speed * dt * (was.velocity.x + speed * p->direction.x * push) * 0.02f)
+          << c.name;
+      EXPECT_FLOAT_EQ(now.position.y, was.position.y + speed * dt * (vy + speed * p->direction.y * push) * 0.02f)
+          << c.name;
+      EXPECT_FLOAT_EQ(now.lifeTime, was.lifeTime + dt * speed / p->particleLifeTime[i]) << c.name;
+      const float alpha = p->type == CustomParticleTypes::Snow ? was.color.a
+                                                               : kiln::Mathf::Clamp01(1.5f - 1.5f * was.easeIn);
+      EXPECT_FLOAT_EQ(now.color.a, alpha) << c.name;
+      const float q = kiln::Mathf::LerpUnclamped(p->particleStartSizes[i], p->particleEndSizes[i], now.easeOut) *
+                      now.size * 0.15f;
+      EXPECT_EQ(mesh.vertices[4 * k + 3], kiln::Vector3(now.position.x + q, now.position.y + q, 0)) << c.name;
+      EXPECT_EQ(mesh.colors[4 * k], now.color) << c.name;
+    }
+  }
+  kiln::Time::UseFixedStep(1.0 / 60.0);
+}
+
 TEST_F(ParticlesTest, SlotsPlayLoopAndStop) {
   Built o = Make("o", {});
   auto* slots = o.go->AddComponent<ParticlePresetController>();
