@@ -23,7 +23,9 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-class ScriptedAnimation {
+// An animation starts a cache line, so that what a playing frame reads of it (its first lines)
+// takes as few lines as it can.
+class alignas(64) ScriptedAnimation {
  public:
   enum class PlaybackState { STOPPED = 0, PLAYING = 1, ACTIVE = 2, PAUSED = 3, FINISHED = 4 };
 
@@ -134,19 +136,32 @@ class ScriptedAnimation {
   }
   // What CheckProgress does beyond a plain frame: the debug line, or the end of the cycle.
   void CheckProgressFurther();
-  float SpendTimeout(float deltaTime);
+  float SpendTimeout(float deltaTime) {
+    AnimationFrame& p = m_progress;
+    if (deltaTime < p.timeout) {
+      p.timeout -= deltaTime;
+      return 0;
+    }
+    float rest = deltaTime - p.timeout;
+    p.timeout = 0;
+    return rest;
+  }
   void EndCycle();
   void ResetProgress();
   void SetTimeout();
   void NewProgress();
 
+  // Whether the kind's PlayCurrentFrame leaves the progress (completed, limit, bouncing) and the
+  // debug flag as they are; a kind that does says so with its own constant.
+  static constexpr bool kFrameLeavesProgress = false;
+
   // What a frame reads first, together; the transform and renderer after it.
   bool stay_active = false;
+  bool m_debugActive = false;
   PlaybackState m_state = PlaybackState::STOPPED;
   std::shared_ptr<AnimationSettings> m_settings;
   AnimationFrame m_progress;  // held in place: a fresh progress overwrites it
   float m_speedModifier = 1;
-  bool m_debugActive = false;
   AnimationFrame::Mode m_mode = AnimationFrame::Mode::TIMELINE;
   kiln::Ref<kiln::Transform> m_mainTransform;
   kiln::Ref<kiln::Renderer> m_mainRenderer;
@@ -168,8 +183,13 @@ class AnimationKind : public ScriptedAnimation {
     CheckProgress();
   }
   [[gnu::flatten]] void AnimateInto(float deltaTime, FrameSum& __restrict sum) override {
-    PlayFrame(deltaTime);
-    if (FrameIsPlain()) {
+    float t = ApplyTimeoutFilter(deltaTime);
+    m_progress.Update(t);
+    // A kind whose frame leaves the progress alone is judged before its frame, where the step
+    // has just worked out what the judgement reads.
+    const bool plainBefore = Self::kFrameLeavesProgress && FrameIsPlain();
+    static_cast<Self*>(this)->PlayCurrentFrame(t);
+    if (Self::kFrameLeavesProgress ? plainBefore : FrameIsPlain()) {
       sum.Add(m_progress);
       return;
     }

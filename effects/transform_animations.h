@@ -12,6 +12,7 @@ namespace Quorvik::ScriptedAnimations {
 class Animation__pulsate final : public AnimationKind<Animation__pulsate> {
   QUORVIK_ANIMATION_KIND(Animation__pulsate)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation__pulsate() { m_speedModifier = 0.133333f; }
   void PlayCurrentFrame(float dt) override;
 };
@@ -48,6 +49,7 @@ class Animation_scale final : public AnimationKind<Animation_scale> {
 class Animation_swing final : public AnimationKind<Animation_swing> {
   QUORVIK_ANIMATION_KIND(Animation_swing)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_swing() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
   CirclePath m_circle;
