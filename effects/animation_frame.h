@@ -91,6 +91,9 @@ class AnimationFrame : public AnimationData {
   void Print() const;
   // Advances the progress only; whether the cycle ended is decided by the animation.
   [[gnu::always_inline]] void Update(float deltaTime);
+  // How far the progress moves in deltaTime; a frame that no Init has set up (speed modifier 0)
+  // does not move.
+  float Step(float deltaTime) const { return speedModifier != 0 ? speed / speedModifier * deltaTime : 0.0f; }
 
  private:
   bool debug_ = false;
@@ -99,8 +102,7 @@ class AnimationFrame : public AnimationData {
 const char* ModeName(AnimationFrame::Mode mode);
 
 inline void AnimationFrame::Update(float deltaTime) {
-  // A frame that no Init has set up (speed modifier 0) does not advance.
-  float step = speedModifier != 0 ? speed / speedModifier * deltaTime : 0.0f;
+  float step = Step(deltaTime);
   bool down = false;
   if (m_animationMode == Mode::TIMELINE) {
     m_completed += m_bouncing ? -step : step;

@@ -11,8 +11,7 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-// A record starts a cache line, so that what a playing frame reads of it sits in one line.
-class alignas(64) AnimationSettings {
+class AnimationSettings {
  public:
   // What a playing frame reads first, in 28 bytes (the slot stamp, the delay check, the kinds'
   // strength and vectors); what a playback reads at its start and cycle ends after it; the

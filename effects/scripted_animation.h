@@ -23,9 +23,7 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-// An animation starts a cache line, so that what a playing frame reads of it (its first lines)
-// takes as few lines as it can.
-class alignas(64) ScriptedAnimation {
+class ScriptedAnimation {
  public:
   enum class PlaybackState { STOPPED = 0, PLAYING = 1, ACTIVE = 2, PAUSED = 3, FINISHED = 4 };
 
@@ -128,6 +126,19 @@ class alignas(64) ScriptedAnimation {
   void CheckProgress() {
     if (!FrameIsPlain()) CheckProgressFurther();
   }
+  // A step of a timeline cycle (out or, bouncing, back) that ends inside the cycle, no delay
+  // pending and no debug line due: the step, taken here, is then all that ApplyTimeoutFilter,
+  // AnimationFrame::Update and CheckProgress would do. Any other frame is left untouched (false).
+  [[gnu::always_inline]] bool StepsInsideCycle(float deltaTime) {
+    AnimationFrame& p = m_progress;
+    if (!(m_settings->timeout() <= 0) || p.m_animationMode != AnimationFrame::Mode::TIMELINE || m_debugActive)
+      return false;
+    const float step = p.Step(deltaTime);
+    const float c = p.m_completed + (p.m_bouncing ? -step : step);
+    if (!(c < p.limit && c > 0)) return false;
+    p.m_completed = c;
+    return true;
+  }
   // The running cycle goes on and no debug line is due: nothing for CheckProgress to do.
   bool FrameIsPlain() const { return CycleRuns() && !m_debugActive; }
   bool CycleRuns() const {
@@ -182,19 +193,18 @@ class AnimationKind : public ScriptedAnimation {
     PlayFrame(deltaTime);
     CheckProgress();
   }
+  // Most playing frames are a step inside a running cycle; for a kind whose frame leaves the
+  // progress alone the step is then all the bookkeeping there is. Other frames take the full
+  // path, out of line, so that the common one needs no stack frame of its own.
   [[gnu::flatten]] void AnimateInto(float deltaTime, FrameSum& __restrict sum) override {
-    float t = ApplyTimeoutFilter(deltaTime);
-    m_progress.Update(t);
-    // A kind whose frame leaves the progress alone is judged before its frame, where the step
-    // has just worked out what the judgement reads.
-    const bool plainBefore = Self::kFrameLeavesProgress && FrameIsPlain();
-    static_cast<Self*>(this)->PlayCurrentFrame(t);
-    if (Self::kFrameLeavesProgress ? plainBefore : FrameIsPlain()) {
-      sum.Add(m_progress);
-      return;
+    if constexpr (Self::kFrameLeavesProgress) {
+      if (StepsInsideCycle(deltaTime)) {
+        static_cast<Self*>(this)->PlayCurrentFrame(deltaTime);
+        sum.Add(m_progress);
+        return;
+      }
     }
-    CheckProgressFurther();
-    sum.Add(m_progress);
+    FullFrameInto(deltaTime, sum);
   }
   std::shared_ptr<ScriptedAnimation> Copy() const override {
     auto copy = std::make_shared<Self>();
@@ -203,6 +213,11 @@ class AnimationKind : public ScriptedAnimation {
   }
 
  private:
+  [[gnu::noinline, gnu::flatten]] void FullFrameInto(float deltaTime, FrameSum& __restrict sum) {
+    PlayFrame(deltaTime);
+    if (!FrameIsPlain()) CheckProgressFurther();
+    sum.Add(m_progress);
+  }
   [[gnu::always_inline]] void PlayFrame(float deltaTime) {
     float t = ApplyTimeoutFilter(deltaTime);
     m_progress.Update(t);
