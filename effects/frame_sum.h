@@ -33,7 +33,7 @@ struct alignas(16) FrameSum {
   // Position, rotation and scale, copied as one block (they lie as they do in the delta).
   Vellum::AnimationDelta Delta() const {
     Vellum::AnimationDelta d;
-    std::memcpy(&d, this, sizeof d);
+    std::memcpy(static_cast<void*>(&d), this, sizeof d);
     return d;
   }
   // The sum as a frame: untouched values stay at their reset values, unflagged.
