@@ -47,6 +47,12 @@ TEST_F(FramePaths, EveryFrameIsTheFullFramesToTheBit) {
       {"swing on a circle, a partial cycle", Settings("swing", 1, 30, 0.4f, false, false, {}, {0.5f, 0.25f}), -1},
       {"swing, delays before the cycles", Settings("swing", 4, 20, 3, false, true, {}, {1, 1}, 0.1f, true), -1},
       {"swing following a value", Settings("swing", 2, 20, 0, false, false, {}, {1, 0}), 0.7f},
+      {"bounce, bouncing, two cycles", Settings("bounce", 2, 50, 2, false, true, {0.5f, 0.5f}, {1, 2}), -1},
+      {"rotate, inverted, on a circle", Settings("rotate", 1, 40, 1.5f, true, false, {}, {0.5f, 0}), -1},
+      {"scale, endless", Settings("scale", 0.5f, 30, 0, false, true, {0.2f, 0.4f}, {0, 1}), -1},
+      {"wave, delays", Settings("wave", 3, 25, 2, false, false, {}, {1, 0.5f}, 0.2f, true), -1},
+      {"curved slide", Settings("slide_curved", 3, 20, 1, false, true, {}, {2, 1}), -1},
+      {"wavy slide", Settings("slide_wavy", 5, 20, 1, false, false, {}, {1, -1}), -1},
   };
   for (const Case& c : cases) {
     auto shortPath = Kind(std::make_shared<AnimationSettings>(c.settings->Copy()));
