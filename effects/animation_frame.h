@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/math.h"
 
@@ -59,17 +61,30 @@ class AnimationFrame : public AnimationData {
  public:
   enum class Mode { TIMELINE = 0, FOLLOW = 1 };
 
+  // What a playing frame reads first, together; the cycles, delay and follow target after it.
   float m_completed = 0;
-  float repeat = 0;
-  float timeout = 0;
   float limit = 1;
   float speed = 0;
   float speedModifier = 0;
-  float follow_to = 0;
+
+ private:
+  // The pair the kept quotient of Step belongs to; it starts as that of speed 0 and modifier 1.
+  uint64_t ratePair_ = std::bit_cast<uint64_t>(std::array<float, 2>{0.0f, 1.0f});
+  float rate_ = 0;
+
+ public:
   bool bounce = false;
   bool inverted = false;
   bool m_bouncing = false;
+
+ private:
+  bool debug_ = false;
+
+ public:
   Mode m_animationMode = Mode::TIMELINE;
+  float repeat = 0;
+  float timeout = 0;
+  float follow_to = 0;
 
   AnimationFrame() = default;
   explicit AnimationFrame(Mode mode) : m_animationMode(mode) {}
@@ -91,16 +106,24 @@ class AnimationFrame : public AnimationData {
   void Print() const;
   // Advances the progress only; whether the cycle ended is decided by the animation.
   [[gnu::always_inline]] void Update(float deltaTime);
-
- private:
-  bool debug_ = false;
+  // How far the progress moves in deltaTime: speed / speedModifier * deltaTime, the quotient
+  // kept while both stay bit for bit the same (a division is slow). A frame that no Init has set
+  // up (speed modifier 0) does not move.
+  [[gnu::always_inline]] float Step(float deltaTime) {
+    const uint64_t pair = std::bit_cast<uint64_t>(std::array<float, 2>{speed, speedModifier});
+    if (pair != ratePair_) [[unlikely]] {
+      if (speedModifier == 0) return 0.0f;
+      rate_ = speed / speedModifier;
+      ratePair_ = pair;
+    }
+    return rate_ * deltaTime;
+  }
 };
 
 const char* ModeName(AnimationFrame::Mode mode);
 
 inline void AnimationFrame::Update(float deltaTime) {
-  // A frame that no Init has set up (speed modifier 0) does not advance.
-  float step = speedModifier != 0 ? speed / speedModifier * deltaTime : 0.0f;
+  float step = Step(deltaTime);
   bool down = false;
   if (m_animationMode == Mode::TIMELINE) {
     m_completed += m_bouncing ? -step : step;

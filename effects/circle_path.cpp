@@ -4,19 +4,16 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-void CirclePath::Keep(kiln::Vector2 d) {
+CirclePath::Measure CirclePath::MeasureOf(kiln::Vector2 d) {
   // The length is d.magnitude(); it is 0 exactly when its square is.
   float square = d.x * d.x + d.y * d.y;
-  flat_ = square == 0;
-  length_ = flat_ ? 0 : std::sqrt(square);
-  angle_ = flat_ ? 0 : std::atan2(d.y, d.x);
-  bits_ = Bits(d);
-  kept_ = true;
+  if (square == 0) return {0, 0, true};
+  return {std::sqrt(square), std::atan2(d.y, d.x), false};
 }
 
-kiln::Vector2 CirclePath::Point(kiln::Vector2 d, float t) const {
-  float a = angle_ + (2 * t - 1) * kiln::Mathf::PI;
-  return d + kiln::Vector2(std::cos(a), std::sin(a)) * length_;
+kiln::Vector2 CirclePath::PointOf(kiln::Vector2 d, float t, float angle, float length) {
+  float a = angle + (2 * t - 1) * kiln::Mathf::PI;
+  return d + kiln::Vector2(std::cos(a), std::sin(a)) * length;
 }
 
 }  // namespace Quorvik::ScriptedAnimations

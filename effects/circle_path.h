@@ -15,13 +15,28 @@ class CirclePath {
   kiln::Vector2 At(kiln::Vector2 d, float t) {
     if (!kept_ || Bits(d) != bits_) Keep(d);
     if (flat_) return {};  // no circle: the point stays at (0, 0)
-    return Point(d, t);
+    return PointOf(d, t, angle_, length_);
   }
 
  private:
+  struct Measure {
+    float length, angle;
+    bool flat;
+  };
   static uint64_t Bits(kiln::Vector2 d) { return std::bit_cast<uint64_t>(d); }
-  void Keep(kiln::Vector2 d);
-  kiln::Vector2 Point(kiln::Vector2 d, float t) const;
+  // The length and angle of d, (0, 0) for a flat d; the point at t on the turn around d.
+  // Neither reads nor writes memory, so that a frame calling them keeps what it has computed of
+  // its object in registers.
+  [[gnu::const]] static Measure MeasureOf(kiln::Vector2 d);
+  [[gnu::const]] static kiln::Vector2 PointOf(kiln::Vector2 d, float t, float angle, float length);
+  void Keep(kiln::Vector2 d) {
+    Measure m = MeasureOf(d);
+    flat_ = m.flat;
+    length_ = m.length;
+    angle_ = m.angle;
+    bits_ = Bits(d);
+    kept_ = true;
+  }
 
   uint64_t bits_ = 0;
   bool kept_ = false;

@@ -4,7 +4,11 @@
 // only when someone asks for the composed frame.
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+
 #include "effects/animation_frame.h"
+#include "scene/animation_slots.h"
 
 namespace Quorvik::ScriptedAnimations {
 
@@ -26,6 +30,12 @@ struct alignas(16) FrameSum {
     if (f.PropertyIsAffected(P::SCALE)) scale = scale + f.m_scale, scaleSet = true;
     if (f.PropertyIsAffected(P::MASK)) mask += f.m_mask, maskSet = true;
   }
+  // Position, rotation and scale, copied as one block (they lie as they do in the delta).
+  Vellum::AnimationDelta Delta() const {
+    Vellum::AnimationDelta d;
+    std::memcpy(static_cast<void*>(&d), this, sizeof d);
+    return d;
+  }
   // The sum as a frame: untouched values stay at their reset values, unflagged.
   void WriteTo(AnimationData& d) const {
     d.Reset();
@@ -36,5 +46,10 @@ struct alignas(16) FrameSum {
     if (maskSet) d.set_mask(mask);
   }
 };
+
+static_assert(offsetof(FrameSum, position) == offsetof(Vellum::AnimationDelta, position) &&
+              offsetof(FrameSum, rotation) == offsetof(Vellum::AnimationDelta, rotation) &&
+              offsetof(FrameSum, scale) == offsetof(Vellum::AnimationDelta, scale) &&
+              sizeof(Vellum::AnimationDelta) == offsetof(FrameSum, alpha));
 
 }  // namespace Quorvik::ScriptedAnimations

@@ -78,17 +78,6 @@ void ScriptedAnimation::Preheat() {
   Animate(0, true);
 }
 
-float ScriptedAnimation::SpendTimeout(float deltaTime) {
-  AnimationFrame& p = m_progress;
-  if (deltaTime < p.timeout) {
-    p.timeout -= deltaTime;
-    return 0;
-  }
-  float rest = deltaTime - p.timeout;
-  p.timeout = 0;
-  return rest;
-}
-
 void ScriptedAnimation::Animate(float deltaTime, bool force) {
   float t = ApplyTimeoutFilter(deltaTime);
   m_progress.Update(t);

@@ -126,6 +126,19 @@ class ScriptedAnimation {
   void CheckProgress() {
     if (!FrameIsPlain()) CheckProgressFurther();
   }
+  // A step of a timeline cycle (out or, bouncing, back) that ends inside the cycle, no delay
+  // pending and no debug line due: the step, taken here, is then all that ApplyTimeoutFilter,
+  // AnimationFrame::Update and CheckProgress would do. Any other frame is left untouched (false).
+  [[gnu::always_inline]] bool StepsInsideCycle(float deltaTime) {
+    AnimationFrame& p = m_progress;
+    if (!(m_settings->timeout() <= 0) || p.m_animationMode != AnimationFrame::Mode::TIMELINE || m_debugActive)
+      return false;
+    const float step = p.Step(deltaTime);
+    const float c = p.m_completed + (p.m_bouncing ? -step : step);
+    if (!(c < p.limit && c > 0)) return false;
+    p.m_completed = c;
+    return true;
+  }
   // The running cycle goes on and no debug line is due: nothing for CheckProgress to do.
   bool FrameIsPlain() const { return CycleRuns() && !m_debugActive; }
   bool CycleRuns() const {
@@ -134,19 +147,32 @@ class ScriptedAnimation {
   }
   // What CheckProgress does beyond a plain frame: the debug line, or the end of the cycle.
   void CheckProgressFurther();
-  float SpendTimeout(float deltaTime);
+  float SpendTimeout(float deltaTime) {
+    AnimationFrame& p = m_progress;
+    if (deltaTime < p.timeout) {
+      p.timeout -= deltaTime;
+      return 0;
+    }
+    float rest = deltaTime - p.timeout;
+    p.timeout = 0;
+    return rest;
+  }
   void EndCycle();
   void ResetProgress();
   void SetTimeout();
   void NewProgress();
 
+  // Whether the kind's PlayCurrentFrame leaves the progress (completed, limit, bouncing) and the
+  // debug flag as they are; a kind that does says so with its own constant.
+  static constexpr bool kFrameLeavesProgress = false;
+
   // What a frame reads first, together; the transform and renderer after it.
   bool stay_active = false;
+  bool m_debugActive = false;
   PlaybackState m_state = PlaybackState::STOPPED;
   std::shared_ptr<AnimationSettings> m_settings;
   AnimationFrame m_progress;  // held in place: a fresh progress overwrites it
   float m_speedModifier = 1;
-  bool m_debugActive = false;
   AnimationFrame::Mode m_mode = AnimationFrame::Mode::TIMELINE;
   kiln::Ref<kiln::Transform> m_mainTransform;
   kiln::Ref<kiln::Renderer> m_mainRenderer;
@@ -167,14 +193,18 @@ class AnimationKind : public ScriptedAnimation {
     PlayFrame(deltaTime);
     CheckProgress();
   }
+  // Most playing frames are a step inside a running cycle; for a kind whose frame leaves the
+  // progress alone the step is then all the bookkeeping there is. Other frames take the full
+  // path, out of line, so that the common one needs no stack frame of its own.
   [[gnu::flatten]] void AnimateInto(float deltaTime, FrameSum& __restrict sum) override {
-    PlayFrame(deltaTime);
-    if (FrameIsPlain()) {
-      sum.Add(m_progress);
-      return;
+    if constexpr (Self::kFrameLeavesProgress) {
+      if (StepsInsideCycle(deltaTime)) {
+        static_cast<Self*>(this)->PlayCurrentFrame(deltaTime);
+        sum.Add(m_progress);
+        return;
+      }
     }
-    CheckProgressFurther();
-    sum.Add(m_progress);
+    FullFrameInto(deltaTime, sum);
   }
   std::shared_ptr<ScriptedAnimation> Copy() const override {
     auto copy = std::make_shared<Self>();
@@ -183,6 +213,11 @@ class AnimationKind : public ScriptedAnimation {
   }
 
  private:
+  [[gnu::noinline, gnu::flatten]] void FullFrameInto(float deltaTime, FrameSum& __restrict sum) {
+    PlayFrame(deltaTime);
+    if (!FrameIsPlain()) CheckProgressFurther();
+    sum.Add(m_progress);
+  }
   [[gnu::always_inline]] void PlayFrame(float deltaTime) {
     float t = ApplyTimeoutFilter(deltaTime);
     m_progress.Update(t);

@@ -135,10 +135,10 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
 
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
-  // Summed in place (a copy of a local sum costs a stall on reading it back).
+  // Summed in place (a copy of a local sum costs a stall on reading it back). The sum and the
+  // clock are taken afresh for each slot: fewer values for the loop to keep across its calls.
   FrameSum& sum = m_sum;
   sum = FrameSum();
-  const float dt = kiln::Time::deltaTime();
   // By index, against the end as it is after each frame: a kind's frame may reach code that adds
   // slots.
   for (size_t i = 0; m_animationsSlots.begin() + i < m_animationsSlots.end(); ++i) {
@@ -149,7 +149,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).
       if (AnimationSettings* s = a->settings().get(); s->slot != key) s->slot = key;
-      a->AnimateInto(dt, sum);
+      a->AnimateInto(kiln::Time::deltaTime(), m_sum);
     } else if (state == S::PAUSED || (state == S::FINISHED && a->stayActive())) {
       sum.Add(a->progress());
     } else if (a->inverted()) {
@@ -165,7 +165,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   } else if (kiln::SkeletonAnimation* sk = skeleton.get()) {
     if (sk->skeleton()) sk->skeleton()->set_a(sum.alpha);
   }
-  return Vellum::AnimationDelta{sum.position, sum.rotation, sum.scale};
+  return sum.Delta();
 }
 
 const AnimationData& ScriptedAnimationController::frameData() const {

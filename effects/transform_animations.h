@@ -12,6 +12,7 @@ namespace Quorvik::ScriptedAnimations {
 class Animation__pulsate final : public AnimationKind<Animation__pulsate> {
   QUORVIK_ANIMATION_KIND(Animation__pulsate)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation__pulsate() { m_speedModifier = 0.133333f; }
   void PlayCurrentFrame(float dt) override;
 };
@@ -19,6 +20,7 @@ class Animation__pulsate final : public AnimationKind<Animation__pulsate> {
 class Animation_bounce final : public AnimationKind<Animation_bounce> {
   QUORVIK_ANIMATION_KIND(Animation_bounce)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_bounce() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
 };
@@ -33,6 +35,7 @@ class Animation_jump final : public AnimationKind<Animation_jump> {
 class Animation_rotate final : public AnimationKind<Animation_rotate> {
   QUORVIK_ANIMATION_KIND(Animation_rotate)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_rotate() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
   CirclePath m_circle;
@@ -41,6 +44,7 @@ class Animation_rotate final : public AnimationKind<Animation_rotate> {
 class Animation_scale final : public AnimationKind<Animation_scale> {
   QUORVIK_ANIMATION_KIND(Animation_scale)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_scale() { m_speedModifier = 0.4f; }
   void PlayCurrentFrame(float dt) override;
 };
@@ -48,6 +52,7 @@ class Animation_scale final : public AnimationKind<Animation_scale> {
 class Animation_swing final : public AnimationKind<Animation_swing> {
   QUORVIK_ANIMATION_KIND(Animation_swing)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_swing() { m_speedModifier = 2; }
   void PlayCurrentFrame(float dt) override;
   CirclePath m_circle;
@@ -87,6 +92,7 @@ class Animation_swing_around_axis final : public AnimationKind<Animation_swing_a
 class Animation_wave final : public AnimationKind<Animation_wave> {
   QUORVIK_ANIMATION_KIND(Animation_wave)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_wave() { m_speedModifier = 6; }
   void PlayCurrentFrame(float dt) override;
 };
@@ -104,6 +110,7 @@ class Animation_slideCycle final : public AnimationKind<Animation_slideCycle> {
 class Animation_slide_curved final : public AnimationKind<Animation_slide_curved> {
   QUORVIK_ANIMATION_KIND(Animation_slide_curved)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_slide_curved() { m_speedModifier = 6; }
   void PlayCurrentFrame(float dt) override;
   Matrix3x3 matrix;
@@ -129,6 +136,7 @@ class Animation_slide_scene final : public AnimationKind<Animation_slide_scene> 
 class Animation_slide_wavy final : public AnimationKind<Animation_slide_wavy> {
   QUORVIK_ANIMATION_KIND(Animation_slide_wavy)
  public:
+  static constexpr bool kFrameLeavesProgress = true;
   Animation_slide_wavy() { m_speedModifier = 10; }
   void PlayCurrentFrame(float dt) override;
   Matrix3x3 matrix;

@@ -2,6 +2,8 @@
 // partial last cycle, bounce, delays, follow mode and the percentage.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,32 @@ TEST(AnimationFrame, FollowMovesTowardTargetAndStops) {
   idle.speed = 5;
   idle.Update(1);
   EXPECT_EQ(idle.m_completed, 0);
+}
+
+// The step follows every change of speed and speed modifier at once, to the bit, however they
+// are changed in between (the quotient is kept only while both stay the same).
+TEST(AnimationFrame, StepFollowsSpeedAndModifierChanges) {
+  struct Change {
+    float speed, modifier;
+  };
+  const Change changes[] = {{3, 6}, {3, 6}, {4, 6}, {4, 0}, {4, -0.0f}, {4, 6}, {0, 1}, {2.5f, 1}, {2.5f, 0.3f}};
+  AnimationFrame f;
+  float expected = 0;
+  for (const Change& c : changes) {
+    f.speed = c.speed;
+    f.speedModifier = c.modifier;
+    f.m_completed = 0.25f;
+    f.Update(0.0125f);
+    expected = c.modifier != 0 ? 0.25f + c.speed / c.modifier * 0.0125f : 0.25f;
+    EXPECT_EQ(std::bit_cast<uint32_t>(f.m_completed), std::bit_cast<uint32_t>(expected))
+        << c.speed << " / " << c.modifier;
+  }
+  // A copy steps as the frame it was copied from.
+  AnimationFrame copy = f;
+  copy.m_completed = f.m_completed = 0.5f;
+  copy.Update(0.02f);
+  f.Update(0.02f);
+  EXPECT_EQ(std::bit_cast<uint32_t>(copy.m_completed), std::bit_cast<uint32_t>(f.m_completed));
 }
 
 // An animation played on nothing (no transform): the base rules only.
