@@ -104,6 +104,9 @@ class PlayObj : public kiln::MonoBehaviour,
   kiln::LiveRef<kiln::Transform> transformLive_;
   kiln::LiveRef<kiln::Component> animatorLive_;
   AnimationSlots* animatorSlots_ = nullptr;
+  // The rotation of the animator branch, whose z angle moves every frame; beside the fields
+  // that branch reads, so that a frame reaches no line of its own for it.
+  EulerTurn turn_;
 
  public:
   kiln::Ref<kiln::SkeletonAnimation> skeletonAnimation;
@@ -335,7 +338,6 @@ class PlayObj : public kiln::MonoBehaviour,
   int unlockHandler_ = 0;
   kiln::LiveRef<kiln::Component> particlesLive_;  // m_particleController, its interface cast once
   ParticleSlots* particleSlots_ = nullptr;
-  EulerTurn turn_;  // the rotation of the animator branch, whose z angle moves every frame
 };
 
 }  // namespace Vellum
