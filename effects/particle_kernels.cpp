@@ -258,11 +258,6 @@ void DrawParticlesVector(const ParticleBlock* blocks, size_t n, const ParticleFr
   quads.SetBounds(mesh);
 }
 
-bool MoveAndDrawParticlesVector(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col,
-                                kiln::Mesh& mesh) {
-  return f.fades ? MoveAndDrawBlock<true>(b, m, f, v, col, mesh) : MoveAndDrawBlock<false>(b, m, f, v, col, mesh);
-}
-
 MoveAndDrawKernel MoveAndDrawFading() { return &MoveAndDrawBlock<true>; }
 MoveAndDrawKernel MoveAndDrawSteady() { return &MoveAndDrawBlock<false>; }
 
@@ -279,26 +274,24 @@ namespace Quorvik::Particles {
 
 HWY_EXPORT(MoveParticlesVector);
 HWY_EXPORT(DrawParticlesVector);
-HWY_EXPORT(MoveAndDrawParticlesVector);
 HWY_EXPORT(ParticleKernelsName);
 HWY_EXPORT(MoveAndDrawFading);
 HWY_EXPORT(MoveAndDrawSteady);
 
 namespace {
+// The kernels of the build at a dispatch index.
+ParticleKernels KernelsAt(size_t index) {
+  return {HWY_DISPATCH_TABLE(ParticleKernelsName)[index](), HWY_DISPATCH_TABLE(MoveParticlesVector)[index],
+          HWY_DISPATCH_TABLE(DrawParticlesVector)[index], HWY_DISPATCH_TABLE(MoveAndDrawFading)[index](),
+          HWY_DISPATCH_TABLE(MoveAndDrawSteady)[index]()};
+}
 // The machine's widest build, picked once while the library loads: a frame's call then costs
 // one jump through a pointer.
-size_t ChosenIndex() {
+ParticleKernels Choose() {
   hwy::GetChosenTarget().Update(hwy::SupportedTargets());
-  return hwy::GetChosenTarget().GetIndex();
+  return KernelsAt(hwy::GetChosenTarget().GetIndex());
 }
-ParticleKernels Choose(size_t index) {
-  return {HWY_DISPATCH_TABLE(ParticleKernelsName)[index](), HWY_DISPATCH_TABLE(MoveParticlesVector)[index],
-          HWY_DISPATCH_TABLE(DrawParticlesVector)[index], HWY_DISPATCH_TABLE(MoveAndDrawParticlesVector)[index]};
-}
-const size_t kChosenIndex = ChosenIndex();
-const ParticleKernels kChosen = Choose(kChosenIndex);
-const MoveAndDrawKernel kFading = HWY_DISPATCH_TABLE(MoveAndDrawFading)[kChosenIndex]();
-const MoveAndDrawKernel kSteady = HWY_DISPATCH_TABLE(MoveAndDrawSteady)[kChosenIndex]();
+const ParticleKernels kChosen = Choose();
 }  // namespace
 
 bool MoveParticles(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
@@ -310,23 +303,13 @@ void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f
   kChosen.draw(blocks, n, f, v, col, mesh);
 }
 
-bool MoveAndDrawParticles(ParticleBlock& b, size_t m, const ParticleFrame& f, kiln::Vector3* v, kiln::Color* col,
-                          kiln::Mesh& mesh) {
-  return kChosen.moveAndDraw(b, m, f, v, col, mesh);
-}
-
-MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kFading : kSteady; }
+MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kChosen.moveAndDrawFading : kChosen.moveAndDrawSteady; }
 
 const char* ParticleKernelsChosen() { return kChosen.name; }
 
 std::vector<ParticleKernels> ParticleKernelsForTest() {
   std::vector<ParticleKernels> kernels;
-  for (int64_t target : hwy::SupportedAndGeneratedTargets()) {
-    const size_t index = kiln::DispatchIndex(target);
-    kernels.push_back({HWY_DISPATCH_TABLE(ParticleKernelsName)[index](), HWY_DISPATCH_TABLE(MoveParticlesVector)[index],
-                       HWY_DISPATCH_TABLE(DrawParticlesVector)[index],
-                       HWY_DISPATCH_TABLE(MoveAndDrawParticlesVector)[index]});
-  }
+  for (int64_t target : hwy::SupportedAndGeneratedTargets()) kernels.push_back(KernelsAt(kiln::DispatchIndex(target)));
   return kernels;
 }
 

@@ -35,14 +35,12 @@ bool MoveParticles(ParticleBlock* blocks, size_t count, const ParticleFrame& f);
 // gives the mesh their bounds.
 void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f, kiln::Vector3* v, kiln::Color* col,
                    kiln::Mesh& mesh);
-// Both, for the m (1 to 4) particles of one block, in one pass. False, with nothing drawn, when
-// one of them lived out its time.
-bool MoveAndDrawParticles(ParticleBlock& b, size_t m, const ParticleFrame& f, kiln::Vector3* v, kiln::Color* col,
-                          kiln::Mesh& mesh);
-
-// MoveAndDrawParticles of the build the frames use, for effects that fade or for those that do
-// not: a controller keeps the one its frame needs and calls it without the choice on each call.
-using MoveAndDrawKernel = decltype(&MoveAndDrawParticles);
+// Both, for the m (1 to 4) particles of one block, in one pass: false, with nothing drawn, when
+// one of them lived out its time. There is one for effects that fade and one for those that do
+// not (f.fades is not read): a controller keeps the one its frame needs, of the build the frames
+// use, and calls it without the choice on each call.
+using MoveAndDrawKernel = bool (*)(ParticleBlock& b, size_t m, const ParticleFrame& f, kiln::Vector3* v,
+                                   kiln::Color* col, kiln::Mesh& mesh);
 MoveAndDrawKernel MoveAndDrawKernelFor(bool fades);
 
 // The kernels of each build, with the build's name, for tests that hold every build to the same
@@ -51,7 +49,7 @@ struct ParticleKernels {
   const char* name;
   decltype(&MoveParticles) move;
   decltype(&DrawParticles) draw;
-  decltype(&MoveAndDrawParticles) moveAndDraw;
+  MoveAndDrawKernel moveAndDrawFading, moveAndDrawSteady;
 };
 std::vector<ParticleKernels> ParticleKernelsForTest();
 // The name of the build the frames use.

@@ -152,7 +152,7 @@ class ParticlesController : public kiln::Behaviour {
   // direction or type changed; the usual effect's one block moved and drawn in one call (false
   // when the frame is not such); any other frame; the mesh of the first 50 particles.
   void TakeFrame(float dt);
-  void WorkOutFrame(float dt);
+  void WorkOutFrame(float dt, const FrameInputs& inputs);
   bool StepOneBlock();
   void StepAll();
   void BuildMesh();

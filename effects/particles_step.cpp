@@ -89,12 +89,11 @@ void ParticlesController::Update() {
   const FrameInputs now{std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed),
                         std::bit_cast<uint64_t>(direction), type};
   if (now != frameInputs_) [[unlikely]]
-    WorkOutFrame(dt);
+    WorkOutFrame(dt, now);
 }
 
-[[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt) {
-  frameInputs_ = {std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed), std::bit_cast<uint64_t>(direction),
-                  type};
+[[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt, const FrameInputs& inputs) {
+  frameInputs_ = inputs;
   const TypeRow& row = Row(TypeIndex());
   spawnAt_ = row.spawnAt;
   const float fall = 2 * dt * speed;
