@@ -52,6 +52,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
 }
 
 Vector3 Transform::position() const {
+  // A root's world position is its local one, the very floats its matrix would hold: asked
+  // after a move, it needs no matrix made.
+  if (!parent_) return localPosition_;
   const Matrix4x4& m = localToWorldMatrix();
   return {m.m[3][0], m.m[3][1], m.m[3][2]};
 }
