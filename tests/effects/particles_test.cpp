@@ -87,6 +87,33 @@ TEST_F(ParticlesTest, BubblesOnePerSecondLivingTwoSeconds) {
   EXPECT_TRUE(p->particles().empty());  // existing particles finish
 }
 
+TEST_F(ParticlesTest, ThoseThatLiveOutLeaveWhereverTheyAre) {
+  // Running the effect backwards makes older particles younger: the two that live out together
+  // are the first and the last, with one that lives on between them.
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Bubble, 10, 10);
+  p->SpawnParticles();
+  Frames(60);
+  p->SpawnParticles();
+  p->speed = -p->speed;
+  Frames(60);
+  p->SpawnParticles();
+  p->speed = -p->speed;
+  ASSERT_EQ(p->particles().size(), 3u);
+  const float middle = p->particles()[1].lifeTime;
+  ASSERT_LT(middle, p->particles()[0].lifeTime);
+  size_t most = 3;
+  for (int frame = 0; frame < 200; ++frame) {
+    Frames(1);
+    const auto& now = p->particles();
+    ASSERT_LE(now.size(), most) << frame;
+    most = now.size();
+    for (const auto& part : now) ASSERT_LT(part.lifeTime, 1.0f) << frame;
+    if (now.size() == 1) EXPECT_GT(now[0].lifeTime, middle) << "the middle one is left";
+    ASSERT_EQ(p->mesh()->vertexCount(), static_cast<int>(4 * now.size())) << frame;
+  }
+  EXPECT_TRUE(p->particles().empty());
+}
+
 TEST_F(ParticlesTest, OnlyTheFirstFiftyAreDrawnAllAge) {
   ParticlesController* p = MakeEffect(CustomParticleTypes::Explosion, 300, 10);
   p->Play();
