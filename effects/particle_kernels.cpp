@@ -236,13 +236,19 @@ bool MoveBlocks(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
   return true;
 }
 
-template <bool Fades>
-bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
-  if (!MoveNear<Fades>(b, m, MotionOf(f))) [[unlikely]]
-    return EndFarAndDraw(b, m, f, v, col, mesh);
-  DrawBlock(b, m, f, v, col, mesh);
+// Compiled for each block size M, so that the lanes used and the quads drawn are known to the
+// compiler (the m it is called with is M).
+template <bool Fades, size_t M>
+bool MoveAndDrawBlock(ParticleBlock& b, size_t, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
+  if (!MoveNear<Fades>(b, M, MotionOf(f))) [[unlikely]]
+    return EndFarAndDraw(b, M, f, v, col, mesh);
+  DrawBlock(b, M, f, v, col, mesh);
   return true;
 }
+
+template <bool Fades>
+constexpr MoveAndDrawKernels kMoveAndDraw{&MoveAndDrawBlock<Fades, 1>, &MoveAndDrawBlock<Fades, 2>,
+                                          &MoveAndDrawBlock<Fades, 3>, &MoveAndDrawBlock<Fades, 4>};
 
 }  // namespace
 
@@ -258,8 +264,8 @@ void DrawParticlesVector(const ParticleBlock* blocks, size_t n, const ParticleFr
   quads.SetBounds(mesh);
 }
 
-MoveAndDrawKernel MoveAndDrawFading() { return &MoveAndDrawBlock<true>; }
-MoveAndDrawKernel MoveAndDrawSteady() { return &MoveAndDrawBlock<false>; }
+const MoveAndDrawKernels* MoveAndDrawFading() { return &kMoveAndDraw<true>; }
+const MoveAndDrawKernels* MoveAndDrawSteady() { return &kMoveAndDraw<false>; }
 
 const char* ParticleKernelsName() { return hwy::TargetName(HWY_TARGET); }
 
@@ -303,7 +309,9 @@ void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f
   kChosen.draw(blocks, n, f, v, col, mesh);
 }
 
-MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kChosen.moveAndDrawFading : kChosen.moveAndDrawSteady; }
+const MoveAndDrawKernels& MoveAndDrawKernelsFor(bool fades) {
+  return fades ? *kChosen.moveAndDrawFading : *kChosen.moveAndDrawSteady;
+}
 
 const char* ParticleKernelsChosen() { return kChosen.name; }
 

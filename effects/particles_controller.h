@@ -77,7 +77,7 @@ class ParticlesController : public kiln::Behaviour {
   bool started_ = false;
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  MoveAndDrawKernel moveAndDraw_ = nullptr;  // moves and draws one block in the frame_'s way
+  const MoveAndDrawKernels* moveAndDraw_ = nullptr;  // move and draw one block in the frame_'s way
   ParticleFrame frame_{.reachX = 1, .reachY = 1};
   std::vector<ParticleBlock> blocks_;  // the living particles in creation order, four a block
 

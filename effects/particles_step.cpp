@@ -120,7 +120,7 @@ void ParticlesController::Update() {
   f.startSize = row.startSize;
   f.sizeRise = row.endSize - row.startSize;
   f.fades = type != CustomParticleTypes::Snow;
-  moveAndDraw_ = MoveAndDrawKernelFor(f.fades);
+  moveAndDraw_ = &MoveAndDrawKernelsFor(f.fades);
 }
 
 // The usual effect, its few particles in one block, drawn as they move in one call. False, with
@@ -135,7 +135,7 @@ void ParticlesController::Update() {
   if (!HoldsQuads(mesh, m)) [[unlikely]]
     Resize(mesh, m);
   meshEmptied_ = false;
-  if (!moveAndDraw_(blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
+  if (!(*moveAndDraw_)[m - 1](blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
     DropLivedOut();
     BuildMesh();
   }
