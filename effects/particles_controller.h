@@ -75,6 +75,7 @@ class ParticlesController : public kiln::Behaviour {
   bool toLocalIdentity_ = true;
   bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
   bool started_ = false;
+  const kiln::Transform* self_ = nullptr;  // the object's transform when toLocal_ was taken
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
   const MoveAndDrawKernels* moveAndDraw_ = nullptr;  // move and draw one block in the frame_'s way
@@ -165,9 +166,12 @@ class ParticlesController : public kiln::Behaviour {
   void TakeReach(std::array<int32_t, 2> texSize);
   // Notes the way from world coordinates into this object's (after the object moved).
   void TakeToLocal(const kiln::Transform& self);
+  // Keeps the object's transform (the first, or another took its place) and notes the way into it.
+  void TakeSelf();
   // The quads of the first n particles for an object that is moved, turned or scaled.
   void WriteMovedQuads(size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
+  std::shared_ptr<const kiln::Transform> selfKept_;  // keeps self_ alive
   kiln::KeptRef<kiln::Transform> emitter_;  // tParent, read without taking it at each batch
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;

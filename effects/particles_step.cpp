@@ -179,10 +179,22 @@ void ParticlesController::Update() {
   if (texSize != reachSize_) [[unlikely]]
     TakeReach(texSize);
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
-  // go in through its inverse (nothing changes for an object at the origin).
-  const kiln::Transform* self = gameObject()->transform();
-  if (self->version() != toLocalVersion_) [[unlikely]]
+  // go in through its inverse (nothing changes for an object at the origin). The transform is
+  // kept (and kept alive, so that reading it is safe) while it is the object's: its version is
+  // read through the kept pointer, side by side with the object's own, not after it.
+  const kiln::Transform* self = self_;
+  const uint64_t version = self ? self->version() : 0;
+  if (gameObject()->transform() != self) [[unlikely]]
+    TakeSelf();
+  else if (version != toLocalVersion_) [[unlikely]]
     TakeToLocal(*self);
+}
+
+[[gnu::noinline]] void ParticlesController::TakeSelf() {
+  kiln::Transform* self = gameObject()->transform();
+  selfKept_ = std::shared_ptr<const kiln::Transform>(self->weak_from_this().lock(), self);
+  self_ = self;
+  TakeToLocal(*self);
 }
 
 [[gnu::noinline]] void ParticlesController::TakeReach(std::array<int32_t, 2> texSize) {
