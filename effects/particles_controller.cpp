@@ -105,7 +105,7 @@ void ParticlesController::SpawnParticles() {
   int extra = particleRandomCounts[i];
   int n = particleCounts[i] + (extra > 1 ? EffectsRandom::Range(0, extra) : 0);
   if (type == CustomParticleTypes::Explosion) n = amount / 5 + 1;
-  kiln::Transform* emitter = emitter_.Get(tParent);
+  kiln::Transform* emitter = tParent.get();
   if (!emitter || n <= 0) return;
   // Every particle of the batch starts from the same point of the emitter.
   Vector3 ls = emitter->localScale();
@@ -135,8 +135,8 @@ void ParticlesController::CreateParticle(Vector2 origin) {
   float factor = 1;
   if (type == CustomParticleTypes::Smoke || type == CustomParticleTypes::RainShower || type == CustomParticleTypes::Snow)
     factor = EffectsRandom::Range(0.75f, 1.25f);
+  // Born at age 0, whose eases are +0 and +0, as a particle starts.
   CustomParticle p(pos, velocity, factor * size, color);
-  Eases(p.lifeTime, p.easeIn, p.easeOut);
   Append(p);
 }
 

@@ -172,7 +172,6 @@ class ParticlesController : public kiln::Behaviour {
   void WriteMovedQuads(size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
   std::shared_ptr<const kiln::Transform> selfKept_;  // keeps self_ alive
-  kiln::KeptRef<kiln::Transform> emitter_;  // tParent, read without taking it at each batch
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;
   kiln::Matrix4x4 toLocal_;
