@@ -15,7 +15,6 @@
 #include "effects/particle_eases.h"
 #include "effects/particle_kernels.h"
 #include "engine/core/component.h"
-#include "engine/core/kept_ref.h"
 #include "engine/core/math.h"
 #include "engine/core/object_context.h"
 #include "engine/core/ref.h"
@@ -153,9 +152,9 @@ class ParticlesController : public kiln::Behaviour {
   // DropLivedOut for one block whose particles that lived out are its first ones; false, with
   // nothing done, for any other.
   bool DropOldestOfBlock();
-  // The frame's steps (particles_step.cpp): the frame's values, worked out again when dt, speed,
-  // direction or type changed; the usual effect's one block moved and drawn in one call (false
-  // when the frame is not such); any other frame; the mesh of the first 50 particles.
+  // The frame's steps (particles_step.cpp): the inputs the frame's values are worked out from
+  // and, when they changed, the values again; the usual effect's one block moved and drawn in
+  // one call (false when the frame is not such); any other frame; the mesh of the first 50.
   FrameInputs InputsOf(float dt) const;
   void WorkOutFrame(float dt);
   bool StepOneBlock();

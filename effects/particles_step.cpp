@@ -106,6 +106,7 @@ void ParticlesController::Update() {
 
 [[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt) {
   frameInputs_ = InputsOf(dt);
+  if (!self_) TakeSelf();  // the first frame: the frames read it from now on
   const TypeRow& row = Row(TypeIndex());
   spawnAt_ = row.spawnAt;
   const float fall = 2 * dt * speed;
@@ -182,8 +183,8 @@ void ParticlesController::Update() {
   // go in through its inverse (nothing changes for an object at the origin). The transform is
   // kept (and kept alive, so that reading it is safe) while it is the object's: its version is
   // read through the kept pointer, side by side with the object's own, not after it.
-  const kiln::Transform* self = self_;
-  const uint64_t version = self ? self->version() : 0;
+  const kiln::Transform* self = self_;  // taken with the first frame's values
+  const uint64_t version = self->version();
   if (gameObject()->transform() != self) [[unlikely]]
     TakeSelf();
   else if (version != toLocalVersion_) [[unlikely]]
