@@ -22,7 +22,7 @@ struct LineAllocator {
   template <class U>
   LineAllocator(const LineAllocator<U>&) {}
   T* allocate(size_t n) { return static_cast<T*>(::operator new(n * sizeof(T), kLine)); }
-  void deallocate(T* p, size_t n) { ::operator delete(p, n * sizeof(T), kLine); }
+  void deallocate(T* p, size_t) { ::operator delete(p, kLine); }
   template <class U>
   bool operator==(const LineAllocator<U>&) const { return true; }
 };
