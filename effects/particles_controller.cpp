@@ -164,7 +164,7 @@ void ParticlesController::DropLivedOut() {
 // All particles age alike, so those that lived out are usually the oldest, the first ones of
 // the usual one block: the rest moves down, as the lanes of each vector.
 bool ParticlesController::DropOldestOfBlock() {
-  if (count_ > 4) return false;
+  if (count_ == 0 || count_ > 4) return false;
   ParticleBlock& b = blocks_[0];
   const int m = static_cast<int>(count_);
   int first = 0;
