@@ -43,9 +43,30 @@ struct alignas(64) ParticleBlock {
     r[k] = p.color.r, g[k] = p.color.g, b[k] = p.color.b, a[k] = p.color.a;
     life[k] = p.lifeTime, size[k] = p.size, easeIn[k] = p.easeIn, easeOut[k] = p.easeOut;
   }
+  // Lane `to` takes lane k of `from` (which may be this block).
+  void CopyLane(int to, const ParticleBlock& from, int k) {
+    px[to] = from.px[k], py[to] = from.py[k], vx[to] = from.vx[k], vy[to] = from.vy[k];
+    r[to] = from.r[k], g[to] = from.g[k], b[to] = from.b[k], a[to] = from.a[k];
+    life[to] = from.life[k], size[to] = from.size[k], easeIn[to] = from.easeIn[k], easeOut[to] = from.easeOut[k];
+  }
+  // Lanes d (1 to 3) onwards move down by d; lanes from `kept` on become zeros.
+  void DropFirst(int d, int kept) {
+    const LaneMask keep = LaneMask{0, 1, 2, 3} < kept;
+    if (d == 1) ShiftDown<1>(keep);
+    else if (d == 2) ShiftDown<2>(keep);
+    else ShiftDown<3>(keep);
+  }
   // Lane k back to zeros.
   void Clear(int k) {
     for (Lanes* field : {&px, &py, &vx, &vy, &r, &g, &b, &a, &life, &size, &easeIn, &easeOut}) (*field)[k] = 0;
+  }
+
+ private:
+  template <int d>
+  void ShiftDown(LaneMask keep) {
+    const Lanes zero{};
+    for (Lanes* field : {&px, &py, &vx, &vy, &r, &g, &b, &a, &life, &size, &easeIn, &easeOut})
+      *field = keep ? __builtin_shufflevector(*field, zero, d, d + 1, d + 2, d + 3) : zero;
   }
 };
 

@@ -26,16 +26,24 @@ inline LaneMask InRange(Lanes t) { return (t >= -0.5f) & (t <= 1.5f); }
 
 }  // namespace ease_detail
 
+// The polynomials' values, each in all four lanes. A kernel may read them from memory as whole
+// vectors, which the arithmetic takes as its operands.
+struct EaseConstants {
+  Lanes half, one, halfPi, s0, s1, s2, c0, c1, c2;
+};
+inline constexpr EaseConstants kEaseConstants{
+    Splat(0.5f),         Splat(1.0f),         Splat(ease_detail::kHalfPi), Splat(ease_detail::s0), Splat(ease_detail::s1),
+    Splat(ease_detail::s2), Splat(ease_detail::c0), Splat(ease_detail::c1),   Splat(ease_detail::c2)};
+
 // easeIn and easeOut of four ages from the polynomials alone: right for ages from -0.5 to 1.5.
-inline void NearEasesOf(Lanes t, Lanes& easeIn, Lanes& easeOut) {
-  using namespace ease_detail;
-  const LaneMask low = t <= 0.5f;
-  const Lanes x = low ? t : 1.0f - t;
-  const Lanes a = x * kHalfPi, z = a * a;
-  const Lanes sine = a + ((s2 * z + s1) * z + s0) * z * a;
-  const Lanes cosine = 1.0f + ((((c2 * z + c1) * z + c0) * z) * z - 0.5f * z);
+inline void NearEasesOf(Lanes t, Lanes& easeIn, Lanes& easeOut, const EaseConstants& k = kEaseConstants) {
+  const LaneMask low = t <= k.half;
+  const Lanes x = low ? t : k.one - t;
+  const Lanes a = x * k.halfPi, z = a * a;
+  const Lanes sine = a + ((k.s2 * z + k.s1) * z + k.s0) * z * a;
+  const Lanes cosine = k.one + ((((k.c2 * z + k.c1) * z + k.c0) * z) * z - k.half * z);
   easeOut = low ? sine : cosine;
-  easeIn = 1.0f - (low ? cosine : sine);
+  easeIn = k.one - (low ? cosine : sine);
 }
 
 // The library's eases for the lanes whose age lies outside -0.5 to 1.5.

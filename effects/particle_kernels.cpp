@@ -27,6 +27,22 @@ namespace {
 using kiln::Color;
 using kiln::Vector3;
 
+// The kernels' constants, each in all four lanes. They are read from memory through a pointer
+// the compiler does not see into, so that the arithmetic takes each as its operand: a constant
+// it knows it would first load or spread from one float into a register, one instruction more.
+struct alignas(16) KernelConstants {
+  EaseConstants ease;
+  Lanes stepScale, fadeStart, fadeRise, one, youngest, quadScale, half;
+};
+constexpr KernelConstants kConstants{kEaseConstants, Splat(0.02f), Splat(1.5f), Splat(-1.5f), Splat(1),
+                                     Splat(-0.5f),   Splat(0.15f), Splat(0.5f)};
+
+[[gnu::always_inline]] inline const KernelConstants& Constants() {
+  const KernelConstants* k = &kConstants;
+  asm("" : "+r"(k));
+  return *k;
+}
+
 // The frame's motion, one value in all lanes.
 struct Motion {
   Lanes pull, startSpeed, speedRise, ageing, step, pushX, pushY;
@@ -56,16 +72,17 @@ template <int i>
 // Otherwise EndFar finishes the block.
 template <bool Fades>
 [[gnu::always_inline]] inline bool MoveNear(ParticleBlock& b, size_t m, const Motion& mo) {
+  const KernelConstants& k = Constants();
   const Lanes e = b.easeIn;
   b.vy = b.vy - mo.pull;
   const Lanes s = mo.startSpeed + mo.speedRise * e;  // LerpUnclamped(start, end, e)
-  b.px += mo.step * (b.vx + mo.pushX * s) * 0.02f;
-  b.py += mo.step * (b.vy + mo.pushY * s) * 0.02f;
+  b.px += mo.step * (b.vx + mo.pushX * s) * k.stepScale;
+  b.py += mo.step * (b.vy + mo.pushY * s) * k.stepScale;
   const LaneMask used = LaneMask{0, 1, 2, 3} < static_cast<int>(m);
   b.life = m == 4 ? b.life + mo.ageing : (used ? b.life + mo.ageing : b.life);
-  if (Fades) b.a = Clamp01(1.5f + -1.5f * e);  // LerpUnclamped(1.5, 0, e)
-  NearEasesOf(b.life, b.easeIn, b.easeOut);
-  return All((b.life < 1.0f) & (b.life >= -0.5f));
+  if (Fades) b.a = Clamp01(k.fadeStart + k.fadeRise * e, k.one);  // LerpUnclamped(1.5, 0, e)
+  NearEasesOf(b.life, b.easeIn, b.easeOut, k.ease);
+  return All((b.life < k.one) & (b.life >= k.youngest));
 }
 
 // The rest of a block that MoveNear did not pass: the library's eases for the ages outside the
@@ -100,7 +117,7 @@ struct Corners {
 };
 
 [[gnu::always_inline]] inline Corners CornersOf(const ParticleBlock& b, const Look& look) {
-  const Lanes q = (look.startSize + look.sizeRise * b.easeOut) * b.size * 0.15f;
+  const Lanes q = (look.startSize + look.sizeRise * b.easeOut) * b.size * Constants().quadScale;
   const Lanes qx = look.reachX * q, qy = look.reachY * q;
   return {b.px - qx, b.py - qy, b.px + qx, b.py + qy};
 }
@@ -181,7 +198,7 @@ struct Quads {
     if (!All((ends != 0.0f) & (finite == 0.0f))) return false;
     // Bounds::SetMinMax of {min x, min y, 0} and {max x, max y, 0}, both sums in one run.
     const Lanes other = __builtin_shufflevector(ends, ends, 2, 3, 0, 1);  // max x, y, min x, y
-    const Lanes half = __builtin_shufflevector(ends + other, other - ends, 0, 1, 4, 5) * 0.5f;
+    const Lanes half = __builtin_shufflevector(ends + other, other - ends, 0, 1, 4, 5) * Constants().half;
     b.center = {half[0], half[1], 0};
     b.extents = {half[2], half[3], 0};
     return true;
@@ -236,13 +253,19 @@ bool MoveBlocks(ParticleBlock* blocks, size_t count, const ParticleFrame& f) {
   return true;
 }
 
-template <bool Fades>
-bool MoveAndDrawBlock(ParticleBlock& b, size_t m, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
-  if (!MoveNear<Fades>(b, m, MotionOf(f))) [[unlikely]]
-    return EndFarAndDraw(b, m, f, v, col, mesh);
-  DrawBlock(b, m, f, v, col, mesh);
+// Compiled for each block size M, so that the lanes used and the quads drawn are known to the
+// compiler (the m it is called with is M).
+template <bool Fades, size_t M>
+bool MoveAndDrawBlock(ParticleBlock& b, size_t, const ParticleFrame& f, Vector3* v, Color* col, kiln::Mesh& mesh) {
+  if (!MoveNear<Fades>(b, M, MotionOf(f))) [[unlikely]]
+    return EndFarAndDraw(b, M, f, v, col, mesh);
+  DrawBlock(b, M, f, v, col, mesh);
   return true;
 }
+
+template <bool Fades>
+constexpr MoveAndDrawKernels kMoveAndDraw{&MoveAndDrawBlock<Fades, 1>, &MoveAndDrawBlock<Fades, 2>,
+                                          &MoveAndDrawBlock<Fades, 3>, &MoveAndDrawBlock<Fades, 4>};
 
 }  // namespace
 
@@ -258,8 +281,8 @@ void DrawParticlesVector(const ParticleBlock* blocks, size_t n, const ParticleFr
   quads.SetBounds(mesh);
 }
 
-MoveAndDrawKernel MoveAndDrawFading() { return &MoveAndDrawBlock<true>; }
-MoveAndDrawKernel MoveAndDrawSteady() { return &MoveAndDrawBlock<false>; }
+const MoveAndDrawKernels* MoveAndDrawFading() { return &kMoveAndDraw<true>; }
+const MoveAndDrawKernels* MoveAndDrawSteady() { return &kMoveAndDraw<false>; }
 
 const char* ParticleKernelsName() { return hwy::TargetName(HWY_TARGET); }
 
@@ -303,7 +326,9 @@ void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f
   kChosen.draw(blocks, n, f, v, col, mesh);
 }
 
-MoveAndDrawKernel MoveAndDrawKernelFor(bool fades) { return fades ? kChosen.moveAndDrawFading : kChosen.moveAndDrawSteady; }
+const MoveAndDrawKernels& MoveAndDrawKernelsFor(bool fades) {
+  return fades ? *kChosen.moveAndDrawFading : *kChosen.moveAndDrawSteady;
+}
 
 const char* ParticleKernelsChosen() { return kChosen.name; }
 

@@ -4,6 +4,7 @@
 // operation (nothing is fused or reordered), so all builds give the same result to the bit.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -36,12 +37,13 @@ bool MoveParticles(ParticleBlock* blocks, size_t count, const ParticleFrame& f);
 void DrawParticles(const ParticleBlock* blocks, size_t n, const ParticleFrame& f, kiln::Vector3* v, kiln::Color* col,
                    kiln::Mesh& mesh);
 // Both, for the m (1 to 4) particles of one block, in one pass: false, with nothing drawn, when
-// one of them lived out its time. There is one for effects that fade and one for those that do
-// not (f.fades is not read): a controller keeps the one its frame needs, of the build the frames
-// use, and calls it without the choice on each call.
+// one of them lived out its time. There is one for each m, called with that m, for effects that
+// fade and for those that do not (f.fades is not read): a controller keeps the four its frame
+// needs, of the build the frames use, and calls the one of its block without a choice per call.
 using MoveAndDrawKernel = bool (*)(ParticleBlock& b, size_t m, const ParticleFrame& f, kiln::Vector3* v,
                                    kiln::Color* col, kiln::Mesh& mesh);
-MoveAndDrawKernel MoveAndDrawKernelFor(bool fades);
+using MoveAndDrawKernels = std::array<MoveAndDrawKernel, 4>;  // for m 1 to 4
+const MoveAndDrawKernels& MoveAndDrawKernelsFor(bool fades);
 
 // The kernels of each build, with the build's name, for tests that hold every build to the same
 // result.
@@ -49,7 +51,7 @@ struct ParticleKernels {
   const char* name;
   decltype(&MoveParticles) move;
   decltype(&DrawParticles) draw;
-  MoveAndDrawKernel moveAndDrawFading, moveAndDrawSteady;
+  const MoveAndDrawKernels *moveAndDrawFading, *moveAndDrawSteady;
 };
 std::vector<ParticleKernels> ParticleKernelsForTest();
 // The name of the build the frames use.

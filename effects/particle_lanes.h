@@ -21,7 +21,7 @@ inline bool All(LaneMask m) {
 #endif
 }
 
-inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+constexpr Lanes Splat(float v) { return Lanes{v, v, v, v}; }
 inline void StoreLanes(void* p, Lanes v) { std::memcpy(p, &v, sizeof v); }
 
 // Rows become columns: afterwards a holds the first value of the four rows, b the second, and
@@ -43,8 +43,9 @@ inline Lanes Min(Lanes a, Lanes b) { return a < b ? a : b; }
 inline Lanes Max(Lanes a, Lanes b) { return a > b ? a : b; }
 
 // Mathf::Clamp01 in each lane: below 0 gives 0, above 1 gives 1, anything else (NaN too) stays.
-inline Lanes Clamp01(Lanes v) {
-  const Lanes high = v > 1.0f ? Splat(1) : v;
+// `one` is 1 in all lanes.
+inline Lanes Clamp01(Lanes v, Lanes one = Splat(1)) {
+  const Lanes high = v > one ? one : v;
   return v < 0.0f ? Splat(0) : high;
 }
 

@@ -5,6 +5,7 @@
 
 #include "effects/animator_link.h"
 #include "effects/effects_random.h"
+#include "effects/particle_mesh.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture2d.h"
 
@@ -49,7 +50,7 @@ void ParticlesController::Start() {
   if (started_ || type == CustomParticleTypes::Animation) return;
   started_ = true;
   if (!imageRes) imageRes = DefaultParticle();
-  mesh_ = std::make_shared<kiln::Mesh>();
+  mesh_ = MakeParticleMesh();
   mesh_->name = "particles";
   mf.reset(GetComponent<kiln::MeshFilter>());
   mr.reset(GetComponent<kiln::MeshRenderer>());
@@ -134,8 +135,8 @@ void ParticlesController::CreateParticle(Vector2 origin) {
   float factor = 1;
   if (type == CustomParticleTypes::Smoke || type == CustomParticleTypes::RainShower || type == CustomParticleTypes::Snow)
     factor = EffectsRandom::Range(0.75f, 1.25f);
+  // Born at age 0, whose eases are +0 and +0, as a particle starts.
   CustomParticle p(pos, velocity, factor * size, color);
-  Eases(p.lifeTime, p.easeIn, p.easeOut);
   Append(p);
 }
 
@@ -146,14 +147,34 @@ void ParticlesController::Append(const CustomParticle& p) {
 }
 
 void ParticlesController::DropLivedOut() {
+  if (DropOldestOfBlock()) return;
   size_t kept = 0;
   for (size_t k = 0; k < count_; ++k) {
-    const CustomParticle p = blocks_[k / 4].Get(static_cast<int>(k % 4));
-    if (p.lifeTime < 1) blocks_[kept / 4].Set(static_cast<int>(kept % 4), p), ++kept;
+    const ParticleBlock& from = blocks_[k / 4];
+    if (!(from.life[k % 4] < 1)) continue;
+    // Those before the first that lived out stay where they are.
+    if (kept != k) blocks_[kept / 4].CopyLane(static_cast<int>(kept % 4), from, static_cast<int>(k % 4));
+    ++kept;
   }
   for (size_t k = kept; k < 4 * blocks_.size(); ++k) blocks_[k / 4].Clear(static_cast<int>(k % 4));
   blocks_.resize((kept + 3) / 4);
   count_ = kept;
+}
+
+// All particles age alike, so those that lived out are usually the oldest, the first ones of
+// the usual one block: the rest moves down, as the lanes of each vector.
+bool ParticlesController::DropOldestOfBlock() {
+  if (count_ == 0 || count_ > 4) return false;
+  ParticleBlock& b = blocks_[0];
+  const int m = static_cast<int>(count_);
+  int first = 0;
+  while (first < m && !(b.life[first] < 1)) ++first;
+  if (first == 0 || first == m) return false;
+  for (int k = first; k < m; ++k)
+    if (!(b.life[k] < 1)) return false;
+  b.DropFirst(first, m - first);
+  count_ = static_cast<size_t>(m - first);
+  return true;
 }
 
 const std::vector<CustomParticle>& ParticlesController::particles() const {

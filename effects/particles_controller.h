@@ -58,27 +58,28 @@ class ParticlesController : public kiln::Behaviour {
   std::shared_ptr<kiln::Sprite> imageRes;
 
  private:
-  std::vector<ParticleBlock> blocks_;  // the living particles in creation order, four a block
-  size_t count_ = 0;
+  // The frame's own state, read in this order by the usual frame (the blocks' vector last, of
+  // which it reads the first pointer only), so that it spans few cache lines.
   float spawnTimer_ = 0;
-  bool toLocalIdentity_ = true;
-  bool started_ = false;
-  bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
-  uint64_t toLocalVersion_ = 0;
-  std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
-  // What moves and draws the particles, kept from frame to frame while its inputs stay the same
-  // to the bit (frameInputs_), and the kernel for it. Its reach is that of a texture of
-  // reachSize_ (width, height; 0 and 0 without a texture).
-  ParticleFrame frame_{.reachX = 1, .reachY = 1};
-  MoveAndDrawKernel moveAndDraw_ = nullptr;
+  float spawnAt_ = 0;  // a batch spawns when the spawn timer reaches it (the type's, with the frame)
+  size_t count_ = 0;
+  // The frame (frame_) is kept from frame to frame while its inputs stay the same to the bit;
+  // its reach is that of a texture of reachSize_ (width, height; 0 and 0 without a texture).
   struct FrameInputs {
-    uint32_t dt = 0, speed = 0;
-    uint64_t direction = 0;
+    uint32_t dt = 0, speed = 0, directionX = 0, directionY = 0;
     CustomParticleTypes type = CustomParticleTypes::Animation;  // none yet: no simulated type
     bool operator==(const FrameInputs&) const = default;
   } frameInputs_;
-  float spawnAt_ = 0;  // a batch spawns when the spawn timer reaches it (the type's, with the frame)
   std::array<int32_t, 2> reachSize_{0, 0};
+  bool toLocalIdentity_ = true;
+  bool meshEmptied_ = false;  // no particles, and the mesh was left without quads
+  bool started_ = false;
+  const kiln::Transform* self_ = nullptr;  // the object's transform when toLocal_ was taken
+  uint64_t toLocalVersion_ = 0;
+  std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
+  const MoveAndDrawKernels* moveAndDraw_ = nullptr;  // move and draw one block in the frame_'s way
+  ParticleFrame frame_{.reachX = 1, .reachY = 1};
+  std::vector<ParticleBlock> blocks_;  // the living particles in creation order, four a block
 
  public:
   AnimationType animType = AnimationType::Correct;
@@ -148,11 +149,14 @@ class ParticlesController : public kiln::Behaviour {
   void Append(const CustomParticle& p);
   // Closes up the particles that live on (life under 1) in their order.
   void DropLivedOut();
-  // The frame's steps (particles_step.cpp): the frame's values, worked out again when dt, speed,
-  // direction or type changed; the usual effect's one block moved and drawn in one call (false
-  // when the frame is not such); any other frame; the mesh of the first 50 particles.
-  void TakeFrame(float dt);
-  void WorkOutFrame(float dt, const FrameInputs& inputs);
+  // DropLivedOut for one block whose particles that lived out are its first ones; false, with
+  // nothing done, for any other.
+  bool DropOldestOfBlock();
+  // The frame's steps (particles_step.cpp): the inputs the frame's values are worked out from
+  // and, when they changed, the values again; the usual effect's one block moved and drawn in
+  // one call (false when the frame is not such); any other frame; the mesh of the first 50.
+  FrameInputs InputsOf(float dt) const;
+  void WorkOutFrame(float dt);
   bool StepOneBlock();
   void StepAll();
   void BuildMesh();
@@ -161,9 +165,12 @@ class ParticlesController : public kiln::Behaviour {
   void TakeReach(std::array<int32_t, 2> texSize);
   // Notes the way from world coordinates into this object's (after the object moved).
   void TakeToLocal(const kiln::Transform& self);
+  // Keeps the object's transform (the first, or another took its place) and notes the way into it.
+  void TakeSelf();
   // The quads of the first n particles for an object that is moved, turned or scaled.
   void WriteMovedQuads(size_t n, kiln::Vector3* v, kiln::Color* col) const;
 
+  std::shared_ptr<const kiln::Transform> selfKept_;  // keeps self_ alive
   kiln::Ref<kiln::MeshRenderer> mr;
   kiln::Ref<kiln::MeshFilter> mf;
   kiln::Matrix4x4 toLocal_;

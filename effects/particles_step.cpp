@@ -47,20 +47,33 @@ inline bool HoldsQuads(const kiln::Mesh& mesh, size_t quads) {
   return mesh.vertices.data() + 4 * quads == std::to_address(mesh.vertices.end());
 }
 
-// Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles.
+// Quad k's uvs and triangles.
+constexpr std::array<Vector2, 4> kQuadUvs{{{0, 0}, {1, 0}, {0, 1}, {1, 1}}};
+inline void AppendQuad(std::vector<Vector2>& uvs, std::vector<int>& tris, size_t k) {
+  uvs.insert(uvs.end(), kQuadUvs.begin(), kQuadUvs.end());
+  const int c = static_cast<int>(4 * k);
+  const std::array<int, 6> t{c, c + 3, c + 1, c, c + 2, c + 3};
+  tris.insert(tris.end(), t.begin(), t.end());
+}
+
+// Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles. Their
+// vertices and colours are left to the caller, which draws every quad the mesh holds.
 [[gnu::noinline]] void Resize(kiln::Mesh& mesh, size_t quads) {
   const size_t had = mesh.vertices.size() / 4;
   std::vector<Vector2>& uvs = mesh.uv;
   std::vector<int>& tris = mesh.triangles;
   mesh.vertices.resize(4 * quads);
   mesh.colors.resize(4 * quads);
+  // The usual change, a mesh of `had` whole quads growing, appends the new quads' uvs and
+  // triangles without first filling them with zeros.
+  if (quads > had && uvs.size() == 4 * had && tris.size() == 6 * had) [[likely]] {
+    for (size_t k = had; k < quads; ++k) AppendQuad(uvs, tris, k);
+    return;
+  }
   uvs.resize(4 * quads);
   tris.resize(6 * quads);
   for (size_t k = had; k < quads; ++k) {
-    uvs[4 * k] = {0, 0};
-    uvs[4 * k + 1] = {1, 0};
-    uvs[4 * k + 2] = {0, 1};
-    uvs[4 * k + 3] = {1, 1};
+    std::copy(kQuadUvs.begin(), kQuadUvs.end(), &uvs[4 * k]);
     int* t = &tris[6 * k];
     int c = static_cast<int>(4 * k);
     t[0] = c, t[1] = c + 3, t[2] = c + 1;
@@ -70,10 +83,18 @@ inline bool HoldsQuads(const kiln::Mesh& mesh, size_t quads) {
 
 }  // namespace
 
+[[gnu::always_inline]] inline ParticlesController::FrameInputs ParticlesController::InputsOf(float dt) const {
+  return {std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed), std::bit_cast<uint32_t>(direction.x),
+          std::bit_cast<uint32_t>(direction.y), type};
+}
+
 void ParticlesController::Update() {
   if (!Simulated()) return;
   const float dt = kiln::Time::deltaTime();
-  TakeFrame(dt);
+  // The frame's values are pure functions of dt, speed, direction and type: while those stay
+  // the same to the bit, so do they. The usual frame only compares.
+  if (InputsOf(dt) != frameInputs_) [[unlikely]]
+    WorkOutFrame(dt);
   if (isPlaying) [[likely]]
     spawnTimer_ += dt * speed * amount;
   if (spawnTimer_ >= spawnAt_) [[unlikely]] {
@@ -83,17 +104,9 @@ void ParticlesController::Update() {
   if (!StepOneBlock()) StepAll();
 }
 
-// The frame's values are pure functions of dt, speed, direction and type: while those stay the
-// same to the bit, so do they. The usual frame only compares.
-[[gnu::always_inline]] inline void ParticlesController::TakeFrame(float dt) {
-  const FrameInputs now{std::bit_cast<uint32_t>(dt), std::bit_cast<uint32_t>(speed),
-                        std::bit_cast<uint64_t>(direction), type};
-  if (now != frameInputs_) [[unlikely]]
-    WorkOutFrame(dt, now);
-}
-
-[[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt, const FrameInputs& inputs) {
-  frameInputs_ = inputs;
+[[gnu::noinline]] void ParticlesController::WorkOutFrame(float dt) {
+  frameInputs_ = InputsOf(dt);
+  if (!self_) TakeSelf();  // the first frame: the frames read it from now on
   const TypeRow& row = Row(TypeIndex());
   spawnAt_ = row.spawnAt;
   const float fall = 2 * dt * speed;
@@ -108,7 +121,7 @@ void ParticlesController::Update() {
   f.startSize = row.startSize;
   f.sizeRise = row.endSize - row.startSize;
   f.fades = type != CustomParticleTypes::Snow;
-  moveAndDraw_ = MoveAndDrawKernelFor(f.fades);
+  moveAndDraw_ = &MoveAndDrawKernelsFor(f.fades);
 }
 
 // The usual effect, its few particles in one block, drawn as they move in one call. False, with
@@ -123,7 +136,7 @@ void ParticlesController::Update() {
   if (!HoldsQuads(mesh, m)) [[unlikely]]
     Resize(mesh, m);
   meshEmptied_ = false;
-  if (!moveAndDraw_(blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
+  if (!(*moveAndDraw_)[m - 1](blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
     DropLivedOut();
     BuildMesh();
   }
@@ -167,10 +180,22 @@ void ParticlesController::Update() {
   if (texSize != reachSize_) [[unlikely]]
     TakeReach(texSize);
   // Positions are world coordinates; the mesh is drawn with this object's transform, so they
-  // go in through its inverse (nothing changes for an object at the origin).
-  const kiln::Transform* self = gameObject()->transform();
-  if (self->version() != toLocalVersion_) [[unlikely]]
+  // go in through its inverse (nothing changes for an object at the origin). The transform is
+  // kept (and kept alive, so that reading it is safe) while it is the object's: its version is
+  // read through the kept pointer, side by side with the object's own, not after it.
+  const kiln::Transform* self = self_;  // taken with the first frame's values
+  const uint64_t version = self->version();
+  if (gameObject()->transform() != self) [[unlikely]]
+    TakeSelf();
+  else if (version != toLocalVersion_) [[unlikely]]
     TakeToLocal(*self);
+}
+
+[[gnu::noinline]] void ParticlesController::TakeSelf() {
+  kiln::Transform* self = gameObject()->transform();
+  selfKept_ = std::shared_ptr<const kiln::Transform>(self->weak_from_this().lock(), self);
+  self_ = self;
+  TakeToLocal(*self);
 }
 
 [[gnu::noinline]] void ParticlesController::TakeReach(std::array<int32_t, 2> texSize) {

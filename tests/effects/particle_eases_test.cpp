@@ -3,9 +3,12 @@
 // for ages no living particle has.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "effects/particle_block.h"
 #include "effects/particle_eases.h"
 
 namespace Quorvik::test {
@@ -44,6 +47,18 @@ TEST(ParticleEasesTest, ExactAtBirthAndEnd) {
     EXPECT_EQ(in, c.in) << c.t;
     EXPECT_EQ(out, c.out) << c.t;
   }
+}
+
+// A new particle takes its eases at age 0 from CustomParticle's own zeros.
+TEST(ParticleEasesTest, AtBirthBothArePositiveZeros) {
+  float in = 1, out = 1;
+  EasesOf(0.0f, in, out);
+  EXPECT_EQ(std::bit_cast<uint32_t>(in), 0u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(out), 0u);
+  const Particles::CustomParticle born;
+  EXPECT_EQ(std::bit_cast<uint32_t>(born.lifeTime), 0u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(born.easeIn), 0u);
+  EXPECT_EQ(std::bit_cast<uint32_t>(born.easeOut), 0u);
 }
 
 TEST(ParticleEasesTest, ABatchGivesEachAgeItsOwnEases) {

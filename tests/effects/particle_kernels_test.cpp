@@ -77,7 +77,7 @@ Result MoveAndDraw(const ParticleKernels& k, std::vector<ParticleBlock> blocks, 
   mesh.vertices.resize(4 * m);
   mesh.colors.resize(4 * m);
   Result r;
-  const Particles::MoveAndDrawKernel moveAndDraw = f.fades ? k.moveAndDrawFading : k.moveAndDrawSteady;
+  const Particles::MoveAndDrawKernel moveAndDraw = (f.fades ? *k.moveAndDrawFading : *k.moveAndDrawSteady)[m - 1];
   r.answer = moveAndDraw(blocks[0], m, f, mesh.vertices.data(), mesh.colors.data(), mesh);
   r.blocks = std::move(blocks);
   r.vertices = mesh.vertices;

@@ -10,6 +10,7 @@
 #include "effects/particle_preset_controller.h"
 #include "effects/particle_wrapper.h"
 #include "effects_fixture.h"
+#include "engine/ui/rect_transform.h"
 
 namespace Quorvik::test {
 namespace {
@@ -85,6 +86,33 @@ TEST_F(ParticlesTest, BubblesOnePerSecondLivingTwoSeconds) {
   EXPECT_FALSE(p->isPlaying);
   Frames(200);
   EXPECT_TRUE(p->particles().empty());  // existing particles finish
+}
+
+TEST_F(ParticlesTest, ThoseThatLiveOutLeaveWhereverTheyAre) {
+  // Running the effect backwards makes older particles younger: the two that live out together
+  // are the first and the last, with one that lives on between them.
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Bubble, 10, 10);
+  p->SpawnParticles();
+  Frames(60);
+  p->SpawnParticles();
+  p->speed = -p->speed;
+  Frames(60);
+  p->SpawnParticles();
+  p->speed = -p->speed;
+  ASSERT_EQ(p->particles().size(), 3u);
+  const float middle = p->particles()[1].lifeTime;
+  ASSERT_LT(middle, p->particles()[0].lifeTime);
+  size_t most = 3;
+  for (int frame = 0; frame < 200; ++frame) {
+    Frames(1);
+    const auto& now = p->particles();
+    ASSERT_LE(now.size(), most) << frame;
+    most = now.size();
+    for (const auto& part : now) ASSERT_LT(part.lifeTime, 1.0f) << frame;
+    if (now.size() == 1) EXPECT_GT(now[0].lifeTime, middle) << "the middle one is left";
+    ASSERT_EQ(p->mesh()->vertexCount(), static_cast<int>(4 * now.size())) << frame;
+  }
+  EXPECT_TRUE(p->particles().empty());
 }
 
 TEST_F(ParticlesTest, OnlyTheFirstFiftyAreDrawnAllAge) {
@@ -166,6 +194,34 @@ TEST_F(ParticlesTest, MeshAndBoundsFollowTheParticlesExactly) {
       kiln::Bounds a = mesh.bounds(), b = copy.bounds();
       EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << int(c.type) << " step " << step;
     }
+  }
+}
+
+// The effect keeps its object's transform between frames: a transform put in its place (a
+// RectTransform, which takes over the old one's values) is the one the quads then go into.
+TEST_F(ParticlesTest, QuadsGoIntoTheTransformThatReplacedTheObjects) {
+  ParticlesController* p = MakeEffect(CustomParticleTypes::Sparkle, 20, 10);
+  p->Play();
+  Frames(5);
+  kiln::Transform* old = p->transform();
+  auto* replaced = p->gameObject()->AddComponent<kiln::RectTransform>();
+  ASSERT_NE(replaced, nullptr);
+  ASSERT_EQ(p->transform(), replaced);
+  ASSERT_NE(p->transform(), old);
+  replaced->set_position({1.5f, -2, 0});
+  replaced->set_localScale({2, 0.5f, 1});
+  Frames(3);
+  const auto& parts = p->particles();
+  ASSERT_FALSE(parts.empty());
+  const kiln::Mesh& mesh = *p->mesh();
+  ASSERT_EQ(mesh.vertices.size(), 4 * parts.size());
+  const kiln::Matrix4x4 toLocal = replaced->worldToLocalMatrix();
+  const int i = static_cast<int>(p->type);
+  for (size_t k = 0; k < parts.size(); ++k) {
+    const auto& part = parts[k];
+    const float q = kiln::Mathf::LerpUnclamped(p->particleStartSizes[i], p->particleEndSizes[i], part.easeOut) *
+                    part.size * 0.15f;
+    EXPECT_EQ(mesh.vertices[4 * k + 3], toLocal.MultiplyPoint({part.position.x + q, part.position.y + q, 0})) << k;
   }
 }
 
