@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "effects/frame_prefetch.h"
 #include "effects/masked_object.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
@@ -15,6 +16,8 @@ void ScriptedAnimationController::Awake() {
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
   m_spriteRenderer.reset(sprite);
   m_hasSpriteRenderer = sprite != nullptr;
+  m_lines = FrameLines();
+  if (sprite) m_lines.sprite = sprite, m_lines.spriteColor = &sprite->color;
   if (sprite) {
     m_startAlpha = sprite->color.a;
     m_mainRenderer.reset(sprite);
@@ -137,6 +140,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
   // Summed in place (a copy of a local sum costs a stall on reading it back). The sum and the
   // clock are taken afresh for each slot: fewer values for the loop to keep across its calls.
+  m_lines.Prefetch();
   FrameSum& sum = m_sum;
   sum = FrameSum();
   // By index, against the end as it is after each frame: a kind's frame may reach code that adds
@@ -145,6 +149,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
     const EventKey key = m_animationsSlots[i].m_key;
     ScriptedAnimation* a = m_animationsSlots[i].m_animation.get();
     if (key == EventKey::NONE || !a) continue;
+    m_lines.Note(i, a, a->settings().get());
     S state = a->state();
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).
