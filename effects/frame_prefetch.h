@@ -10,20 +10,21 @@
 
 namespace Quorvik::ScriptedAnimations {
 
-// The lines of [p, p + bytes). Inlined always: the compiler counts a prefetch as no effect, and
-// would drop a call of a function that only prefetches.
-[[gnu::always_inline]] inline void PrefetchBytes(const void* p, size_t bytes) {
-  constexpr uintptr_t kLine = 64;
-  const uintptr_t last = reinterpret_cast<uintptr_t>(p) + bytes - 1;
-  for (uintptr_t a = reinterpret_cast<uintptr_t>(p) & ~(kLine - 1); a <= last; a += kLine)
-    __builtin_prefetch(reinterpret_cast<const void*>(a));
+// The lines of [p, p + bytes), for a size known when compiling: a few prefetches, no loop left.
+// Inlined always: the compiler counts a prefetch as no effect, and would drop a call of a
+// function that only prefetches.
+template <size_t bytes>
+[[gnu::always_inline]] inline void PrefetchBytes(const void* p) {
+  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
+  for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+  if (bytes % 64 != 1) __builtin_prefetch(reinterpret_cast<const void*>(at + bytes - 1));
 }
 
 struct FrameLines {
   static constexpr size_t kSlots = 2;
-  // What a frame reads of an animation: the base with its progress and a kind's first fields;
-  // of its settings: the slot, the delay and the kinds' strength and vectors.
-  static constexpr size_t kAnimationBytes = 208, kSettingsBytes = 28;
+  // What a frame reads of an animation: its head (state, settings handle) and its progress; of
+  // its settings: the slot, the delay and the kinds' strength and vectors.
+  static constexpr size_t kAnimationBytes = 136, kSettingsBytes = 28;
 
   const void* animation[kSlots] = {};
   const void* settings[kSlots] = {};
@@ -32,13 +33,13 @@ struct FrameLines {
 
   [[gnu::always_inline]] void Prefetch() const {
     if (sprite) {
-      PrefetchBytes(static_cast<const char*>(sprite) - 8, 40);
-      PrefetchBytes(spriteColor, 16);
+      PrefetchBytes<40>(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) - 8));
+      PrefetchBytes<16>(spriteColor);
     }
     for (size_t i = 0; i < kSlots; ++i)
       if (animation[i]) {
-        PrefetchBytes(animation[i], kAnimationBytes);
-        PrefetchBytes(settings[i], kSettingsBytes);
+        PrefetchBytes<kAnimationBytes>(animation[i]);
+        PrefetchBytes<kSettingsBytes>(settings[i]);
       }
   }
   void Note(size_t slot, const void* a, const void* s) {
