@@ -42,8 +42,10 @@ struct FrameLines {
         PrefetchBytes<kSettingsBytes>(settings[i]);
       }
   }
+  // Written only when it changed: a line left clean need not be written back.
   void Note(size_t slot, const void* a, const void* s) {
-    if (slot < kSlots) animation[slot] = a, settings[slot] = s;
+    if (slot < kSlots && (animation[slot] != a || settings[slot] != s)) [[unlikely]]
+      animation[slot] = a, settings[slot] = s;
   }
 };
 
