@@ -17,13 +17,14 @@ template <size_t bytes>
 [[gnu::always_inline]] inline void PrefetchBytes(const void* p) {
   const uintptr_t at = reinterpret_cast<uintptr_t>(p);
   for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k));
+  // The last byte's line, unless the loop asked for that byte itself.
   if (bytes % 64 != 1) __builtin_prefetch(reinterpret_cast<const void*>(at + bytes - 1));
 }
 
 struct FrameLines {
   static constexpr size_t kSlots = 2;
-  // What a frame reads of an animation: its head (state, settings handle) and its progress; of
-  // its settings: the slot, the delay and the kinds' strength and vectors.
+  // What a frame reads of an animation: its first 136 bytes, the head (state, settings handle)
+  // and the progress; of its settings: the slot, the delay and the kinds' strength and vectors.
   static constexpr size_t kAnimationBytes = 136, kSettingsBytes = 28;
 
   const void* animation[kSlots] = {};
@@ -31,16 +32,17 @@ struct FrameLines {
   const void* sprite = nullptr;       // its head, just after the share count
   const void* spriteColor = nullptr;  // the colour the frame writes
 
+  // In the order they are needed: the slots' lines first, the sprite's at the end of the frame.
   [[gnu::always_inline]] void Prefetch() const {
-    if (sprite) {
-      PrefetchBytes<40>(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) - 8));
-      PrefetchBytes<16>(spriteColor);
-    }
     for (size_t i = 0; i < kSlots; ++i)
       if (animation[i]) {
         PrefetchBytes<kAnimationBytes>(animation[i]);
         PrefetchBytes<kSettingsBytes>(settings[i]);
       }
+    if (sprite) {
+      PrefetchBytes<40>(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) - 8));
+      PrefetchBytes<16>(spriteColor);
+    }
   }
   // Written only when it changed: a line left clean need not be written back.
   void Note(size_t slot, const void* a, const void* s) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "effects/frame_prefetch.h"
 #include "effects/masked_object.h"
 #include "engine/core/game_object.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,8 +16,9 @@ void ScriptedAnimationController::Awake() {
   m_spriteRenderer.reset(sprite);
   m_hasSpriteRenderer = sprite != nullptr;
   m_lines = FrameLines();
-  if (sprite) m_lines.sprite = sprite, m_lines.spriteColor = &sprite->color;
   if (sprite) {
+    m_lines.sprite = sprite;
+    m_lines.spriteColor = &sprite->color;
     m_startAlpha = sprite->color.a;
     m_mainRenderer.reset(sprite);
   } else if (auto* mesh = GetComponent<kiln::MeshRenderer>()) {
@@ -138,9 +138,9 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
 
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
+  m_lines.Prefetch();  // before anything of the slots is read
   // Summed in place (a copy of a local sum costs a stall on reading it back). The sum and the
   // clock are taken afresh for each slot: fewer values for the loop to keep across its calls.
-  m_lines.Prefetch();
   FrameSum& sum = m_sum;
   sum = FrameSum();
   // By index, against the end as it is after each frame: a kind's frame may reach code that adds
