@@ -17,6 +17,8 @@ void ScriptedAnimationController::Awake() {
   m_hasSpriteRenderer = sprite != nullptr;
   m_lines = FrameLines();
   if (sprite) {
+    m_lines.sprite = sprite;
+    m_lines.spriteColor = &sprite->color;
     m_startAlpha = sprite->color.a;
     m_mainRenderer.reset(sprite);
   } else if (auto* mesh = GetComponent<kiln::MeshRenderer>()) {
