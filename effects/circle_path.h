@@ -13,6 +13,8 @@ namespace Quorvik::ScriptedAnimations {
 class CirclePath {
  public:
   kiln::Vector2 At(kiln::Vector2 d, float t) {
+    // A D of (0, 0), a turn in place, is flat whatever is kept: the kept measure is not read.
+    if (Bits(d) == 0) return {};
     if (!kept_ || Bits(d) != bits_) Keep(d);
     if (flat_) return {};  // no circle: the point stays at (0, 0)
     return PointOf(d, t, angle_, length_);

@@ -126,8 +126,9 @@ class ScriptedAnimation {
   void CheckProgress() {
     if (!FrameIsPlain()) CheckProgressFurther();
   }
-  // A step of a timeline cycle (out or, bouncing, back) that ends inside the cycle, no delay
-  // pending and no debug line due: the step, taken here, is then all that ApplyTimeoutFilter,
+  // A step of a timeline cycle (out or, bouncing, back) that ends inside the cycle, or an out
+  // step of a bouncing cycle that reaches its end and turns back there, no delay pending and no
+  // debug line due: the step, taken here, is then all that ApplyTimeoutFilter,
   // AnimationFrame::Update and CheckProgress would do. Any other frame is left untouched (false).
   [[gnu::always_inline]] bool StepsInsideCycle(float deltaTime) {
     AnimationFrame& p = m_progress;
@@ -135,8 +136,13 @@ class ScriptedAnimation {
       return false;
     const float step = p.Step(deltaTime);
     const float c = p.m_completed + (p.m_bouncing ? -step : step);
-    if (!(c < p.limit && c > 0)) return false;
-    p.m_completed = c;
+    if (c < p.limit && c > 0) {
+      p.m_completed = c;
+      return true;
+    }
+    if (p.m_bouncing || !p.bounce || !(c >= p.limit && p.limit > 0)) return false;
+    p.m_completed = p.limit;
+    p.m_bouncing = true;
     return true;
   }
   // The running cycle goes on and no debug line is due: nothing for CheckProgress to do.

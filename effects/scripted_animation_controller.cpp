@@ -15,7 +15,10 @@ void ScriptedAnimationController::Awake() {
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
   m_spriteRenderer.reset(sprite);
   m_hasSpriteRenderer = sprite != nullptr;
+  m_lines = FrameLines();
   if (sprite) {
+    m_lines.sprite = sprite;
+    m_lines.spriteColor = &sprite->color;
     m_startAlpha = sprite->color.a;
     m_mainRenderer.reset(sprite);
   } else if (auto* mesh = GetComponent<kiln::MeshRenderer>()) {
@@ -135,6 +138,7 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
 
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
+  m_lines.Prefetch();  // before anything of the slots is read
   // Summed in place (a copy of a local sum costs a stall on reading it back). The sum and the
   // clock are taken afresh for each slot: fewer values for the loop to keep across its calls.
   FrameSum& sum = m_sum;
@@ -145,6 +149,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
     const EventKey key = m_animationsSlots[i].m_key;
     ScriptedAnimation* a = m_animationsSlots[i].m_animation.get();
     if (key == EventKey::NONE || !a) continue;
+    m_lines.Note(i, a, a->settings().get());
     S state = a->state();
     if (state == S::PLAYING) {
       // The settings learn the slot they play in (written only when it differs).

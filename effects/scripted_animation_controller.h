@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "effects/animation_frame.h"
+#include "effects/frame_prefetch.h"
 #include "effects/frame_sum.h"
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
@@ -109,6 +110,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   float m_startAlpha = 1;
   FrameSum m_sum;  // this frame's sum, spelt out by frameData()
   kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
+  FrameLines m_lines;  // what the last frame read, asked for at the start of the next
   mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;
   kiln::Ref<kiln::SkeletonAnimation> skeleton;

@@ -1,16 +1,20 @@
 // The composed frame of an object's slots: exactly the slot frames summed in slot order, as the
 // controller hands it to the scene object and its transform; settings changed during a playback
-// reach the very next frame; a playing slot stamps its key into its settings.
+// reach the very next frame, and so do slots changed between frames; a playing slot stamps its key
+// into its settings.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
+#include "effects/frame_sum.h"
 #include "effects_fixture.h"
 
 namespace Quorvik::test {
 namespace {
 
 using ScriptedAnimations::AnimationData;
+using ScriptedAnimations::FrameSum;
 using P = AnimationData::Property;
 
 class FrameComposition : public EffectsTest {
@@ -120,6 +124,49 @@ TEST_F(FrameComposition, PlayingSlotStampsItsKeyWithoutMarkingTheSettings) {
   s.slot = EventKey::WRONG;
   Frames(1);
   EXPECT_EQ(s.slot, EventKey::WRONG);
+}
+
+// The slots change between two frames (an animation replaced, one removed and freed, two
+// swapped): the next frame is the sum of the slots as they are then, not as the last frame saw
+// them.
+TEST_F(FrameComposition, SlotsChangedBetweenFramesAreWhatTheNextFrameSums) {
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedAnimationController&)> change;
+  };
+  const Case cases[] = {
+      {"first slot's animation replaced",
+       [](ScriptedAnimationController& c) {
+         c.SetAnimation(EventKey::IDLE, Kind(Settings("fade", 2, 60, 0)));
+         c.PlayAnimationSlot(EventKey::IDLE);
+       }},
+      {"first slot removed", [](ScriptedAnimationController& c) { c.RemoveAnimationSlot(EventKey::IDLE); }},
+      {"slots swapped",
+       [](ScriptedAnimationController& c) { std::swap(c.m_animationsSlots[0], c.m_animationsSlots[1]); }},
+      {"a slot put first",
+       [](ScriptedAnimationController& c) {
+         c.m_animationsSlots.insert(c.m_animationsSlots.begin(), {EventKey::CLICK, Kind(Settings("scale", 1, 30, 0))});
+         c.PlayAnimationSlot(EventKey::CLICK);
+       }},
+  };
+  for (const Case& c : cases) {
+    kiln::World::Reset();
+    Built o = Make("o", {{EventKey::IDLE, Pulse()}, {EventKey::START, Swing()}});
+    Frames(6);
+    c.change(*o.controller);
+    Frames(1);
+    FrameSum expected;
+    for (const auto& slot : o.controller->animationsSlots())
+      if (slot.isPlaying()) expected.Add(slot.animation()->progress());
+    AnimationData want;
+    expected.WriteTo(want);
+    const AnimationData& d = o.controller->frameData();
+    EXPECT_EQ(d.alpha(), want.alpha()) << c.name;
+    EXPECT_EQ(d.rotation(), want.rotation()) << c.name;
+    EXPECT_EQ(d.position(), want.position()) << c.name;
+    EXPECT_EQ(d.scale(), want.scale()) << c.name;
+    EXPECT_EQ(o.sprite->color.a, want.alpha()) << c.name;
+  }
 }
 
 }  // namespace
