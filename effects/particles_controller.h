@@ -77,6 +77,10 @@ class ParticlesController : public kiln::Behaviour {
   const kiln::Transform* self_ = nullptr;  // the object's transform when toLocal_ was taken
   uint64_t toLocalVersion_ = 0;
   std::shared_ptr<kiln::Mesh> mesh_;  // holds the vertex, colour, uv and index buffers
+  // Where the last one-block frame wrote its quads, asked for at the start of the next frame
+  // (PrefetchFrame); never read through.
+  const void* drawnVertices_ = nullptr;
+  const void* drawnColors_ = nullptr;
   const MoveAndDrawKernels* moveAndDraw_ = nullptr;  // move and draw one block in the frame_'s way
   ParticleFrame frame_{.reachX = 1, .reachY = 1};
   std::vector<ParticleBlock> blocks_;  // the living particles in creation order, four a block
@@ -156,6 +160,9 @@ class ParticlesController : public kiln::Behaviour {
   // and, when they changed, the values again; the usual effect's one block moved and drawn in
   // one call (false when the frame is not such); any other frame; the mesh of the first 50.
   FrameInputs InputsOf(float dt) const;
+  // Asks at once for the lines the usual frame reaches through pointers, so that their misses
+  // overlap instead of each waiting for the line that leads to it.
+  void PrefetchFrame() const;
   void WorkOutFrame(float dt);
   bool StepOneBlock();
   void StepAll();

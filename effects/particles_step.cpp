@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "effects/frame_prefetch.h"
 #include "effects/particle_kernels.h"
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
@@ -88,8 +89,24 @@ inline void AppendQuad(std::vector<Vector2>& uvs, std::vector<int>& tris, size_t
           std::bit_cast<uint32_t>(direction.y), type};
 }
 
+// The usual frame's lines: the mesh's vertex and colour vectors and its bounds, the first
+// block, and the quads the last one-block frame wrote (four, the most one block draws). Only
+// prefetched: a stale address changes nothing.
+[[gnu::always_inline]] inline void ParticlesController::PrefetchFrame() const {
+  using ScriptedAnimations::PrefetchBytes;
+  if (const kiln::Mesh* mesh = mesh_.get()) [[likely]] {
+    PrefetchBytes<sizeof mesh->vertices>(&mesh->vertices);
+    PrefetchBytes<sizeof mesh->colors>(&mesh->colors);
+    PrefetchBytes<sizeof(kiln::Bounds)>(&mesh->triangles + 1);  // the bounds follow the triangles
+  }
+  PrefetchBytes<sizeof(ParticleBlock)>(blocks_.data());
+  PrefetchBytes<4 * 4 * sizeof(Vector3), 1>(drawnVertices_);
+  PrefetchBytes<4 * 4 * sizeof(Color), 1>(drawnColors_);
+}
+
 void ParticlesController::Update() {
   if (!Simulated()) return;
+  PrefetchFrame();
   const float dt = kiln::Time::deltaTime();
   // The frame's values are pure functions of dt, speed, direction and type: while those stay
   // the same to the bit, so do they. The usual frame only compares.
@@ -136,7 +153,11 @@ void ParticlesController::Update() {
   if (!HoldsQuads(mesh, m)) [[unlikely]]
     Resize(mesh, m);
   meshEmptied_ = false;
-  if (!(*moveAndDraw_)[m - 1](blocks_[0], m, frame_, mesh.vertices.data(), mesh.colors.data(), mesh)) [[unlikely]] {
+  Vector3* v = mesh.vertices.data();
+  Color* col = mesh.colors.data();
+  if (v != drawnVertices_ || col != drawnColors_) [[unlikely]]
+    drawnVertices_ = v, drawnColors_ = col;
+  if (!(*moveAndDraw_)[m - 1](blocks_[0], m, frame_, v, col, mesh)) [[unlikely]] {
     DropLivedOut();
     BuildMesh();
   }
