@@ -3,6 +3,7 @@
 // for all those cache lines at its start, before it reads any of them: their misses then overlap
 // instead of each waiting for the load of the pointer that leads to it. The addresses are only
 // prefetched, never read through: a stale one costs a wasted prefetch and changes nothing.
+// PrefetchBytes serves the particle frame (particles_step.cpp) the same way.
 #pragma once
 
 #include <cstddef>

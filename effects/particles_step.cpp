@@ -1,7 +1,7 @@
-// The frame of ParticlesController (its Update): the emission; the particles move and age, a
-// block of four at a time, and take the eases of their new age; those that lived out their time
-// drop out; the first 50 go into the mesh as quads, with their bounds. The blocks' own work is
-// done by the kernels of particle_kernels.h.
+// The frame of ParticlesController (its Update): the lines it will reach asked for at once; the
+// emission; the particles move and age, a block of four at a time, and take the eases of their
+// new age; those that lived out their time drop out; the first 50 go into the mesh as quads, with
+// their bounds. The blocks' own work is done by the kernels of particle_kernels.h.
 #include <algorithm>
 #include <array>
 #include <bit>
