@@ -89,6 +89,8 @@ TEST_F(PrivacyTest, TheWaitingModeHoldsTheConfigurationUntilCollectedAndUnlocked
   EXPECT_EQ(AdServices::state, AdServices::STATE_ENABLED);
 
   // The next run reads the answers back; an override set by the configuration wins over a setter.
+  // The run ends as a game's does, with its changes saved (the autosave or the quit's save).
+  SavedData::Save();
   Restart();
   AdServices::ResetForTests();
   AdServices::WaitForPrivacySettings(false);
