@@ -3,24 +3,14 @@
 // for all those cache lines at its start, before it reads any of them: their misses then overlap
 // instead of each waiting for the load of the pointer that leads to it. The addresses are only
 // prefetched, never read through: a stale one costs a wasted prefetch and changes nothing.
-// PrefetchBytes serves the particle frame (particles_step.cpp) the same way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-namespace Quorvik::ScriptedAnimations {
+#include "engine/core/prefetch.h"
 
-// The lines of [p, p + bytes), for a size known when compiling: a few prefetches, no loop left;
-// `write` 1 asks for lines that are about to be written. Inlined always: the compiler counts a
-// prefetch as no effect, and would drop a call of a function that only prefetches.
-template <size_t bytes, int write = 0>
-[[gnu::always_inline]] inline void PrefetchBytes(const void* p) {
-  const uintptr_t at = reinterpret_cast<uintptr_t>(p);
-  for (size_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const void*>(at + k), write);
-  // The last byte's line, unless the loop asked for that byte itself.
-  if (bytes % 64 != 1) __builtin_prefetch(reinterpret_cast<const void*>(at + bytes - 1), write);
-}
+namespace Quorvik::ScriptedAnimations {
 
 struct FrameLines {
   static constexpr size_t kSlots = 2;
@@ -37,12 +27,12 @@ struct FrameLines {
   [[gnu::always_inline]] void Prefetch() const {
     for (size_t i = 0; i < kSlots; ++i)
       if (animation[i]) {
-        PrefetchBytes<kAnimationBytes>(animation[i]);
-        PrefetchBytes<kSettingsBytes>(settings[i]);
+        kiln::PrefetchBytes<kAnimationBytes>(animation[i]);
+        kiln::PrefetchBytes<kSettingsBytes>(settings[i]);
       }
     if (sprite) {
-      PrefetchBytes<40>(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) - 8));
-      PrefetchBytes<16>(spriteColor);
+      kiln::PrefetchBytes<40>(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(sprite) - 8));
+      kiln::PrefetchBytes<16>(spriteColor);
     }
   }
   // Written only when it changed: a line left clean need not be written back.

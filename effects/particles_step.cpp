@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "effects/frame_prefetch.h"
 #include "effects/particle_kernels.h"
 #include "effects/particles_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/core/prefetch.h"
 #include "engine/render/texture2d.h"
 #include "engine/routine/time.h"
 
@@ -57,29 +57,16 @@ inline void AppendQuad(std::vector<Vector2>& uvs, std::vector<int>& tris, size_t
   tris.insert(tris.end(), t.begin(), t.end());
 }
 
-// Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles. Their
-// vertices and colours are left to the caller, which draws every quad the mesh holds.
+// Gives the mesh room for exactly `quads` quads; new quads get their uvs and triangles,
+// appended after those of the quads it keeps. Their vertices and colours are left to the
+// caller, which draws every quad the mesh holds.
 [[gnu::noinline]] void Resize(kiln::Mesh& mesh, size_t quads) {
-  const size_t had = mesh.vertices.size() / 4;
-  std::vector<Vector2>& uvs = mesh.uv;
-  std::vector<int>& tris = mesh.triangles;
+  const size_t had = mesh.vertices.size() / 4, kept = std::min(had, quads);
   mesh.vertices.resize(4 * quads);
   mesh.colors.resize(4 * quads);
-  // The usual change, a mesh of `had` whole quads growing, appends the new quads' uvs and
-  // triangles without first filling them with zeros.
-  if (quads > had && uvs.size() == 4 * had && tris.size() == 6 * had) [[likely]] {
-    for (size_t k = had; k < quads; ++k) AppendQuad(uvs, tris, k);
-    return;
-  }
-  uvs.resize(4 * quads);
-  tris.resize(6 * quads);
-  for (size_t k = had; k < quads; ++k) {
-    std::copy(kQuadUvs.begin(), kQuadUvs.end(), &uvs[4 * k]);
-    int* t = &tris[6 * k];
-    int c = static_cast<int>(4 * k);
-    t[0] = c, t[1] = c + 3, t[2] = c + 1;
-    t[3] = c, t[4] = c + 2, t[5] = c + 3;
-  }
+  mesh.uv.resize(4 * kept);
+  mesh.triangles.resize(6 * kept);
+  for (size_t k = had; k < quads; ++k) AppendQuad(mesh.uv, mesh.triangles, k);
 }
 
 }  // namespace
@@ -93,7 +80,7 @@ inline void AppendQuad(std::vector<Vector2>& uvs, std::vector<int>& tris, size_t
 // block, and the quads the last one-block frame wrote (four, the most one block draws). Only
 // prefetched: a stale address changes nothing.
 [[gnu::always_inline]] inline void ParticlesController::PrefetchFrame() const {
-  using ScriptedAnimations::PrefetchBytes;
+  using kiln::PrefetchBytes;
   if (const kiln::Mesh* mesh = mesh_.get()) [[likely]] {
     PrefetchBytes<sizeof mesh->vertices>(&mesh->vertices);
     PrefetchBytes<sizeof mesh->colors>(&mesh->colors);

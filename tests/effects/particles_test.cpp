@@ -109,7 +109,9 @@ TEST_F(ParticlesTest, ThoseThatLiveOutLeaveWhereverTheyAre) {
     ASSERT_LE(now.size(), most) << frame;
     most = now.size();
     for (const auto& part : now) ASSERT_LT(part.lifeTime, 1.0f) << frame;
-    if (now.size() == 1) EXPECT_GT(now[0].lifeTime, middle) << "the middle one is left";
+    if (now.size() == 1) {
+      EXPECT_GT(now[0].lifeTime, middle) << "the middle one is left";
+    }
     ASSERT_EQ(p->mesh()->vertexCount(), static_cast<int>(4 * now.size())) << frame;
   }
   EXPECT_TRUE(p->particles().empty());
