@@ -89,19 +89,16 @@ int main(int argc, char** argv) {
   auto args = kiln::bench::ParsePairedArgs(argc, argv, 7);
   int animatedObjects = 0, bareObjects = 0;
   size_t particles = 0;
-  kiln::bench::PairedSide animated{[] { kiln::PlayerLoop::Frames(kFramesPerCall); },
+  // The worlds are counted after their timed frames, so that those follow the warm frames at once.
+  kiln::bench::PairedSide animated{[] { kiln::PlayerLoop::Frames(kFramesPerCall); }, [] { Build(true); },
                                    [&] {
-                                     Build(true);
                                      animatedObjects = PlayObjects();
                                      particles = 0;
                                      for (auto* p : kiln::FindObjectsOfType<ParticlesController>())
                                        particles += p->particles().size();
                                    }};
-  kiln::bench::PairedSide bare{[] { kiln::PlayerLoop::Frames(kFramesPerCall); },
-                               [&] {
-                                 Build(false);
-                                 bareObjects = PlayObjects();
-                               }};
+  kiln::bench::PairedSide bare{[] { kiln::PlayerLoop::Frames(kFramesPerCall); }, [] { Build(false); },
+                               [&] { bareObjects = PlayObjects(); }};
   auto r = kiln::bench::RunPaired(animated, bare, args.rounds, 1, args.seed, 0);
   kiln::PlayerLoop::ResetAll();
   const double frameNs = r.oursNs / kFramesPerCall, budgetNs = 1e9 / 60;

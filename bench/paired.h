@@ -74,9 +74,13 @@ inline double Median(std::vector<double> v) {
 
 // Runs `warmup` untimed calls of each side, then `rounds` rounds of `calls` timed calls per side.
 // `prepare` (optional) runs untimed before each side's calls, for state a call consumes.
+// `finish` (optional) runs untimed after each call, for checks of the work it did: a call then
+// starts right where its preparation ended (a pause of a few milliseconds before a run of frames
+// makes the first frames of a large world several times slower on some machines).
 struct PairedSide {
   std::function<void()> run;
   std::function<void()> prepare;
+  std::function<void()> finish;
 };
 
 inline PairedResult RunPaired(const PairedSide& ours, const PairedSide& peer, int rounds, int calls, uint32_t seed,
@@ -90,6 +94,7 @@ inline PairedResult RunPaired(const PairedSide& ours, const PairedSide& peer, in
       side.run();
       benchmark::ClobberMemory();
       total += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+      if (side.finish) side.finish();
     }
     return total / calls;
   };
