@@ -13,7 +13,7 @@ namespace Quorvik::ScriptedAnimations {
 void ScriptedAnimationController::Awake() {
   m_sum = FrameSum();
   auto* sprite = GetComponent<kiln::SpriteRenderer>();
-  m_spriteRenderer.reset(sprite);
+  m_spriteRenderer = sprite;
   m_hasSpriteRenderer = sprite != nullptr;
   m_lines = FrameLines();
   if (sprite) {
@@ -136,6 +136,10 @@ int ScriptedAnimationController::GetAnimationSlotCompletedPercentage(EventKey ke
   return slot && slot->animation() ? slot->animation()->completedPercentage() : 0;
 }
 
+void ScriptedAnimationController::SiblingDestroyed(kiln::Component* c) {
+  if (c == m_spriteRenderer) m_spriteRenderer = nullptr;
+}
+
 Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   using S = ScriptedAnimation::PlaybackState;
   m_lines.Prefetch();  // before anything of the slots is read
@@ -166,7 +170,7 @@ Vellum::AnimationDelta ScriptedAnimationController::Animate() {
   if (sum.maskSet)
     if (auto* masked = GetComponent<MaskedObject>()) masked->SetRect(sum.mask);
   if (m_hasSpriteRenderer) {
-    if (kiln::SpriteRenderer* sr = m_spriteRenderer.get()) sr->color.a = m_startAlpha * sum.alpha;
+    if (kiln::SpriteRenderer* sr = m_spriteRenderer) sr->color.a = m_startAlpha * sum.alpha;
   } else if (kiln::SkeletonAnimation* sk = skeleton.get()) {
     if (sk->skeleton()) sk->skeleton()->set_a(sum.alpha);
   }

@@ -17,7 +17,6 @@
 #include "effects/scripted_animation.h"
 #include "engine/anim/skeleton.h"
 #include "engine/core/component.h"
-#include "engine/core/live_ref.h"
 #include "engine/core/ref.h"
 #include "engine/render/sprite_renderer.h"
 #include "scene/animation_slots.h"
@@ -96,6 +95,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   float startAlpha() const { return m_startAlpha; }
 
   void Awake() override;
+  void SiblingDestroyed(kiln::Component* c) override;
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {
@@ -109,7 +109,7 @@ class ScriptedAnimationController : public kiln::Behaviour, public Vellum::Anima
   bool m_hasSpriteRenderer = false;
   float m_startAlpha = 1;
   FrameSum m_sum;  // this frame's sum, spelt out by frameData()
-  kiln::LiveRef<kiln::SpriteRenderer> m_spriteRenderer;
+  kiln::SpriteRenderer* m_spriteRenderer = nullptr;  // this object's; null once destroyed
   FrameLines m_lines;  // what the last frame read, asked for at the start of the next
   mutable AnimationData m_data;  // the last frameData()
   kiln::Ref<kiln::Renderer> m_mainRenderer;

@@ -142,7 +142,9 @@ void PlayObj::ApplyTransformValues() {
     transformLive_.reset(t);
   }
   // A found animator that still lives is the common case: asked inline, the lookup only when not.
-  if ((m_hasAnimator && animatorLive_.get()) || hasAnimator()) {
+  // animatorSlots_ is let go of when the animator is destroyed (SiblingDestroyed): the common case
+  // reads no line but this object's.
+  if ((m_hasAnimator && animatorSlots_) || hasAnimator()) {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,
                         m_scale.z + d.scale.z * m_scale.z};

@@ -99,7 +99,8 @@ class PlayObj : public kiln::MonoBehaviour,
   uint64_t m_animatorMissVersion = 0;
   uint64_t m_particleMissVersion = 0;
   // Read every frame, beside the logical transform: the transform, and the component behind
-  // m_animationController with its interface cast once.
+  // m_animationController with its interface cast once (animatorSlots_ null from the moment that
+  // component is destroyed).
  private:
   kiln::LiveRef<kiln::Transform> transformLive_;
   kiln::LiveRef<kiln::Component> animatorLive_;
@@ -270,6 +271,7 @@ class PlayObj : public kiln::MonoBehaviour,
   void Start() override;
   void Update() override;
   void LateUpdate() override;
+  void SiblingDestroyed(kiln::Component* c) override;
 
   template <class T>
   static void Fields(kiln::FieldTable<T>& t) {

@@ -62,6 +62,10 @@ class Component : public Object {
   // Execution order of the component's class (KILN_EXECUTION_ORDER), inherited from the
   // nearest base class that has one; 0 by default.
   virtual int executionOrder() const { return 0; }
+  // Called on each other component of the object when `c`, one of its components, is destroyed
+  // on its own (not with its object), at the moment it is: a component that keeps a plain
+  // pointer to a sibling, to read it every frame without a check of its own, lets go of it here.
+  virtual void SiblingDestroyed(Component* c) {}
 
   template <class T>
   static void Fields(FieldTable<T>&) {}

@@ -103,6 +103,18 @@ class WorldImpl {
     if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshUpdates(b);
   }
 
+  // A component destroyed on its own: its siblings are told (a component destroyed with its
+  // object goes with its siblings, which need not be told).
+  static void TellSiblings(Component* c) {
+    GameObject* go = c->gameObject_;
+    if (!go) return;
+    // By index: a sibling's answer may attach components.
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+      Component* s = go->components_[i].get();
+      if (s != c && !s->destroyed_) s->SiblingDestroyed(c);
+    }
+  }
+
   static void StartRunning(Behaviour* b) {
     if (b->running_ || !b->enabled_ || b->destroyed_) return;
     b->running_ = true;
@@ -236,7 +248,9 @@ class WorldImpl {
   static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
+    const bool told = c->destroyed_;  // by Destroy, earlier
     MarkComponentDestroyed(c);
+    if (!told) TellSiblings(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       StopRunning(b, true);
       StopRoutines(b);
@@ -442,6 +456,7 @@ void World::Destroy(Object* o, double delaySeconds) {
     return;
   } else if (auto* c = dynamic_cast<Component*>(o)) {
     WorldImpl::MarkComponentDestroyed(c);
+    WorldImpl::TellSiblings(c);
   } else {
     o->destroyed_ = true;
   }

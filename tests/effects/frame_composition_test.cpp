@@ -70,6 +70,29 @@ TEST_F(FrameComposition, IsTheExactSumOfTheSlotsInOrder) {
   EXPECT_EQ(t->localPosition(), logical);
 }
 
+// The sprite, then the controller, destroyed while the slots play (by Destroy and by
+// DestroyImmediate): the frames go on without writing the sprite (ASan reports a write to it
+// once it is freed), and once the controller is gone the object shows its logical values.
+TEST_F(FrameComposition, ADestroyedSpriteOrControllerIsLetGoOf) {
+  for (bool immediate : {false, true}) {
+    auto destroy = [&](kiln::Object* o) { immediate ? kiln::World::DestroyImmediate(o) : kiln::World::Destroy(o); };
+    Built o = Make("o", {{EventKey::IDLE, Pulse()}, {EventKey::START, Swing()}}, {1, 2, 0});
+    Frames(3);
+    destroy(o.sprite);
+    Frames(5);
+    kiln::Transform* t = o.go->transform();
+    const kiln::Vector3 logical = o.playObj->position();
+    EXPECT_NE(t->localRotation(), kiln::Quaternion::identity()) << "the slots still play";
+    destroy(o.controller);
+    Frames(3);
+    EXPECT_EQ(t->localPosition(), logical);
+    EXPECT_EQ(t->localRotation(), kiln::Quaternion::Euler(o.playObj->eulerAngles()));
+    EXPECT_EQ(t->localScale(), kiln::Vector3::one());
+    kiln::World::Destroy(o.go);
+    Frames(1);
+  }
+}
+
 // Two objects play the same animation; one has its settings changed mid-playback, and from the
 // next frame on it shows exactly what an object built with the changed settings shows.
 TEST_F(FrameComposition, SettingsChangedWhilePlayingReachTheNextFrame) {

@@ -6,6 +6,20 @@
 #include "tests/engine/core/fixture.h"
 
 namespace kiln::test {
+
+// Notes the siblings it is told were destroyed.
+class SiblingWatcher : public MonoBehaviour {
+  KILN_COMPONENT(SiblingWatcher, MonoBehaviour)
+ public:
+  std::vector<Component*> told;
+  void SiblingDestroyed(Component* c) override { told.push_back(c); }
+};
+
+}  // namespace kiln::test
+
+KILN_COMPONENT_IMPL(kiln::test::SiblingWatcher)
+
+namespace kiln::test {
 namespace {
 
 using Strings = std::vector<std::string>;
@@ -87,6 +101,31 @@ TEST_F(LifecycleTest, DestroyEmptiesHandlesAtOnceAndRemovesAtFrameEnd) {
   PlayerLoop::Frame();
   EXPECT_EQ(World::ObjectCount(), before - 1);
   EXPECT_EQ(TakeLog(), (Strings{"OnDisable d", "OnDestroy d"})) << "no update after Destroy";
+}
+
+// A component destroyed on its own is told to its siblings at once, whether by Destroy (also
+// with a delay, when it comes) or DestroyImmediate; one destroyed with its object is not.
+TEST_F(LifecycleTest, AComponentDestroyedOnItsOwnIsToldToItsSiblingsAtOnce) {
+  GameObject* go = GameObject::Create("host");
+  auto* watcher = go->AddComponent<SiblingWatcher>();
+  auto* a = go->AddComponent<Recorder>();
+  auto* b = go->AddComponent<Recorder>();
+  auto* c = go->AddComponent<Recorder>();
+  PlayerLoop::Frame();
+  Destroy(a);
+  EXPECT_EQ(watcher->told, (std::vector<Component*>{a}));
+  World::DestroyImmediate(b);
+  EXPECT_EQ(watcher->told, (std::vector<Component*>{a, b}));
+  World::Destroy(c, 0.5);
+  EXPECT_EQ(watcher->told.size(), 2u) << "not before it is destroyed";
+  for (int i = 0; i < 60; ++i) PlayerLoop::Frame();
+  EXPECT_EQ(watcher->told, (std::vector<Component*>{a, b, c}));
+
+  GameObject* other = GameObject::Create("other");
+  auto* quiet = other->AddComponent<SiblingWatcher>();
+  other->AddComponent<Recorder>();
+  Destroy(other);
+  EXPECT_TRUE(quiet->told.empty());
 }
 
 TEST_F(LifecycleTest, DestroyWithDelayWaitsForScaledTime) {
