@@ -27,6 +27,11 @@ bool PlayObj::hasAnimator() {
   return m_hasAnimator;
 }
 
+// The animator is read every frame through animatorSlots_, which lets go of it when it goes.
+void PlayObj::SiblingDestroyed(kiln::Component* c) {
+  if (animatorSlots_ && dynamic_cast<AnimationSlots*>(c) == animatorSlots_) animatorSlots_ = nullptr;
+}
+
 bool PlayObj::hasParticleController() {
   if (m_hasParticleController && particlesLive_.get()) return true;
   kiln::GameObject* go = gameObject();
@@ -141,9 +146,8 @@ void PlayObj::ApplyTransformValues() {
     if (!t) return;
     transformLive_.reset(t);
   }
-  // A found animator that still lives is the common case: asked inline, the lookup only when not.
-  // animatorSlots_ is let go of when the animator is destroyed (SiblingDestroyed): the common case
-  // reads no line but this object's.
+  // A found animator that still lives is the common case: asked inline, from this object's own
+  // line (animatorSlots_ is let go of when the animator is destroyed), the lookup only when not.
   if ((m_hasAnimator && animatorSlots_) || hasAnimator()) {
     AnimationDelta d = animatorSlots_->Animate();
     kiln::Vector3 scale{m_scale.x + d.scale.x * m_scale.x, m_scale.y + d.scale.y * m_scale.y,

@@ -37,11 +37,6 @@ bool HasCollider2D(kiln::GameObject* go) {
 
 // The box of a skeleton object takes the skeleton's bounds; set through the field table (this
 // module has no physics), with the collider off meanwhile so its shape is built again.
-// The animator is read every frame through animatorSlots_, which lets go of it when it goes.
-void PlayObj::SiblingDestroyed(kiln::Component* c) {
-  if (animatorSlots_ && dynamic_cast<AnimationSlots*>(c) == animatorSlots_) animatorSlots_ = nullptr;
-}
-
 void PlayObj::SizeLinkBox(kiln::Component* box) {
   auto* b = dynamic_cast<kiln::Behaviour*>(box);
   if (!b) return;

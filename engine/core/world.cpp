@@ -103,11 +103,13 @@ class WorldImpl {
     if (auto* b = dynamic_cast<Behaviour*>(c)) RefreshUpdates(b);
   }
 
-  // A component destroyed on its own: its siblings are told (a component destroyed with its
-  // object goes with its siblings, which need not be told).
-  static void TellSiblings(Component* c) {
+  // A component destroyed on its own: marked, and its siblings told once, when it is first
+  // marked (a component destroyed with its object goes with its siblings, which need not be told).
+  static void MarkDestroyedOnItsOwn(Component* c) {
+    const bool told = c->destroyed_;
+    MarkComponentDestroyed(c);
     GameObject* go = c->gameObject_;
-    if (!go) return;
+    if (told || !go) return;
     // By index: a sibling's answer may attach components.
     for (size_t i = 0; i < go->components_.size(); ++i) {
       Component* s = go->components_[i].get();
@@ -248,9 +250,7 @@ class WorldImpl {
   static void DestroyComponentNow(Component* c) {
     GameObject* go = c->gameObject_;
     std::shared_ptr<Component> keep = std::static_pointer_cast<Component>(c->shared_from_this());
-    const bool told = c->destroyed_;  // by Destroy, earlier
-    MarkComponentDestroyed(c);
-    if (!told) TellSiblings(c);
+    MarkDestroyedOnItsOwn(c);
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
       StopRunning(b, true);
       StopRoutines(b);
@@ -455,8 +455,7 @@ void World::Destroy(Object* o, double delaySeconds) {
     Debug::LogError("Destroy: a Transform cannot be destroyed; destroy its game object instead");
     return;
   } else if (auto* c = dynamic_cast<Component*>(o)) {
-    WorldImpl::MarkComponentDestroyed(c);
-    WorldImpl::TellSiblings(c);
+    WorldImpl::MarkDestroyedOnItsOwn(c);
   } else {
     o->destroyed_ = true;
   }
